@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang under ASan + UBSan and runs each for
+# the given number of seconds (default 600). Findings are written to
+# build/fuzz/findings/ and fail the run. Seeds come from fuzz/<area>/seeds/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-600}
+
+flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS="$flags" \
+    -DKETTROW_FUZZ=ON -DBUILD_TESTING=OFF -DKETTROW_BENCH=OFF
+cmake --build build/fuzz -j "$(nproc)"
+
+mkdir -p build/fuzz/findings build/fuzz/corpus
+status=0
+for target in $(find build/fuzz/fuzz -type f -executable -name 'fuzz_*' | sort); do
+    name=$(basename "$target")
+    area=$(basename "$(dirname "$target")")
+    corpus=build/fuzz/corpus/$name
+    mkdir -p "$corpus"
+    seeds=()
+    [ -d "fuzz/$area/seeds/$name" ] && seeds+=("fuzz/$area/seeds/$name")
+    echo "-- $name for ${seconds}s"
+    if ! "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+        -artifact_prefix=build/fuzz/findings/"$name"- -print_final_stats=1 \
+        "$corpus" "${seeds[@]}" 2>build/fuzz/"$name".log; then
+        status=1
+        tail -n 60 build/fuzz/"$name".log
+    fi
+    grep -E 'stat::number_of_executed_units|Done [0-9]+ runs' build/fuzz/"$name".log || true
+done
+exit $status

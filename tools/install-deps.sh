@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs, with apt-get, the Debian 12 packages that building, running and
+# testing kettrow need and that the machine lacks. Does nothing when all are there.
+set -euo pipefail
+
+packages=(
+    cmake ninja-build g++ pkg-config
+    clang libclang-rt-14-dev          # libFuzzer and the sanitizer runtimes
+    googletest libgtest-dev
+    qt6-base-dev qt6-svg-dev libgl-dev
+    libemf2svg-dev libwmf-dev libuemf-dev
+    fonts-wine                        # Tahoma with Cyrillic, the font the layout was drawn for
+    xvfb xdotool x11-utils x11-apps imagemagick strace
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    if [ "$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null)" != "installed" ]; then
+        missing+=("$p")
+    fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -q
+$sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
