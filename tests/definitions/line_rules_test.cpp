@@ -1,0 +1,90 @@
+#include "definitions.h"
+#include "errors.h"
+#include "mod_files.h"
+#include "mod_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+struct LineCase {
+    const char *name;
+    std::string bytes;
+    Lines lines;
+};
+
+const std::string Z(1, '\x1a');
+
+const LineCase lineCases[] = {
+    {"Lf", "a\nb\n", {"a", "b"}},
+    {"CrLf", "a\r\nb\r\n", {"a", "b"}},
+    {"LoneCrDropped", "name=Axe\rx\n", {"name=Axex"}},
+    {"CrCrLf", "a\r\r\nb", {"a", "b"}},
+    {"CrAtEnd", "a\r", {"a"}},
+    {"NoFinalLineEnd", "a\nb", {"a", "b"}},
+    {"EmptyFile", "", {}},
+    {"OnlyLineEnd", "\n", {""}},
+    {"EmptyLinesKept", "a\n\n\r\nb\n", {"a", "", "", "b"}},
+    {"CtrlZAtLineStartEndsFile", "id=1\n" + Z + "\nid=2\n", {"id=1"}},
+    {"CtrlZAtFileStart", Z + "id=1\n", {}},
+    {"CtrlZInsideLineDropsRest", "id=1" + Z + "x\nid=2", {"id=1", "id=2"}},
+    {"SecondCtrlZInDroppedRestEndsFile", "id=1" + Z + "x" + Z + "y\nid=2\n", {"id=1"}},
+    {"CtrlZInsideLastLine", "a\nb" + Z + "c", {"a", "b"}},
+    {"CrInDroppedRestIgnored", "a" + Z + "\r\nb", {"a", "b"}},
+    {"NulBytesKept", std::string("a\0b\n", 4), {std::string("a\0b", 3)}},
+    {"HighBytesKept", "name=\xCA\xE0\xEC\xE5\xED\xFC\r\n", {"name=\xCA\xE0\xEC\xE5\xED\xFC"}},
+};
+
+class LineRules : public testing::TestWithParam<LineCase> {};
+
+TEST_P(LineRules, SplitsBytesIntoLines)
+{
+    Lines got;
+    ForEachLine(GetParam().bytes, [&](const std::string &line) { got.push_back(line); });
+    EXPECT_EQ(got, GetParam().lines);
+}
+
+TEST_P(LineRules, FileScanSplitsTheSame)
+{
+    ModFolder mod;
+    mod.Write("sys/items.inf", GetParam().bytes);
+    Lines got;
+    ForEachDefinitionFile("sys\\items*.inf", [&](const std::string &line) { got.push_back(line); });
+    EXPECT_EQ(got, GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LineRules, testing::ValuesIn(lineCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// The scan reads a file in chunks; a line end or a Ctrl-Z that falls on the
+// border between two chunks must act as it does anywhere else.
+TEST(LineRulesAcrossChunks, BordersDoNotChangeTheLines)
+{
+    constexpr size_t chunk = 64 * 1024;
+    struct Case {
+        std::string bytes;
+        Lines lines;
+    };
+    const std::string run(chunk - 1, 'a');
+    const Case cases[] = {
+        {run + "\r\nb", {run, "b"}},                          // CR last byte of a chunk
+        {run + "\rc\n", {run + "c"}},                         // lone CR on the border
+        {std::string(chunk - 1, 'a') + "\n" + Z + "b", {run}}, // Ctrl-Z first byte of a chunk
+        {std::string(3 * chunk + 7, 'q') + "\nz", {std::string(3 * chunk + 7, 'q'), "z"}},
+    };
+    for (const Case &c : cases) {
+        ModFolder mod;
+        mod.Write("sys/items.inf", c.bytes);
+        Lines got;
+        ForEachDefinitionFile("sys\\items*.inf",
+                              [&](const std::string &line) { got.push_back(line); });
+        EXPECT_EQ(got, c.lines);
+    }
+}
+
+} // namespace

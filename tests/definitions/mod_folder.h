@@ -1,0 +1,35 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+// A mod folder made for one test in a fresh temporary folder, which is the
+// working directory while the object lives, as the program expects.
+class ModFolder {
+public:
+    ModFolder();
+    ~ModFolder();
+    ModFolder(const ModFolder &) = delete;
+    ModFolder &operator=(const ModFolder &) = delete;
+
+    // Writes `bytes` at the relative `path` ("/" separated), making folders.
+    void Write(const std::string &path, std::string_view bytes) const;
+    void MakeFolder(const std::string &path) const;
+    void MakeFifo(const std::string &path) const;
+    void MakeSymlink(const std::string &path, const std::string &target) const;
+
+    const std::filesystem::path &Root() const { return root; }
+
+private:
+    std::filesystem::path root;
+    std::filesystem::path previous;
+};
+
+// Runs the item and then the combination reader in the working directory as
+// the program's start-up does, stopping at the first error; returns its
+// message, or "" when both finished.
+std::string ReadBoth();
+
+// Every row of the tables that any reader wrote, as text, for golden dumps.
+std::string DumpTables();
