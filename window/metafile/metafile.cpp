@@ -2,8 +2,351 @@
 
 #include "../picture_error.h"
 
-// No metafile decoder yet: every such icon is refused the way a damaged one is.
-QImage DecodeMetafile(const QByteArray &)
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include <QByteArray>
+#include <QPainter>
+#include <QRectF>
+#include <QSvgRenderer>
+
+#include <emf2svg.h>
+#include <libwmf/api.h>
+#include <libwmf/svg.h>
+#include <uemf_safe.h>
+
+namespace {
+
+constexpr int kPixelsPerInch = 96;
+constexpr int kHundredthMillimetresPerInch = 2540;
+
+// An icon is small. Beyond these limits a file is not treated as one, which
+// also bounds what the converters below allocate and what the SVG costs.
+constexpr int kMaxSide = 4096;
+constexpr qsizetype kMaxFileBytes = 4 * 1024 * 1024;
+
+// Enhanced metafile layout (all little-endian).
+constexpr std::uint32_t kEmrHeader = 1;
+constexpr std::uint32_t kEmrEof = 14;
+constexpr qsizetype kEmfHeaderBytes = 88;
+constexpr qsizetype kEmfSignatureOffset = 40;
+constexpr std::uint32_t kEmfSignature = 0x464D4520; // " EMF"
+constexpr qsizetype kEmfRecordHeaderBytes = 8;
+
+// Placeable Windows metafile layout: a 22-byte header in front of the
+// 18-byte standard metafile header, then the records.
+constexpr std::uint32_t kPlaceableKey = 0x9AC6CDD7;
+constexpr qsizetype kPlaceableHeaderBytes = 22;
+constexpr qsizetype kWmfHeaderBytes = 18;
+constexpr qsizetype kWmfRecordHeaderBytes = 6;
+constexpr std::uint16_t kMetaEof = 0x0000;
+
+// libwmf works in points: one logical unit of a placeable metafile is
+// 72 / inch device units.
+constexpr double kPointsPerInch = 72.0;
+
+[[noreturn]] void Reject()
 {
     throw PictureError("Metafile is not valid");
+}
+
+// The bytes of a file, read little-endian at checked offsets only.
+class Bytes {
+public:
+    explicit Bytes(const QByteArray &bytes) : data_(bytes.constData()), size_(bytes.size()) {}
+
+    qsizetype size() const { return size_; }
+    const char *at(qsizetype offset) const { return data_ + offset; }
+
+    std::uint16_t UInt16(qsizetype offset) const
+    {
+        Need(offset, 2);
+        return static_cast<std::uint16_t>(Byte(offset) | Byte(offset + 1) << 8);
+    }
+    std::int16_t Int16(qsizetype offset) const { return static_cast<std::int16_t>(UInt16(offset)); }
+    std::uint32_t UInt32(qsizetype offset) const
+    {
+        Need(offset, 4);
+        return Byte(offset) | Byte(offset + 1) << 8 | Byte(offset + 2) << 16 |
+               static_cast<std::uint32_t>(Byte(offset + 3)) << 24;
+    }
+    std::int32_t Int32(qsizetype offset) const { return static_cast<std::int32_t>(UInt32(offset)); }
+
+private:
+    void Need(qsizetype offset, qsizetype count) const
+    {
+        if (offset < 0 || count > size_ || offset > size_ - count)
+            Reject();
+    }
+    std::uint32_t Byte(qsizetype offset) const { return static_cast<unsigned char>(data_[offset]); }
+
+    const char *data_;
+    qsizetype size_;
+};
+
+// Length in 1/unitsPerInch inch to whole pixels, rounded half away from zero.
+int ToPixels(std::int64_t length, std::int64_t unitsPerInch)
+{
+    const std::int64_t scaled = length * kPixelsPerInch;
+    const std::int64_t pixels = (scaled + unitsPerInch / 2) / unitsPerInch;
+    if (length <= 0 || pixels < 1 || pixels > kMaxSide)
+        Reject();
+    return static_cast<int>(pixels);
+}
+
+QImage BlankImage(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        Reject();
+    image.fill(Qt::transparent);
+    return image;
+}
+
+// Draws the SVG so that its user space lands on `target` (in image pixels).
+void RenderSvg(const QByteArray &svg, QImage &image, const QRectF &target)
+{
+    QSvgRenderer renderer(svg);
+    if (!renderer.isValid())
+        Reject();
+    if (!target.isValid() || !std::isfinite(target.width()) || !std::isfinite(target.height()))
+        Reject();
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&painter, target);
+}
+
+bool IsEnhancedMetafile(const Bytes &bytes)
+{
+    return bytes.size() >= kEmfHeaderBytes && bytes.UInt32(0) == kEmrHeader &&
+           bytes.UInt32(kEmfSignatureOffset) == kEmfSignature;
+}
+
+bool IsPlaceableMetafile(const Bytes &bytes)
+{
+    return bytes.size() >= kPlaceableHeaderBytes && bytes.UInt32(0) == kPlaceableKey;
+}
+
+// ---- Enhanced metafiles ----
+
+struct Rect32 {
+    std::int64_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
+Rect32 ReadRect32(const Bytes &bytes, qsizetype offset)
+{
+    return {bytes.Int32(offset), bytes.Int32(offset + 4), bytes.Int32(offset + 8), bytes.Int32(offset + 12)};
+}
+
+// Walks the records up to EMR_EOF and returns the length that they take.
+// Every record must lie inside the file and pass libUEMF's own check of
+// its inner counts and offsets, which libemf2svg trusts blindly.
+qsizetype CheckEnhancedRecords(const Bytes &bytes, qsizetype end)
+{
+    qsizetype offset = 0;
+    while (end - offset >= kEmfRecordHeaderBytes) {
+        const std::uint32_t type = bytes.UInt32(offset);
+        const std::uint32_t size = bytes.UInt32(offset + 4);
+        if (size < kEmfRecordHeaderBytes || size % 4 != 0 || size > static_cast<std::uint64_t>(end - offset))
+            Reject();
+        if (offset == 0 ? type != kEmrHeader : type == kEmrHeader)
+            Reject();
+        if (!U_emf_record_safe(bytes.at(offset)))
+            Reject();
+        offset += size;
+        if (type == kEmrEof)
+            return offset;
+    }
+    Reject();
+}
+
+QImage DecodeEnhanced(const Bytes &bytes)
+{
+    const std::uint32_t headerSize = bytes.UInt32(4);
+    const Rect32 bounds = ReadRect32(bytes, 8);
+    const Rect32 frame = ReadRect32(bytes, 24);
+    const std::uint32_t fileSize = bytes.UInt32(48);
+    const std::int64_t deviceWidth = bytes.Int32(72);
+    const std::int64_t deviceHeight = bytes.Int32(76);
+    const std::int64_t millimetresWide = bytes.Int32(80);
+    const std::int64_t millimetresHigh = bytes.Int32(84);
+    if (headerSize < kEmfHeaderBytes || fileSize < headerSize || fileSize > static_cast<std::uint64_t>(bytes.size()))
+        Reject();
+    const qsizetype length = CheckEnhancedRecords(bytes, static_cast<qsizetype>(fileSize));
+
+    const int width = ToPixels(frame.right - frame.left, kHundredthMillimetresPerInch);
+    const int height = ToPixels(frame.bottom - frame.top, kHundredthMillimetresPerInch);
+    QImage image = BlankImage(width, height);
+    // Nothing was drawn: the picture is its transparent frame.
+    if (bounds.right <= bounds.left || bounds.bottom <= bounds.top)
+        return image;
+    // libemf2svg works in int and divides by these extents.
+    if (bounds.right - bounds.left > INT32_MAX / 2 || bounds.bottom - bounds.top > INT32_MAX / 2)
+        Reject();
+
+    // The SVG's user units are the reference device's pixels counted from
+    // the corner of the bounds; the frame (0.01 mm on that device) is what
+    // fills the picture.
+    QRectF frameOnDevice(bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top);
+    if (deviceWidth > 0 && deviceHeight > 0 && millimetresWide > 0 && millimetresHigh > 0) {
+        const double pixelsPerUnitX = double(deviceWidth) / (double(millimetresWide) * 100.0);
+        const double pixelsPerUnitY = double(deviceHeight) / (double(millimetresHigh) * 100.0);
+        frameOnDevice = QRectF(frame.left * pixelsPerUnitX, frame.top * pixelsPerUnitY,
+                               (frame.right - frame.left) * pixelsPerUnitX,
+                               (frame.bottom - frame.top) * pixelsPerUnitY);
+    }
+
+    QByteArray copy(bytes.at(0), length);
+    char nameSpace[] = "";
+    generatorOptions options{};
+    options.nameSpace = nameSpace;
+    options.verbose = false;
+    options.emfplus = false; // EMF+ copies carry a plain EMF drawing as well
+    options.svgDelimiter = true;
+    options.imgWidth = double(bounds.right - bounds.left);
+    options.imgHeight = double(bounds.bottom - bounds.top);
+    char *svgText = nullptr;
+    size_t svgLength = 0;
+    const int converted = emf2svg(copy.data(), static_cast<size_t>(length), &svgText, &svgLength, &options);
+    const std::unique_ptr<char, decltype(&std::free)> owner(svgText, &std::free);
+    if (converted == 0 || svgText == nullptr)
+        Reject();
+
+    const double scaleX = width / frameOnDevice.width();
+    const double scaleY = height / frameOnDevice.height();
+    const QRectF target((bounds.left - frameOnDevice.left()) * scaleX, (bounds.top - frameOnDevice.top()) * scaleY,
+                        options.imgWidth * scaleX, options.imgHeight * scaleY);
+    RenderSvg(QByteArray(svgText, static_cast<qsizetype>(svgLength)), image, target);
+    return image;
+}
+
+// ---- Placeable Windows metafiles ----
+
+// Checks the standard header and walks the records up to META_EOF. Returns
+// the metafile (without the placeable header) with the header's size and
+// largest-record fields set to what the records really are: libwmf sizes
+// its buffers from those fields and reads records into them.
+QByteArray CheckWindowsRecords(const Bytes &bytes)
+{
+    const qsizetype start = kPlaceableHeaderBytes;
+    const std::uint16_t type = bytes.UInt16(start);
+    const std::uint16_t headerWords = bytes.UInt16(start + 2);
+    const std::uint16_t version = bytes.UInt16(start + 4);
+    if ((type != 1 && type != 2) || headerWords != kWmfHeaderBytes / 2 || (version != 0x0100 && version != 0x0300))
+        Reject();
+
+    qsizetype offset = start + kWmfHeaderBytes;
+    std::uint32_t largestWords = 0;
+    for (;;) {
+        const std::uint32_t words = bytes.UInt32(offset);
+        const std::uint16_t function = bytes.UInt16(offset + 4);
+        if (words < kWmfRecordHeaderBytes / 2 || words > static_cast<std::uint64_t>(bytes.size() - offset) / 2)
+            Reject();
+        largestWords = std::max(largestWords, words);
+        offset += static_cast<qsizetype>(words) * 2;
+        if (function == kMetaEof)
+            break;
+    }
+
+    QByteArray metafile(bytes.at(start), offset - start);
+    const auto put32 = [&metafile](qsizetype at, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            metafile[at + i] = static_cast<char>(value >> (8 * i) & 0xFF);
+    };
+    put32(6, static_cast<std::uint32_t>(metafile.size() / 2));
+    put32(12, largestWords);
+    return metafile;
+}
+
+struct WmfDeleter {
+    void operator()(wmfAPI *api) const { wmf_api_destroy(api); }
+};
+
+QImage DecodePlaceable(const Bytes &bytes)
+{
+    std::uint16_t checksum = 0;
+    for (qsizetype offset = 0; offset < kPlaceableHeaderBytes - 2; offset += 2)
+        checksum ^= bytes.UInt16(offset);
+    if (checksum != bytes.UInt16(kPlaceableHeaderBytes - 2))
+        Reject();
+    const std::int64_t left = bytes.Int16(6);
+    const std::int64_t top = bytes.Int16(8);
+    const std::int64_t right = bytes.Int16(10);
+    const std::int64_t bottom = bytes.Int16(12);
+    const std::int64_t inch = bytes.UInt16(14);
+    if (inch == 0)
+        Reject();
+    const int width = ToPixels(right - left, inch);
+    const int height = ToPixels(bottom - top, inch);
+    QByteArray metafile = CheckWindowsRecords(bytes);
+    QImage image = BlankImage(width, height);
+
+    // Errors and debug output off: libwmf would print them to stderr.
+    wmfAPI_Options options{};
+    options.function = wmf_svg_function;
+    const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
+    wmfAPI *created = nullptr;
+    const wmf_error_t createError = wmf_api_create(&created, flags, &options);
+    std::unique_ptr<wmfAPI, WmfDeleter> api(created);
+    if (createError != wmf_E_None)
+        Reject();
+
+    // libwmf reads the placeable header again, so it gets the whole file
+    // with the checked standard header behind it.
+    QByteArray whole = QByteArray(bytes.at(0), kPlaceableHeaderBytes) + metafile;
+    wmfD_Rect drawn{};
+    if (wmf_mem_open(api.get(), reinterpret_cast<unsigned char *>(whole.data()), whole.size()) != wmf_E_None ||
+        wmf_scan(api.get(), 0, &drawn) != wmf_E_None)
+        Reject();
+
+    wmf_svg_t *device = WMF_SVG_GetData(api.get());
+    device->out = wmf_stream_create(api.get(), nullptr);
+    if (device->out == nullptr)
+        Reject();
+    char description[] = "icon";
+    device->Description = description;
+    // libwmf puts the window origin at device (0, 0), in points. As when
+    // Windows plays a placeable metafile into a picture, the window origin
+    // is the picture's corner and the bounding box gives its extent.
+    const double pointsPerUnit = kPointsPerInch / double(inch);
+    device->bbox.TL = {0.0F, 0.0F};
+    device->bbox.BR = {float((right - left) * pointsPerUnit), float((bottom - top) * pointsPerUnit)};
+    device->width = static_cast<unsigned>(width);
+    device->height = static_cast<unsigned>(height);
+    // Pictures inside the metafile go into the SVG, never into files.
+    device->flags |= WMF_SVG_INLINE_IMAGES;
+    device->image.context = nullptr;
+    device->image.name = nullptr;
+    const wmf_error_t played = wmf_play(api.get(), 0, &drawn);
+
+    char *svgText = nullptr;
+    unsigned long svgLength = 0;
+    wmf_stream_destroy(api.get(), device->out, &svgText, &svgLength);
+    device->out = nullptr;
+    // The text belongs to the API's memory and goes with it; wmf_free() is
+    // not called since libUEMF exports a function of the same name.
+    QByteArray svg(svgText, static_cast<qsizetype>(svgLength));
+    if (played != wmf_E_None || svg.isEmpty())
+        Reject();
+
+    RenderSvg(svg, image, QRectF(0, 0, width, height));
+    return image;
+}
+
+} // namespace
+
+QImage DecodeMetafile(const QByteArray &bytes)
+{
+    if (bytes.size() > kMaxFileBytes)
+        Reject();
+    const Bytes view(bytes);
+    if (IsEnhancedMetafile(view))
+        return DecodeEnhanced(view);
+    if (IsPlaceableMetafile(view))
+        return DecodePlaceable(view);
+    Reject();
 }

@@ -1,0 +1,245 @@
+#include "metafile.h"
+
+#include <functional>
+#include <string>
+
+#include <QColor>
+#include <QFile>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include "fixtures.h"
+#include "picture_error.h"
+
+namespace {
+
+const QColor kTransparent(0, 0, 0, 0);
+
+void Put32(QByteArray &bytes, qsizetype at, quint32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<char>(value >> (8 * i) & 0xFF);
+}
+
+void Put16(QByteArray &bytes, qsizetype at, quint16 value)
+{
+    bytes[at] = static_cast<char>(value & 0xFF);
+    bytes[at + 1] = static_cast<char>(value >> 8);
+}
+
+QByteArray WithoutPlaceableHeader(const QByteArray &bytes)
+{
+    return bytes.mid(22);
+}
+
+// ---- Pictures that load ----
+
+struct Picture {
+    std::string name;
+    std::function<QByteArray()> bytes;
+    int width;
+    int height;
+    QPoint inside;  // a pixel of the filled rectangle
+    QColor colour;  // its colour
+    QPoint outside; // a pixel of the picture's transparent margin
+};
+
+void PrintTo(const Picture &picture, std::ostream *out)
+{
+    *out << picture.name;
+}
+
+class MetafilePicture : public testing::TestWithParam<Picture> {};
+
+TEST_P(MetafilePicture, HasNaturalSizeAndColours)
+{
+    const Picture &picture = GetParam();
+    const QImage image = DecodeMetafile(picture.bytes());
+    EXPECT_EQ(image.format(), QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(image.size(), QSize(picture.width, picture.height));
+    EXPECT_EQ(image.pixelColor(picture.inside), picture.colour);
+    EXPECT_EQ(image.pixelColor(picture.outside), kTransparent);
+}
+
+FixtureShape Shape(int pictureWidth, int pictureHeight, int left, int top, int width, int height, QColor colour)
+{
+    FixtureShape shape;
+    shape.pictureWidth = pictureWidth;
+    shape.pictureHeight = pictureHeight;
+    shape.left = left;
+    shape.top = top;
+    shape.width = width;
+    shape.height = height;
+    shape.red = static_cast<unsigned char>(colour.red());
+    shape.green = static_cast<unsigned char>(colour.green());
+    shape.blue = static_cast<unsigned char>(colour.blue());
+    return shape;
+}
+
+FixtureShape Moved(FixtureShape shape, int originX, int originY)
+{
+    shape.originX = originX;
+    shape.originY = originY;
+    return shape;
+}
+
+const QColor kRed(255, 0, 0);
+const QColor kGreen(0, 128, 0);
+const QColor kBlue(0, 0, 255);
+
+INSTANTIATE_TEST_SUITE_P(
+    Decode, MetafilePicture,
+    testing::Values(
+        // The rectangle sits in the right half, so a picture stretched to its
+        // drawing (instead of its frame) would fail the pixel checks.
+        Picture{"EnhancedWide", [] { return MakeEnhancedMetafile(); }, 48, 24, {24, 12}, kRed, {2, 2}},
+        Picture{"EnhancedTall",
+                [] { return MakeEnhancedMetafile(Shape(24, 72, 12, 36, 10, 30, kBlue)); },
+                24, 72, {16, 50}, kBlue, {16, 20}},
+        Picture{"PlaceableTwips", [] { return MakePlaceableMetafile(); }, 48, 24, {24, 12}, kRed, {45, 22}},
+        Picture{"PlaceableThousandPerInch",
+                [] { return MakePlaceableMetafile(Shape(30, 60, 15, 30, 15, 30, kGreen), 1000); },
+                30, 60, {22, 45}, kGreen, {7, 15}},
+        Picture{"PlaceableBoxAwayFromOrigin",
+                [] { return MakePlaceableMetafile(Moved(Shape(40, 40, 20, 0, 20, 20, kBlue), -3000, 5000)); },
+                40, 40, {30, 10}, kBlue, {10, 30}},
+        // The window layer hands over ".emf" and ".wmf" files alike; the
+        // bytes decide, so a placeable metafile saved as ".emf" loads.
+        Picture{"PlaceableReadFromEmfFile",
+                [] {
+                    const QString path = QString::fromUtf8(testing::TempDir()) + "/icon.emf";
+                    QFile out(path);
+                    if (!out.open(QIODevice::WriteOnly) || out.write(MakePlaceableMetafile()) < 0)
+                        return QByteArray();
+                    out.close();
+                    QFile in(path);
+                    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+                },
+                48, 24, {24, 12}, kRed, {2, 2}},
+        // libwmf sizes a buffer from the header's largest-record field and
+        // reads each record into it; a header that lies is corrected first.
+        Picture{"PlaceableWithLyingLargestRecord",
+                [] {
+                    QByteArray bytes = MakePlaceableMetafile();
+                    Put32(bytes, 22 + 12, 0xFFFFFFF0);
+                    return bytes;
+                },
+                48, 24, {24, 12}, kRed, {2, 2}},
+        Picture{"PlaceableWithTooSmallLargestRecord",
+                [] {
+                    QByteArray bytes = MakePlaceableMetafile();
+                    Put32(bytes, 22 + 12, 3);
+                    return bytes;
+                },
+                48, 24, {24, 12}, kRed, {2, 2}}),
+    [](const testing::TestParamInfo<Picture> &info) { return info.param.name; });
+
+TEST(MetafileEmpty, EnhancedWithoutDrawingIsTransparentFrame)
+{
+    // Bounds with right < left: nothing was drawn.
+    QByteArray bytes = MakeEnhancedMetafile();
+    Put32(bytes, 8, 10);
+    Put32(bytes, 16, 5);
+    const QImage image = DecodeMetafile(bytes);
+    ASSERT_EQ(image.size(), QSize(48, 24));
+    EXPECT_EQ(image.pixelColor(24, 12), kTransparent);
+}
+
+// ---- Files that are refused ----
+
+struct Broken {
+    std::string name;
+    std::function<QByteArray()> bytes;
+};
+
+void PrintTo(const Broken &broken, std::ostream *out)
+{
+    *out << broken.name;
+}
+
+class MetafileBroken : public testing::TestWithParam<Broken> {};
+
+TEST_P(MetafileBroken, IsNotValid)
+{
+    const QByteArray bytes = GetParam().bytes();
+    try {
+        DecodeMetafile(bytes);
+        FAIL() << "decoded";
+    } catch (const PictureError &error) {
+        EXPECT_STREQ(error.what(), "Metafile is not valid");
+    }
+}
+
+QByteArray Emf(const std::function<void(QByteArray &)> &change)
+{
+    QByteArray bytes = MakeEnhancedMetafile();
+    change(bytes);
+    return bytes;
+}
+
+QByteArray Wmf(const std::function<void(QByteArray &)> &change)
+{
+    QByteArray bytes = MakePlaceableMetafile();
+    change(bytes);
+    return bytes;
+}
+
+// Offsets of the enhanced fixture's records: header (108 bytes), brush,
+// select, pen, select, rectangle, EOF.
+constexpr qsizetype kEmfFirstRecordAfterHeader = 108;
+// The placeable fixture's first record follows the two headers.
+constexpr qsizetype kWmfFirstRecord = 22 + 18;
+
+INSTANTIATE_TEST_SUITE_P(
+    Decode, MetafileBroken,
+    testing::Values(
+        Broken{"Empty", [] { return QByteArray(); }},
+        Broken{"Text", [] { return QByteArray("just some text, not a picture"); }},
+        Broken{"EnhancedTruncated", [] { return MakeEnhancedMetafile().chopped(20); }},
+        Broken{"EnhancedHeaderOnly", [] { return MakeEnhancedMetafile().left(88); }},
+        Broken{"EnhancedWrongSignature", [] { return Emf([](QByteArray &b) { b[41] = 'X'; }); }},
+        Broken{"EnhancedWrongRecordType", [] { return Emf([](QByteArray &b) { Put32(b, 0, 2); }); }},
+        Broken{"EnhancedFileSizeBeyondFile", [] { return Emf([](QByteArray &b) { Put32(b, 48, b.size() + 4); }); }},
+        Broken{"EnhancedHeaderSizeTooSmall", [] { return Emf([](QByteArray &b) { Put32(b, 4, 40); }); }},
+        Broken{"EnhancedRecordBeyondFile",
+               [] { return Emf([](QByteArray &b) { Put32(b, kEmfFirstRecordAfterHeader + 4, 0x10000); }); }},
+        Broken{"EnhancedRecordSizeZero",
+               [] { return Emf([](QByteArray &b) { Put32(b, kEmfFirstRecordAfterHeader + 4, 0); }); }},
+        Broken{"EnhancedRecordSizeOdd",
+               [] { return Emf([](QByteArray &b) { Put32(b, kEmfFirstRecordAfterHeader + 4, 25); }); }},
+        Broken{"EnhancedSecondHeader",
+               [] { return Emf([](QByteArray &b) { Put32(b, kEmfFirstRecordAfterHeader, 1); }); }},
+        Broken{"EnhancedFrameEmpty", [] { return Emf([](QByteArray &b) { Put32(b, 32, 0); }); }},
+        Broken{"EnhancedFrameInverted", [] { return Emf([](QByteArray &b) { Put32(b, 36, quint32(-635)); }); }},
+        Broken{"EnhancedFrameHuge", [] { return Emf([](QByteArray &b) { Put32(b, 32, 2540 * 100); }); }},
+        Broken{"EnhancedBoundsHuge",
+               [] {
+                   return Emf([](QByteArray &b) {
+                       Put32(b, 8, quint32(INT32_MIN));
+                       Put32(b, 16, INT32_MAX);
+                   });
+               }},
+        Broken{"PlaceableTruncated", [] { return MakePlaceableMetafile().chopped(10); }},
+        Broken{"PlaceableHeaderOnly", [] { return MakePlaceableMetafile().left(22); }},
+        Broken{"PlaceableWrongKey", [] { return Wmf([](QByteArray &b) { b[0] = 0; }); }},
+        Broken{"PlaceableWrongChecksum", [] { return Wmf([](QByteArray &b) { b[20] = char(b[20] ^ 1); }); }},
+        Broken{"PlaceableZeroInch",
+               [] {
+                   return Wmf([](QByteArray &b) {
+                       Put16(b, 14, 0);
+                       Put16(b, 20, 0);
+                       quint16 sum = 0;
+                       for (int at = 0; at < 20; at += 2)
+                           sum ^= quint16(uchar(b[at]) | uchar(b[at + 1]) << 8);
+                       Put16(b, 20, sum);
+                   });
+               }},
+        Broken{"PlaceableRecordBeyondFile", [] { return Wmf([](QByteArray &b) { Put32(b, kWmfFirstRecord, 0x8000); }); }},
+        Broken{"PlaceableRecordTooShort", [] { return Wmf([](QByteArray &b) { Put32(b, kWmfFirstRecord, 2); }); }},
+        Broken{"PlaceableWrongHeaderSize", [] { return Wmf([](QByteArray &b) { Put16(b, 24, 12); }); }},
+        Broken{"WindowsMetafileWithoutPlaceableHeader", [] { return WithoutPlaceableHeader(MakePlaceableMetafile()); }},
+        Broken{"TooLarge", [] { return MakeEnhancedMetafile() + QByteArray(5 * 1024 * 1024, '\0'); }}),
+    [](const testing::TestParamInfo<Broken> &info) { return info.param.name; });
+
+} // namespace
