@@ -1,1 +1,16 @@
-int main() { return 0; }
+#include <QApplication>
+
+#include "application_title.h"
+#include "main_window.h"
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    // Only the name is set: the display name follows it, and setting that too
+    // would make Qt append it to every window caption on X11.
+    QApplication::setApplicationName(ApplicationTitle(QApplication::applicationFilePath()));
+
+    TForm1 form;
+    form.show();
+    return application.exec();
+}

@@ -1,1 +1,221 @@
 #include "main_window.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <QApplication>
+#include <QFile>
+#include <QFontDatabase>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "control_sheet.h"
+#include "definitions.h"
+#include "startup_error.h"
+#include "timage.h"
+#include "tlabel.h"
+#include "windows1251.h"
+
+TForm1 *Form1 = nullptr;
+
+namespace {
+
+// The layout was drawn for Tahoma: its 23 spaces are what leaves room for the
+// icon. Debian's fonts-wine has one, with Cyrillic, in a folder fontconfig
+// does not search; without it the system's substitute is used.
+void RegisterTahoma()
+{
+    static const bool registered = [] {
+        const QString tahoma = QStringLiteral("/usr/share/wine/fonts/tahoma.ttf");
+        return QFile::exists(tahoma) && QFontDatabase::addApplicationFont(tahoma) >= 0;
+    }();
+    Q_UNUSED(registered);
+}
+
+constexpr QSize ClientArea(694, 569);
+const QColor Red(255, 0, 0);
+
+} // namespace
+
+TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
+{
+    Form1 = this;
+    RegisterTahoma();
+
+    setWindowTitle(QStringLiteral("Kettrow Stranded II Ver 1.0"));
+    QFont formFont(QStringLiteral("Tahoma"));
+    formFont.setPixelSize(11);
+    setFont(formFont);
+    // 10 points at the 96 dots per inch the layout was drawn at, whatever
+    // this screen's density.
+    labelFont = formFont;
+    labelFont.setPixelSize(13);
+    setBackgroundRole(QPalette::Button);
+
+    PageControl1 = new QTabWidget(this);
+    TabSheet1 = new QWidget;
+    ScrollBox1 = createScrollBox(TabSheet1);
+    PageControl1->addTab(TabSheet1, QStringLiteral("Предметы"));
+    TabSheet2 = new QWidget;
+    ScrollBox2 = createScrollBox(TabSheet2);
+    PageControl1->addTab(TabSheet2, QStringLiteral("Комбинации"));
+    PageControl1->setCurrentWidget(TabSheet1);
+    setCentralWidget(PageControl1);
+
+    MainMenu1 = menuBar();
+    N1 = MainMenu1->addMenu(QStringLiteral("Файл"));
+    N2 = N1->addAction(QStringLiteral("Выход"), this, &TForm1::N2Click);
+    N3 = MainMenu1->addAction(QStringLiteral("О программе"), this, &TForm1::N3Click);
+
+    // The menu bar sits outside the client area, as on Windows.
+    move(0, 0);
+    resize(ClientArea.width(), ClientArea.height() + MainMenu1->sizeHint().height());
+
+    FormCreate();
+}
+
+TForm1::~TForm1()
+{
+    if (Form1 == this)
+        Form1 = nullptr;
+}
+
+QScrollArea *TForm1::createScrollBox(QWidget *tabSheet)
+{
+    auto *scrollBox = new QScrollArea;
+    scrollBox->setWidgetResizable(false);
+    scrollBox->setWidget(new ControlSheet);
+    scrollBox->viewport()->setBackgroundRole(QPalette::Button);
+    scrollBox->viewport()->setAutoFillBackground(true);
+    auto *layout = new QVBoxLayout(tabSheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scrollBox);
+    return scrollBox;
+}
+
+ControlSheet *TForm1::sheetOf(QScrollArea *scrollBox)
+{
+    return static_cast<ControlSheet *>(scrollBox->widget());
+}
+
+QColor TForm1::windowTextColor() const
+{
+    return palette().color(QPalette::WindowText);
+}
+
+// The one place that catches the start-up sequence's errors: the box reports
+// the first one, then the window opens with what was built before it.
+void TForm1::FormCreate()
+{
+    try {
+        LoadDefinitions();
+    } catch (const std::exception &error) {
+        ShowStartupError(MessageText(error.what()));
+    }
+}
+
+void TForm1::LoadDefinitions()
+{
+    ReadItemFiles();
+    BuildItemRows();
+    ReadCombinationFiles();
+    BuildCombinationRows();
+}
+
+void TForm1::BuildItemRows()
+{
+    ControlSheet *sheet = sheetOf(ScrollBox1);
+    const QString spaces(23, u' ');
+    int y = 0;
+    for (int id = 1; id <= MaxItemId; ++id) {
+        items &item = itemTable[id];
+        if (item.name.empty())
+            continue;
+        const QString name = FromWindows1251(item.name);
+        const QString text = QStringLiteral("id=") + QString::number(id) + spaces + name + QStringLiteral(" ||||||| ")
+                             + FromWindows1251(item.info);
+        item.label = sheet->addLabel(QPoint(10, y + 20), text, labelFont,
+                                     item.marked == 1 ? Red : windowTextColor());
+        // The icon is loaded first: when it fails, the row keeps only its label.
+        const QPixmap picture = pictures.load(item.icon);
+        item.image = sheet->addImage(QPoint(55, y + 10), picture, name, name);
+        y += 50;
+    }
+}
+
+void TForm1::BuildCombinationRows()
+{
+    ControlSheet *sheet = sheetOf(ScrollBox2);
+    const QColor text = windowTextColor();
+    // Entries name items by id; the table has no row above MaxItemId.
+    auto itemOf = [](int32_t id) -> const items * {
+        return id >= 1 && id <= MaxItemId ? &itemTable[id] : nullptr;
+    };
+    // Names are shown only to assistive technology here; decode each once.
+    std::vector<QString> names(MaxItemId + 1);
+    auto nameOf = [&](int32_t id) -> QString {
+        const items *item = itemOf(id);
+        if (!item)
+            return {};
+        if (names[size_t(id)].isNull())
+            names[size_t(id)] = FromWindows1251(item->name);
+        return names[size_t(id)];
+    };
+    auto addEntry = [&](items &entry, int32_t count, int x, int y, const QColor &countColor) {
+        const items *item = itemOf(entry.id);
+        const QPixmap picture = pictures.load(item ? item->icon : std::string());
+        entry.image = sheet->addImage(QPoint(x, y + 10), picture, QString(), nameOf(entry.id));
+        entry.label = sheet->addLabel(QPoint(x + 15, y + 50), QString::number(count), labelFont,
+                                      countColor);
+    };
+
+    const int last = std::min<int32_t>(currentIndex, MaxCombinations);
+    int y = 0;
+    for (int n = 1; n <= last; ++n) {
+        combis &combination = combiTable[n];
+        combination.label = sheet->addLabel(QPoint(10, y + 20), FromWindows1251(combination.id),
+                                            labelFont, text);
+        int x = 160;
+        for (int p = 1; p < EntryPositions; ++p) {
+            if (combination.gen[p].id == 0)
+                continue;
+            addEntry(combination.gen[p], combination.genCount[p], x, y, text);
+            x += 50;
+        }
+        x += 100;
+        for (int p = 1; p < EntryPositions; ++p) {
+            if (combination.req[p].id == 0)
+                continue;
+            addEntry(combination.req[p], combination.reqCount[p], x, y,
+                     combination.req[p].marked == 1 ? Red : text);
+            x += 50;
+        }
+        y += 60;
+    }
+}
+
+QString TForm1::AboutText()
+{
+    const QString breaks = QStringLiteral("\n\r\n\r");
+    return QStringLiteral("Программа для определения предметов и их комбинаций для Stranded II и модов")
+           + breaks + QString(16, u' ')
+           + QStringLiteral("Поместите программу в папку с модом. Пример ")
+           + QStringLiteral("\"mods/Stranded II\"") + breaks + QString(57, u' ')
+           + QStringLiteral("Автор Vaskrel");
+}
+
+void TForm1::N2Click()
+{
+    close();
+}
+
+void TForm1::N3Click()
+{
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), AboutText(),
+                    QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}

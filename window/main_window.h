@@ -1,2 +1,62 @@
 #pragma once
-// Placeholder until the window is built.
+
+#include <QColor>
+#include <QFont>
+#include <QMainWindow>
+
+#include "pictures.h"
+
+class ControlSheet;
+class QAction;
+class QMenu;
+class QMenuBar;
+class QScrollArea;
+class QTabWidget;
+
+// The program's one window. Creating it builds the frame and then runs the
+// start-up sequence, which reads the mod in the working directory and builds
+// both views; it is shown afterwards with whatever was built.
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // The About text: LF CR pairs and runs of spaces exactly as the original.
+    static QString AboutText();
+
+    // The four stages' rows: one label and one icon per defined item, and per
+    // combination its id and the icons and counts of its entries. Each builds
+    // once into its still empty view.
+    void BuildItemRows();
+    void BuildCombinationRows();
+
+    QTabWidget *PageControl1;
+    QWidget *TabSheet1;
+    QWidget *TabSheet2;
+    QScrollArea *ScrollBox1;
+    QScrollArea *ScrollBox2;
+    QMenuBar *MainMenu1;
+    QMenu *N1;
+    QAction *N2;
+    QAction *N3;
+
+public slots:
+    void N2Click();
+    void N3Click();
+
+private:
+    void FormCreate();
+    void LoadDefinitions();
+
+    QScrollArea *createScrollBox(QWidget *tabSheet);
+    static ControlSheet *sheetOf(QScrollArea *scrollBox);
+    QColor windowTextColor() const;
+
+    QFont labelFont;
+    Pictures pictures;
+};
+
+// The one window, while it exists.
+extern TForm1 *Form1;

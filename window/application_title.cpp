@@ -1,0 +1,10 @@
+#include "application_title.h"
+
+QString ApplicationTitle(const QString &executablePath)
+{
+    QString name = executablePath.mid(executablePath.lastIndexOf(u'/') + 1);
+    name.truncate(name.indexOf(u'.') < 0 ? name.size() : name.indexOf(u'.'));
+    if (name.isEmpty())
+        return name;
+    return name.left(1).toUpper() + name.mid(1).toLower();
+}

@@ -1,0 +1,126 @@
+#include "control_sheet.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include <QHelpEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QToolTip>
+
+#include "control_sheet_accessible.h"
+#include "timage.h"
+#include "tlabel.h"
+
+ControlSheet::ControlSheet(QWidget *parent) : QWidget(parent)
+{
+    static std::once_flag factoryInstalled;
+    std::call_once(factoryInstalled, [] { QAccessible::installFactory(ControlSheetAccessible::create); });
+
+    // Everything exposed is filled here, so nothing behind needs painting.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setBackgroundRole(QPalette::Button);
+    resize(extent);
+}
+
+ControlSheet::~ControlSheet() = default;
+
+TLabel *ControlSheet::addLabel(const QPoint &topLeft, const QString &text, const QFont &font,
+                               const QColor &color)
+{
+    const TextWidths::Measured measured = widths.measure(font, text);
+    const QFontMetrics metrics = widths.metrics(font);
+    const QRect geometry(topLeft, QSize(measured.width, metrics.height()));
+    return place(std::make_unique<TLabel>(geometry, metrics.ascent(), measured.text, font, color));
+}
+
+TImage *ControlSheet::addImage(const QPoint &topLeft, const QPixmap &picture,
+                               const QString &toolTip, const QString &accessibleName)
+{
+    return place(std::make_unique<TImage>(topLeft, picture, toolTip, accessibleName));
+}
+
+template<class Kind>
+Kind *ControlSheet::place(std::unique_ptr<Kind> control)
+{
+    Kind *placed = control.get();
+    const QRect geometry = placed->geometry();
+    if (!byTop.empty() && geometry.top() < controls[size_t(byTop.back())]->top())
+        byTopSorted = false;
+    byTop.push_back(int(controls.size()));
+    controls.push_back(std::move(control));
+    tallest = std::max(tallest, geometry.height());
+
+    const QSize grown = extent.expandedTo(QSize(geometry.x() + geometry.width(),
+                                                geometry.y() + geometry.height()));
+    if (grown != extent) {
+        extent = grown;
+        resize(extent);
+    }
+    update(geometry);
+    return placed;
+}
+
+void ControlSheet::sortIndex() const
+{
+    if (byTopSorted)
+        return;
+    std::sort(byTop.begin(), byTop.end(), [this](int a, int b) {
+        const int topA = controls[size_t(a)]->top();
+        const int topB = controls[size_t(b)]->top();
+        return topA != topB ? topA < topB : a < b;
+    });
+    byTopSorted = true;
+}
+
+std::vector<int> ControlSheet::controlsIn(const QRect &area) const
+{
+    std::vector<int> found;
+    if (area.isEmpty() || controls.empty())
+        return found;
+    sortIndex();
+    // A control that meets the area starts at most `tallest` pixels above it.
+    const int firstTop = area.top() - tallest + 1;
+    auto it = std::lower_bound(byTop.begin(), byTop.end(), firstTop, [this](int index, int top) {
+        return controls[size_t(index)]->top() < top;
+    });
+    for (; it != byTop.end() && controls[size_t(*it)]->top() <= area.bottom(); ++it)
+        if (controls[size_t(*it)]->geometry().intersects(area))
+            found.push_back(*it);
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+const TImage *ControlSheet::toolTipImageAt(const QPoint &point) const
+{
+    const std::vector<int> under = controlsIn(QRect(point, QSize(1, 1)));
+    for (auto it = under.rbegin(); it != under.rend(); ++it) {
+        const auto *image = dynamic_cast<const TImage *>(controls[size_t(*it)].get());
+        if (image && !image->toolTip().isEmpty())
+            return image;
+    }
+    return nullptr;
+}
+
+bool ControlSheet::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        if (const TImage *image = toolTipImageAt(help->pos())) {
+            QToolTip::showText(help->globalPos(), image->toolTip(), this, image->geometry());
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void ControlSheet::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    painter.fillRect(event->rect(), palette().brush(backgroundRole()));
+    for (int index : controlsIn(event->rect()))
+        controls[size_t(index)]->paint(painter);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <QWidget>
+
+#include "text_widths.h"
+
+class Control;
+class TImage;
+class TLabel;
+
+// The content of a view's scroll area: it owns the view's labels and icons,
+// in the order they were created, and paints them itself, later ones above
+// earlier ones. It is always exactly as large as the extent of its controls,
+// so the scroll area's range reaches every one of them.
+//
+// Only the controls that meet the part being repainted are drawn; they are
+// found through an index by top edge, since views lay rows out downwards.
+class ControlSheet : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ControlSheet(QWidget *parent = nullptr);
+    ~ControlSheet() override;
+
+    // A label that sizes itself to its text on one line: as wide as the text's
+    // advance, as high as the font's line.
+    TLabel *addLabel(const QPoint &topLeft, const QString &text, const QFont &font,
+                     const QColor &color);
+    TImage *addImage(const QPoint &topLeft, const QPixmap &picture, const QString &toolTip,
+                     const QString &accessibleName);
+
+    int controlCount() const { return int(controls.size()); }
+    Control *control(int index) const { return controls[size_t(index)].get(); }
+
+    // Indices of the controls that meet `area`, bottom-most first.
+    std::vector<int> controlsIn(const QRect &area) const;
+    // The topmost icon under `point` that has a tooltip, or none.
+    const TImage *toolTipImageAt(const QPoint &point) const;
+
+    QSize sizeHint() const override { return extent; }
+
+protected:
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    template<class Kind>
+    Kind *place(std::unique_ptr<Kind> control);
+    void sortIndex() const;
+
+    std::vector<std::unique_ptr<Control>> controls;
+    mutable std::vector<int> byTop;  // indices ordered by top edge, then creation
+    mutable bool byTopSorted = true;
+    int tallest = 0;
+    QSize extent{0, 0};
+    TextWidths widths;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <vector>
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QHash>
+#include <QString>
+
+// Widths of texts on one line, remembered by font and text. Measuring shapes
+// the text, which is what start-up would spend its time on; a combination
+// view has tens of thousands of count labels but only a few distinct counts.
+class TextWidths {
+public:
+    struct Measured {
+        QString text;  // a copy sharing the remembered one's characters
+        int width;
+    };
+
+    Measured measure(const QFont &font, const QString &text);
+    QFontMetrics metrics(const QFont &font);
+
+private:
+    struct FontWidths {
+        QFont font;
+        QFontMetrics metrics;
+        QHash<QString, int> widths;
+    };
+    FontWidths &entryFor(const QFont &font);
+
+    std::vector<FontWidths> fonts;  // few: a linear search is fastest
+};

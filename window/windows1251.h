@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string_view>
+
+#include <QString>
+
+// Definition files are written on Russian Windows: their bytes are
+// Windows-1251. A byte that code page leaves undefined (0x98) becomes U+FFFD.
+QString FromWindows1251(std::string_view bytes);
+
+// A message of the start-up sequence: our own messages and file paths are
+// UTF-8, while a conversion error quotes definition bytes. Text that is valid
+// UTF-8 is read as such, anything else as Windows-1251.
+QString MessageText(std::string_view bytes);
