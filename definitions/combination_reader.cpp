@@ -1,50 +1,41 @@
 #include "definitions.h"
-#include "mod_files.h"
-#include "number_conversion.h"
+#include "errors.h"
+#include "line_handlers.h"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 
 namespace {
 
-struct CombinationReader {
-    int32_t reqPos = 0;
-    int32_t genPos = 0;
-    // Set by a "combi=start" beyond the table's last row: the lines of that
-    // combination have nowhere to go and are dropped.
-    bool overCapacity = false;
-
-    void HandleLine(const std::string &original)
+class CombinationReader {
+public:
+    void HandleLine(std::string_view line)
     {
-        if (original == "combi=start")
+        if (line == "combi=start")
             StartCombination();
         if (overCapacity)
             return;
 
-        const std::string_view text = original;
-        if (text.starts_with("id="))
-            combiTable[currentIndex].id.assign(text.substr(3));
+        if (line.starts_with("id="))
+            combiTable[currentIndex].id.assign(line.substr(3));
 
         // Parsing a requirement rewrites the line, and the product test below
         // looks at the rewritten text: "req=gen=5" is both.
-        std::string line;
-        const std::string *current = &original;
-        if (text.starts_with("req=") && reqPos < EntryPositions) {
+        if (line.starts_with("req=") && reqPos < EntryPositions) {
             combis &combination = combiTable[currentIndex];
-            line = original;
-            ParseEntry(line, combination.req[reqPos], combination.reqCount[reqPos]);
+            line = ParseEntry(line, reqText, combination.req[reqPos],
+                              combination.reqCount[reqPos]);
             ++reqPos;
-            current = &line;
         }
-        if (std::string_view(*current).starts_with("gen=") && genPos < EntryPositions) {
+        if (line.starts_with("gen=") && genPos < EntryPositions) {
             combis &combination = combiTable[currentIndex];
-            if (current != &line)
-                line = original;
-            ParseEntry(line, combination.gen[genPos], combination.genCount[genPos]);
+            ParseEntry(line, genText, combination.gen[genPos], combination.genCount[genPos]);
             ++genPos;
         }
     }
 
+private:
     void StartCombination()
     {
         reqPos = 1;
@@ -55,25 +46,52 @@ struct CombinationReader {
             ++currentIndex;
     }
 
-    // Leaves `line` as the parse's first steps made it (spaces and the first
-    // ",stay" deleted, the key cut off).
-    static void ParseEntry(std::string &line, items &entry, int32_t &count)
+    // Parses one entry into `entry` and `count`. Returns the line as the
+    // parse rewrote it (spaces and the first ",stay" deleted, the key cut
+    // off), held in `text`, which must not be what `line` views.
+    static std::string_view ParseEntry(std::string_view line, std::string &text, items &entry,
+                                       int32_t &count)
     {
-        line.erase(std::remove(line.begin(), line.end(), ' '), line.end());
-        if (const size_t stay = line.find(",stay"); stay != std::string::npos) {
-            line.erase(stay, 5);
+        text.resize(line.size());
+        char *out = text.data();
+        for (const char c : line) {
+            *out = c;
+            out += c != ' ';
+        }
+        text.resize(static_cast<size_t>(out - text.data()));
+        if (const size_t stay = text.find(",stay"); stay != std::string::npos) {
+            text.erase(stay, 5);
             entry.marked = 1;
         }
-        line.erase(0, 4);
+        const std::string_view rest = std::string_view(text).substr(4);
 
-        const size_t comma = line.find(',');
-        const std::string_view whole = line;
-        const std::string_view idText = whole.substr(0, comma);
+        const size_t comma = rest.find(',');
+        const std::string_view idText = rest.substr(0, comma);
         const std::string_view countText =
-            comma == std::string::npos ? std::string_view("1") : whole.substr(comma + 1);
+            comma == std::string_view::npos ? std::string_view("1") : rest.substr(comma + 1);
+        entry.id = ValueOfDigits(idText);
+        count = ValueOfDigits(countText);
+        return rest;
+    }
 
-        entry.id = StrToInt(DigitsOf(idText));
-        count = StrToInt(DigitsOf(countText));
+    // The number that the decimal digits of `text` make, every other
+    // character dropped; the conversion error names the digits when there
+    // are none or too many.
+    static int32_t ValueOfDigits(std::string_view text)
+    {
+        uint64_t value = 0;
+        bool any = false;
+        for (const char c : text) {
+            if (c < '0' || c > '9')
+                continue;
+            any = true;
+            value = value * 10 + static_cast<uint64_t>(c - '0');
+            if (value > INT32_MAX)
+                throw ConversionError(DigitsOf(text));
+        }
+        if (!any)
+            throw ConversionError("");
+        return static_cast<int32_t>(value);
     }
 
     static std::string DigitsOf(std::string_view text)
@@ -83,14 +101,28 @@ struct CombinationReader {
                      [](char c) { return c >= '0' && c <= '9'; });
         return digits;
     }
+
+    int32_t reqPos = 0;
+    int32_t genPos = 0;
+    // Set by a "combi=start" beyond the table's last row: the lines of that
+    // combination have nowhere to go and are dropped.
+    bool overCapacity = false;
+    // Kept between lines so their room is allocated once.
+    std::string reqText;
+    std::string genText;
 };
 
 } // namespace
 
+LineHandler MakeCombinationLineHandler()
+{
+    return [reader = CombinationReader()](std::string_view line) mutable {
+        reader.HandleLine(line);
+    };
+}
+
 void ReadCombinationFiles()
 {
     currentIndex = 0;
-    CombinationReader reader;
-    ForEachDefinitionFile("sys\\combinations*.inf",
-                          [&reader](const std::string &line) { reader.HandleLine(line); });
+    ForEachDefinitionFile("sys\\combinations*.inf", MakeCombinationLineHandler());
 }

@@ -1,5 +1,5 @@
 #include "definitions.h"
-#include "mod_files.h"
+#include "line_handlers.h"
 #include "number_conversion.h"
 
 #include <string_view>
@@ -16,11 +16,12 @@ items *CurrentRow()
     return &itemTable[currentIndex];
 }
 
-void HandleItemLine(const std::string &line)
+} // namespace
+
+void HandleItemLine(std::string_view text)
 {
-    const std::string_view text = line;
     if (text.starts_with("id=")) {
-        currentIndex = StrToInt(line.substr(3));
+        currentIndex = StrToInt(text.substr(3));
     } else if (text.starts_with("name=")) {
         if (items *row = CurrentRow())
             row->name.assign(text.substr(5));
@@ -35,8 +36,6 @@ void HandleItemLine(const std::string &line)
             row->marked = text.size() > 7 && text[7] == '0' ? 1 : 0;
     }
 }
-
-} // namespace
 
 void ReadItemFiles()
 {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include <dirent.h>
@@ -170,7 +172,9 @@ std::optional<std::string> ResolveFolders(const std::vector<std::string_view> &c
 }
 
 // The line rules as a state machine over chunks of a file, so that lines of
-// any length cross chunk borders and the file never has to be held whole.
+// any length cross chunk borders and the file never has to be held whole. A
+// line that lies whole inside a chunk is handed over in place; only a line
+// cut by a chunk border or by a lone CR is gathered in `carried`.
 class LineSplitter {
 public:
     explicit LineSplitter(const LineHandler &handler) : handler(handler) {}
@@ -179,50 +183,61 @@ public:
     bool Feed(const char *data, size_t size)
     {
         size_t i = 0;
+        if (pendingCr && size > 0) {
+            pendingCr = false;
+            if (data[0] == '\n') {
+                EmitCarried();
+                i = 1;
+            }
+            // Otherwise the CR was a lone one, dropped; the line goes on.
+        }
+        size_t segment = i; // start of the current line's bytes in this chunk
         while (i < size) {
             if (skippingRest) {
-                // Dropping the rest of a line cut by Ctrl-Z.
-                const char c = data[i++];
-                if (c == '\n')
-                    skippingRest = false;
-                else if (c == CtrlZ)
+                while (i < size && data[i] != '\n' && data[i] != CtrlZ)
+                    ++i;
+                if (i == size)
+                    return true;
+                if (data[i] == CtrlZ)
                     return EndOfFile();
+                skippingRest = false;
+                segment = ++i;
                 continue;
             }
-            if (pendingCr) {
-                pendingCr = false;
-                if (data[i] == '\n') {
-                    ++i;
-                    EmitLine();
-                    continue;
+            size_t j = SkipOrdinary(data, i, size);
+            while (j < size && !IsSpecial(data[j]))
+                j = SkipOrdinary(data, j + 1, size);
+            if (j > i)
+                lineStarted = true;
+            if (j == size)
+                break;
+            if (data[j] == '\n') {
+                Emit(data + segment, j - segment);
+                segment = i = j + 1;
+            } else if (data[j] == '\r') {
+                lineStarted = true;
+                if (j + 1 == size) {
+                    carried.append(data + segment, j - segment);
+                    pendingCr = true;
+                    return true;
                 }
-                // A lone CR is dropped; the line goes on.
-            }
-            // Copy the run of ordinary bytes in one go.
-            size_t runEnd = i;
-            while (runEnd < size && data[runEnd] != '\n' && data[runEnd] != '\r' &&
-                   data[runEnd] != CtrlZ)
-                ++runEnd;
-            if (runEnd > i) {
-                line.append(data + i, runEnd - i);
-                lineStarted = true;
-                i = runEnd;
-                if (i == size)
-                    break;
-            }
-            const char c = data[i++];
-            if (c == '\n') {
-                EmitLine();
-            } else if (c == '\r') {
-                pendingCr = true;
-                lineStarted = true;
+                if (data[j + 1] == '\n') {
+                    Emit(data + segment, j - segment);
+                    segment = i = j + 2;
+                } else {
+                    carried.append(data + segment, j - segment);
+                    segment = i = j + 1;
+                }
             } else { // Ctrl-Z
                 if (!lineStarted)
                     return EndOfFile();
-                EmitLine();
+                Emit(data + segment, j - segment);
                 skippingRest = true;
+                i = j + 1;
             }
         }
+        if (!skippingRest && size > segment)
+            carried.append(data + segment, size - segment);
         return true;
     }
 
@@ -230,27 +245,59 @@ public:
     void Finish()
     {
         if (!fileEnded && !skippingRest && lineStarted)
-            EmitLine();
+            EmitCarried();
     }
 
 private:
+    static bool IsSpecial(char c) { return c == '\n' || c == '\r' || c == CtrlZ; }
+
+    // The bytes that end or cut a line all lie below 27, which text rarely
+    // holds: eight bytes at a time are tested for any byte below 27, and only
+    // a word that has one is looked at byte by byte.
+    static size_t SkipOrdinary(const char *data, size_t from, size_t size)
+    {
+        constexpr uint64_t ones = 0x0101010101010101u;
+        constexpr uint64_t highs = 0x8080808080808080u;
+        while (from + 8 <= size) {
+            uint64_t word;
+            std::memcpy(&word, data + from, 8);
+            if (((word - ones * (CtrlZ + 1)) & ~word & highs) != 0)
+                break;
+            from += 8;
+        }
+        while (from < size && static_cast<unsigned char>(data[from]) > CtrlZ)
+            ++from;
+        return from;
+    }
+
     bool EndOfFile()
     {
         fileEnded = true;
         return false;
     }
 
-    void EmitLine()
+    void Emit(const char *bytes, size_t size)
     {
-        handler(line);
-        line.clear();
+        if (carried.empty()) {
+            lineStarted = false;
+            handler(std::string_view(bytes, size));
+            return;
+        }
+        carried.append(bytes, size);
+        EmitCarried();
+    }
+
+    void EmitCarried()
+    {
         lineStarted = false;
+        handler(carried);
+        carried.clear();
     }
 
     const LineHandler &handler;
-    std::string line;
+    std::string carried;
     bool lineStarted = false; // a byte of the current line has been read
-    bool pendingCr = false;
+    bool pendingCr = false;   // the chunk ended on a CR
     bool skippingRest = false;
     bool fileEnded = false; // by a Ctrl-Z
 };

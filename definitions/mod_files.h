@@ -37,7 +37,7 @@ std::vector<std::string> FindDefinitionFiles(std::string_view pattern);
 //
 // Throws InputOutputError when a file cannot be opened or read; whatever
 // lineHandler throws ends the scan too. Either way the file is closed.
-using LineHandler = std::function<void(const std::string &line)>;
+using LineHandler = std::function<void(std::string_view line)>;
 void ForEachDefinitionFile(std::string_view pattern, const LineHandler &lineHandler);
 
 // Splits a whole file's bytes by the line rules above. The scan's own line

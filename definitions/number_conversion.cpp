@@ -17,7 +17,7 @@ int HexDigitValue(char c)
 
 } // namespace
 
-int32_t StrToInt(const std::string &text)
+int32_t StrToInt(std::string_view text)
 {
     const size_t end = text.size();
     size_t i = 0;
@@ -39,7 +39,7 @@ int32_t StrToInt(const std::string &text)
         i += 2;
     }
     if (i == end)
-        throw ConversionError(text);
+        throw ConversionError(std::string(text));
 
     // Accumulated in 64 bits and checked after every digit, so no digit
     // count can overflow it.
@@ -48,10 +48,10 @@ int32_t StrToInt(const std::string &text)
         for (; i < end; ++i) {
             const int digit = HexDigitValue(text[i]);
             if (digit < 0)
-                throw ConversionError(text);
+                throw ConversionError(std::string(text));
             value = value * 16 + static_cast<uint64_t>(digit);
             if (value > 0xFFFFFFFFu)
-                throw ConversionError(text);
+                throw ConversionError(std::string(text));
         }
         // Hexadecimal is a bit pattern: "$FFFFFFFF" is -1, and a sign negates
         // the pattern modulo 2^32.
@@ -64,14 +64,14 @@ int32_t StrToInt(const std::string &text)
     for (; i < end; ++i) {
         const char c = text[i];
         if (c < '0' || c > '9')
-            throw ConversionError(text);
+            throw ConversionError(std::string(text));
         value = value * 10 + static_cast<uint64_t>(c - '0');
         if (value > 2147483648u)
-            throw ConversionError(text);
+            throw ConversionError(std::string(text));
     }
     if (negative)
         return static_cast<int32_t>(-static_cast<int64_t>(value));
     if (value > 2147483647u)
-        throw ConversionError(text);
+        throw ConversionError(std::string(text));
     return static_cast<int32_t>(value);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 // Converts the text of an "id=" value or of a combination entry's digits.
 // Accepts: spaces (code 32 only) first, one optional sign, then decimal digits
@@ -9,4 +9,4 @@
 // of at most 32 bits (taken as the bit pattern, so "$FFFFFFFF" is -1); the text
 // must end there. Throws ConversionError naming the whole text otherwise,
 // the empty text included.
-int32_t StrToInt(const std::string &text);
+int32_t StrToInt(std::string_view text);

@@ -45,7 +45,7 @@ class LineRules : public testing::TestWithParam<LineCase> {};
 TEST_P(LineRules, SplitsBytesIntoLines)
 {
     Lines got;
-    ForEachLine(GetParam().bytes, [&](const std::string &line) { got.push_back(line); });
+    ForEachLine(GetParam().bytes, [&](std::string_view line) { got.emplace_back(line); });
     EXPECT_EQ(got, GetParam().lines);
 }
 
@@ -54,7 +54,7 @@ TEST_P(LineRules, FileScanSplitsTheSame)
     ModFolder mod;
     mod.Write("sys/items.inf", GetParam().bytes);
     Lines got;
-    ForEachDefinitionFile("sys\\items*.inf", [&](const std::string &line) { got.push_back(line); });
+    ForEachDefinitionFile("sys\\items*.inf", [&](std::string_view line) { got.emplace_back(line); });
     EXPECT_EQ(got, GetParam().lines);
 }
 
@@ -82,7 +82,7 @@ TEST(LineRulesAcrossChunks, BordersDoNotChangeTheLines)
         mod.Write("sys/items.inf", c.bytes);
         Lines got;
         ForEachDefinitionFile("sys\\items*.inf",
-                              [&](const std::string &line) { got.push_back(line); });
+                              [&](std::string_view line) { got.emplace_back(line); });
         EXPECT_EQ(got, c.lines);
     }
 }

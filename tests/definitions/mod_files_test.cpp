@@ -22,7 +22,7 @@ using Paths = std::vector<std::string>;
 Paths LinesOf(const char *pattern)
 {
     Paths lines;
-    ForEachDefinitionFile(pattern, [&](const std::string &line) { lines.push_back(line); });
+    ForEachDefinitionFile(pattern, [&](std::string_view line) { lines.emplace_back(line); });
     return lines;
 }
 
@@ -118,8 +118,8 @@ TEST(DefinitionFileScan, ErrorOfTheHandlerEndsTheScanAndClosesTheFile)
     mod.Write("sys/items_b.inf", "4\n");
     Paths seen;
     EXPECT_THROW(ForEachDefinitionFile("sys\\items*.inf",
-                                       [&](const std::string &line) {
-                                           seen.push_back(line);
+                                       [&](std::string_view line) {
+                                           seen.emplace_back(line);
                                            if (line == "2")
                                                throw std::runtime_error("stop");
                                        }),

@@ -1,0 +1,123 @@
+// Writes the largest mod the tables hold (2000 items; 2000 combinations of
+// 9 + 9 entries) into a temporary folder, then prints how long the two
+// readers take beside the floor: reading the same files' bytes and nothing
+// else. Target: the readers within 3x the floor.
+#include "definitions.h"
+#include "mod_files.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void WriteLargestMod(const std::filesystem::path &root, size_t &lines, size_t &bytes)
+{
+    std::filesystem::create_directories(root / "sys");
+    std::string items, combinations;
+    lines = 0;
+    for (int id = 1; id <= MaxItemId; ++id) {
+        items += "id=" + std::to_string(id) + "\r\n";
+        items += "name=\xCF\xF0\xE5\xE4\xEC\xE5\xF2 Item number " + std::to_string(id) + "\r\n";
+        items += "icon=gfx\\items\\icon" + std::to_string(id % 300) + ".bmp\r\n";
+        items += "info=A description of the item, about as long as a modder writes one.\r\n";
+        items += std::string("editor=") + (id % 7 == 0 ? "0" : "1") + "\r\n\r\n";
+        lines += 6;
+    }
+    for (int n = 1; n <= MaxCombinations; ++n) {
+        combinations += "combi=start\r\nid=combination " + std::to_string(n) + "\r\n";
+        for (int p = 1; p <= 9; ++p)
+            combinations += "req=" + std::to_string((n * 7 + p) % MaxItemId + 1) + "," +
+                            std::to_string(p) + (p % 3 == 0 ? ",stay" : "") + "\r\n";
+        for (int p = 1; p <= 9; ++p)
+            combinations += "gen=" + std::to_string((n * 13 + p) % MaxItemId + 1) + "," +
+                            std::to_string(p) + "\r\n";
+        combinations += "\r\n";
+        lines += 21;
+    }
+    std::ofstream(root / "sys/items.inf", std::ios::binary) << items;
+    std::ofstream(root / "sys/combinations.inf", std::ios::binary) << combinations;
+    bytes = items.size() + combinations.size();
+}
+
+// The floor: the same files found and read in the same chunks, every byte
+// touched, no line handling.
+size_t ReadBytesOnly()
+{
+    static char buffer[64 * 1024];
+    size_t sum = 0;
+    for (const char *pattern : {"sys\\items*.inf", "sys\\combinations*.inf"}) {
+        for (const std::string &path : FindDefinitionFiles(pattern)) {
+            const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            ssize_t got;
+            while ((got = read(fd, buffer, sizeof buffer)) > 0)
+                for (ssize_t i = 0; i < got; ++i)
+                    sum += static_cast<unsigned char>(buffer[i]);
+            close(fd);
+        }
+    }
+    return sum;
+}
+
+template <typename Work> double MedianMilliseconds(int runs, Work work)
+{
+    std::vector<double> times;
+    for (int run = 0; run < runs; ++run) {
+        const auto start = Clock::now();
+        work();
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("kettrow-bench-" + std::to_string(getpid()));
+    size_t lines = 0, bytes = 0;
+    WriteLargestMod(root, lines, bytes);
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(root);
+
+    volatile size_t sink = 0;
+    // Alternate the two, so that drift of a noisy machine hits both alike.
+    std::vector<double> floorTimes, readerTimes;
+    for (int run = 0; run < runs; ++run) {
+        floorTimes.push_back(MedianMilliseconds(1, [&] { sink = sink + ReadBytesOnly(); }));
+        ResetDefinitions();
+        readerTimes.push_back(MedianMilliseconds(1, [] {
+            ReadItemFiles();
+            ReadCombinationFiles();
+        }));
+    }
+    std::sort(floorTimes.begin(), floorTimes.end());
+    std::sort(readerTimes.begin(), readerTimes.end());
+    const double floor = floorTimes[floorTimes.size() / 2];
+    const double readers = readerTimes[readerTimes.size() / 2];
+
+    std::printf("largest mod: %zu lines, %zu bytes; %d items read, %d combinations read\n", lines,
+                bytes, MaxItemId, currentIndex);
+    std::printf("median of %d runs\n", runs);
+    std::printf("  floor (read the bytes):                  %8.3f ms\n", floor);
+    std::printf("  ReadItemFiles + ReadCombinationFiles:    %8.3f ms\n", readers);
+    std::printf("  ratio readers / floor:                   %8.2f  (target <= 3.00)\n",
+                readers / floor);
+
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(root);
+    return 0;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+// The readers' handling of single lines, apart from finding and reading the
+// files: ReadItemFiles and ReadCombinationFiles hand these to the scan.
+// Exposed for the fuzzers, which feed lines without a mod folder.
+
+#include "mod_files.h"
+
+// Writes the line into itemTable at currentIndex, or moves currentIndex.
+void HandleItemLine(std::string_view line);
+
+// A handler with fresh combination reader state (both entry positions 0);
+// it writes combiTable at currentIndex, which the caller sets to 0 first.
+LineHandler MakeCombinationLineHandler();
