@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include <uemf.h>
+#include <uemf_utf.h>
 #include <uwmf.h>
 
 namespace {
@@ -126,6 +127,147 @@ QByteArray MakePlaceableMetafile(const FixtureShape &shape, int unitsPerInch)
         MovePlaceableBox(bytes, shape.originX, shape.originY);
     // Not wmf_free(): libwmf exports a function of that name too, and the
     // test program links both libraries.
+    std::free(track->buf);
+    std::free(track);
+    wmf_htable_free(&handles);
+    return bytes;
+}
+
+namespace {
+
+// A 2 by 2 bitmap, 24 bits a pixel, rows padded to four bytes.
+constexpr char kBitmapPixels[] = {
+    '\x00', '\x00', '\xFF', '\x00', '\xFF', '\x00', '\x00', '\x00',
+    '\xFF', '\x00', '\x00', '\xFF', '\xFF', '\xFF', '\x00', '\x00',
+};
+
+PU_BITMAPINFO MakeBitmapInfo()
+{
+    return bitmapinfo_set(bitmapinfoheader_set(2, 2, 1, 24, U_BI_RGB, sizeof kBitmapPixels, 3780, 3780, 0, 0),
+                          nullptr);
+}
+
+} // namespace
+
+QByteArray MakeDetailedEnhancedMetafile()
+{
+    EMFTRACK *track = nullptr;
+    EMFHANDLES *handles = nullptr;
+    Check(emf_start(kDiscard, 4096, 4096, &track) == 0, "emf_start");
+    Check(emf_htable_create(16, 16, &handles) == 0, "emf_htable_create");
+    auto append = [&](char *record) {
+        Check(record != nullptr && emf_append(reinterpret_cast<U_ENHMETARECORD *>(record), track, 1) == 0,
+              "emf_append");
+    };
+    const U_SIZEL device{960, 960};
+    const U_SIZEL millimetres{254, 254};
+    const U_RECTL bounds{0, 0, 47, 23};
+    const U_RECTL frame{0, 0, 1270, 635};
+    uint16_t *description = U_Utf8ToUtf16le("kettrow\1icon\1", 0, nullptr);
+    for (uint16_t *c = description; *c != 0; ++c)
+        if (*c == 1)
+            *c = 0;
+    append(U_EMRHEADER_set(bounds, frame, nullptr, 14, description, device, millimetres, 0));
+    std::free(description);
+
+    append(U_EMRSAVEDC_set());
+    append(U_EMRINTERSECTCLIPRECT_set(U_RECTL{0, 0, 48, 24}));
+    append(U_EMRSETBKMODE_set(U_TRANSPARENT));
+
+    uint32_t brush = 0;
+    append(createbrushindirect_set(&brush, handles, logbrush_set(U_BS_SOLID, U_RGB(0, 0, 255), U_HS_SOLIDCLR)));
+    append(selectobject_set(brush, handles));
+    append(U_EMRELLIPSE_set(U_RECTL{0, 0, 12, 12}));
+    const U_POINT16 triangle[] = {{36, 0}, {47, 0}, {47, 11}};
+    append(U_EMRPOLYGON16_set(U_RECTL{36, 0, 47, 11}, 3, triangle));
+    append(U_EMRBEGINPATH_set());
+    append(U_EMRMOVETOEX_set(U_POINTL{0, 23}));
+    append(U_EMRLINETO_set(U_POINTL{10, 14}));
+    append(U_EMRLINETO_set(U_POINTL{10, 23}));
+    append(U_EMRENDPATH_set());
+    append(U_EMRFILLPATH_set(U_RECTL{0, 14, 10, 23}));
+
+    uint16_t *face = U_Utf8ToUtf16le("Nimbus Sans", 0, nullptr);
+    const U_LOGFONT logFont = logfont_set(-10, 0, 0, 0, U_FW_NORMAL, 0, 0, 0, U_ANSI_CHARSET, U_OUT_DEFAULT_PRECIS,
+                                          U_CLIP_DEFAULT_PRECIS, U_DEFAULT_QUALITY, U_DEFAULT_PITCH, face);
+    std::free(face);
+    uint32_t font = 0;
+    append(extcreatefontindirectw_set(&font, handles, reinterpret_cast<const char *>(&logFont), nullptr));
+    append(selectobject_set(font, handles));
+    append(U_EMRSETTEXTCOLOR_set(U_RGB(0, 0, 0)));
+    uint16_t *text = U_Utf8ToUtf16le("Ab", 0, nullptr);
+    uint32_t advances[] = {6, 6};
+    char *emrText = emrtext_set(U_POINTL{14, 2}, 2, 2, text, U_ETO_NONE, U_RECTL{0, 0, -1, -1}, advances);
+    append(U_EMREXTTEXTOUTW_set(U_RECTL{14, 2, 26, 12}, U_GM_COMPATIBLE, 1.0F, 1.0F,
+                                reinterpret_cast<PU_EMRTEXT>(emrText)));
+    std::free(emrText);
+    std::free(text);
+
+    PU_BITMAPINFO bitmap = MakeBitmapInfo();
+    append(U_EMRSTRETCHDIBITS_set(U_RECTL{40, 16, 47, 23}, U_POINTL{40, 16}, U_POINTL{8, 8}, U_POINTL{0, 0},
+                                  U_POINTL{2, 2}, U_DIB_RGB_COLORS, U_SRCCOPY, bitmap, sizeof kBitmapPixels,
+                                  const_cast<char *>(kBitmapPixels)));
+    std::free(bitmap);
+    append(U_EMRRESTOREDC_set(-1));
+    append(U_EMREOF_set(0, nullptr, track));
+
+    Check(emf_finish(track, handles) == 0, "emf_finish");
+    QByteArray bytes(track->buf, static_cast<qsizetype>(track->used));
+    emf_free(&track);
+    emf_htable_free(&handles);
+    return bytes;
+}
+
+QByteArray MakeDetailedPlaceableMetafile()
+{
+    WMFTRACK *track = nullptr;
+    WMFHANDLES *handles = nullptr;
+    Check(wmf_start(kDiscard, 4096, 4096, &track) == 0, "wmf_start");
+    Check(wmf_htable_create(16, 16, &handles) == 0, "wmf_htable_create");
+    auto append = [&](char *record) {
+        Check(record != nullptr && wmf_append(reinterpret_cast<U_METARECORD *>(record), track, 1) == 0,
+              "wmf_append");
+    };
+    // One logical unit is one pixel: 96 units per inch.
+    U_PAIRF inches{0.5F, 0.25F};
+    char *header = U_WMRHEADER_set(&inches, 96);
+    Check(header != nullptr && wmf_header_append(reinterpret_cast<U_METARECORD *>(header), track, 1) == 0,
+          "wmf_header_append");
+    append(U_WMRSETWINDOWORG_set(U_POINT16{0, 0}));
+    append(U_WMRSETWINDOWEXT_set(U_POINT16{48, 24}));
+    append(U_WMRSAVEDC_set());
+    append(U_WMRINTERSECTCLIPRECT_set(U_RECT16{0, 0, 48, 24}));
+    append(U_WMRSETBKMODE_set(U_TRANSPARENT));
+
+    uint32_t brush = 0;
+    append(wcreatebrushindirect_set(&brush, handles, U_WLOGBRUSH_set(U_BS_SOLID, U_RGB(0, 0, 255), 0)));
+    append(wselectobject_set(brush, handles));
+    append(U_WMRELLIPSE_set(U_RECT16{0, 0, 12, 12}));
+    const U_POINT16 triangle[] = {{36, 0}, {47, 0}, {47, 11}};
+    append(U_WMRPOLYGON_set(3, triangle));
+    const U_POINT16 line[] = {{0, 23}, {10, 14}, {10, 23}};
+    append(U_WMRPOLYLINE_set(3, line));
+
+    char face[] = "Helvetica";
+    U_FONT *font = U_FONT_set(-10, 0, 0, 0, U_FW_NORMAL, 0, 0, 0, U_ANSI_CHARSET, U_OUT_DEFAULT_PRECIS,
+                              U_CLIP_DEFAULT_PRECIS, U_DEFAULT_QUALITY, U_DEFAULT_PITCH, face);
+    uint32_t fontHandle = 0;
+    append(wcreatefontindirect_set(&fontHandle, handles, font));
+    std::free(font);
+    append(wselectobject_set(fontHandle, handles));
+    append(U_WMRSETTEXTCOLOR_set(U_RGB(0, 0, 0)));
+    char text[] = "Ab";
+    append(U_WMRTEXTOUT_set(U_POINT16{14, 2}, text));
+
+    PU_BITMAPINFO bitmap = MakeBitmapInfo();
+    append(U_WMRSTRETCHDIB_set(U_POINT16{40, 16}, U_POINT16{8, 8}, U_POINT16{0, 0}, U_POINT16{2, 2},
+                               U_DIB_RGB_COLORS, U_SRCCOPY, bitmap, sizeof kBitmapPixels, kBitmapPixels));
+    std::free(bitmap);
+    append(U_WMRRESTOREDC_set(-1));
+    append(U_WMREOF_set());
+
+    Check(wmf_finish(track) == 0, "wmf_finish");
+    QByteArray bytes(track->buf, static_cast<qsizetype>(track->used));
     std::free(track->buf);
     std::free(track);
     wmf_htable_free(&handles);

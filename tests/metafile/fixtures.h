@@ -30,3 +30,10 @@ QByteArray MakeEnhancedMetafile(const FixtureShape &shape = {});
 // A placeable Windows metafile whose bounding box is the picture, in
 // `unitsPerInch` logical units per inch (1440, twips, is the common choice).
 QByteArray MakePlaceableMetafile(const FixtureShape &shape = {}, int unitsPerInch = 1440);
+
+// Metafiles that use much of what icons use: a clipping rectangle, saved
+// and restored state, a font and a line of text, an ellipse, a polygon, a
+// path and a 2 by 2 bitmap, over the picture of the default shape. They
+// seed the fuzzer and check that each part reaches the picture.
+QByteArray MakeDetailedEnhancedMetafile();
+QByteArray MakeDetailedPlaceableMetafile();

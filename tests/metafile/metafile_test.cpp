@@ -5,9 +5,11 @@
 
 #include <QColor>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 
 #include <gtest/gtest.h>
+#include <uemf.h>
 
 #include "fixtures.h"
 #include "picture_error.h"
@@ -26,6 +28,19 @@ void Put16(QByteArray &bytes, qsizetype at, quint16 value)
 {
     bytes[at] = static_cast<char>(value & 0xFF);
     bytes[at + 1] = static_cast<char>(value >> 8);
+}
+
+// Puts a record of the given type (and no parameters but one word) in front
+// of the enhanced fixture's EMR_EOF, which is its last 20 bytes.
+QByteArray WithRecordBeforeEof(quint32 type)
+{
+    QByteArray bytes = MakeEnhancedMetafile();
+    QByteArray record(12, '\0');
+    Put32(record, 0, type);
+    Put32(record, 4, 12);
+    bytes.insert(bytes.size() - 20, record);
+    Put32(bytes, 48, static_cast<quint32>(bytes.size()));
+    return bytes;
 }
 
 QByteArray WithoutPlaceableHeader(const QByteArray &bytes)
@@ -97,6 +112,18 @@ INSTANTIATE_TEST_SUITE_P(
         Picture{"EnhancedTall",
                 [] { return MakeEnhancedMetafile(Shape(24, 72, 12, 36, 10, 30, kBlue)); },
                 24, 72, {16, 50}, kBlue, {16, 20}},
+        // Records that libUEMF cannot check are left out, and so is the
+        // header's description, which libemf2svg reads without checking.
+        Picture{"EnhancedWithUnknownRecord", [] { return WithRecordBeforeEof(500); }, 48, 24, {24, 12}, kRed, {2, 2}},
+        Picture{"EnhancedWithEscapeRecord", [] { return WithRecordBeforeEof(U_EMR_EXTESCAPE); }, 48, 24, {24, 12}, kRed, {2, 2}},
+        Picture{"EnhancedWithDescriptionOutside",
+                [] {
+                    QByteArray bytes = MakeEnhancedMetafile();
+                    Put32(bytes, 60, 0x7FFFFFFF);
+                    Put32(bytes, 64, 0x7FFFFFF0);
+                    return bytes;
+                },
+                48, 24, {24, 12}, kRed, {2, 2}},
         Picture{"PlaceableTwips", [] { return MakePlaceableMetafile(); }, 48, 24, {24, 12}, kRed, {45, 22}},
         Picture{"PlaceableThousandPerInch",
                 [] { return MakePlaceableMetafile(Shape(30, 60, 15, 30, 15, 30, kGreen), 1000); },
@@ -144,6 +171,38 @@ TEST(MetafileEmpty, EnhancedWithoutDrawingIsTransparentFrame)
     const QImage image = DecodeMetafile(bytes);
     ASSERT_EQ(image.size(), QSize(48, 24));
     EXPECT_EQ(image.pixelColor(24, 12), kTransparent);
+}
+
+// The detailed fixtures draw, in a 48 by 24 picture: a blue ellipse at the
+// top left, a blue triangle at the top right, "Ab" in black after the
+// ellipse and a 2 by 2 bitmap (red and green below, blue and cyan above)
+// stretched over the 8 by 8 pixels of the bottom right corner.
+TEST(MetafileDetailed, EveryPartReachesThePicture)
+{
+    const struct {
+        const char *name;
+        QByteArray (*make)();
+    } makers[] = {{"enhanced", MakeDetailedEnhancedMetafile}, {"placeable", MakeDetailedPlaceableMetafile}};
+    for (const auto &maker : makers) {
+        SCOPED_TRACE(maker.name);
+        const QImage image = DecodeMetafile(maker.make());
+        ASSERT_EQ(image.size(), QSize(48, 24));
+        EXPECT_EQ(image.pixelColor(6, 6), kBlue);
+        EXPECT_EQ(image.pixelColor(45, 2), kBlue);
+        EXPECT_EQ(image.pixelColor(30, 20), kTransparent);
+
+        const QColor bitmapCorner = image.pixelColor(40, 23);
+        EXPECT_GT(bitmapCorner.red(), 200);
+        EXPECT_LT(bitmapCorner.green(), 100);
+        EXPECT_LT(bitmapCorner.blue(), 100);
+
+        int inked = 0;
+        for (int y = 2; y < 13; ++y)
+            for (int x = 14; x < 28; ++x)
+                if (const QColor pixel = image.pixelColor(x, y); pixel.alpha() > 128 && pixel.lightness() < 96)
+                    ++inked;
+        EXPECT_GT(inked, 10) << "no text drawn";
+    }
 }
 
 // ---- Files that are refused ----
@@ -243,3 +302,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<Broken> &info) { return info.param.name; });
 
 } // namespace
+
+// Text inside a metafile is drawn with Qt's fonts, which need the
+// application object; the tests need no display.
+int main(int argc, char **argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -32,6 +32,8 @@ int main(int argc, char **argv)
     blue.blue = 255;
     const bool ok = Write(folder, "red.emf", MakeEnhancedMetafile()) &&
                     Write(folder, "blue.wmf", MakePlaceableMetafile(blue)) &&
-                    Write(folder, "thousand.wmf", MakePlaceableMetafile({}, 1000));
+                    Write(folder, "thousand.wmf", MakePlaceableMetafile({}, 1000)) &&
+                    Write(folder, "detailed.emf", MakeDetailedEnhancedMetafile()) &&
+                    Write(folder, "detailed.wmf", MakeDetailedPlaceableMetafile());
     return ok ? 0 : 1;
 }

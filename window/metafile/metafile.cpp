@@ -7,16 +7,20 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 #include <QByteArray>
 #include <QPainter>
 #include <QRectF>
+#include <QRegularExpression>
+#include <QString>
 #include <QSvgRenderer>
 
 #include <emf2svg.h>
 #include <libwmf/api.h>
 #include <libwmf/svg.h>
+#include <uemf.h>
 #include <uemf_safe.h>
 
 namespace {
@@ -36,6 +40,10 @@ constexpr qsizetype kEmfHeaderBytes = 88;
 constexpr qsizetype kEmfSignatureOffset = 40;
 constexpr std::uint32_t kEmfSignature = 0x464D4520; // " EMF"
 constexpr qsizetype kEmfRecordHeaderBytes = 8;
+constexpr qsizetype kEmfFileSizeOffset = 48;
+constexpr qsizetype kEmfRecordCountOffset = 52;
+constexpr qsizetype kEmfDescriptionLengthOffset = 60;
+constexpr qsizetype kEmfDescriptionOffsetOffset = 64;
 
 // Placeable Windows metafile layout: a 22-byte header in front of the
 // 18-byte standard metafile header, then the records.
@@ -142,11 +150,36 @@ Rect32 ReadRect32(const Bytes &bytes, qsizetype offset)
     return {bytes.Int32(offset), bytes.Int32(offset + 4), bytes.Int32(offset + 8), bytes.Int32(offset + 12)};
 }
 
-// Walks the records up to EMR_EOF and returns the length that they take.
-// Every record must lie inside the file and pass libUEMF's own check of
-// its inner counts and offsets, which libemf2svg trusts blindly.
-qsizetype CheckEnhancedRecords(const Bytes &bytes, qsizetype end)
+void Put32(QByteArray &bytes, qsizetype at, std::uint32_t value)
 {
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<char>(value >> (8 * i) & 0xFF);
+}
+
+// Record types that libUEMF can check. The others (escapes, OpenGL,
+// colour profiles, unused numbers, ...) draw nothing in libemf2svg.
+bool IsCheckable(std::uint32_t type)
+{
+    static constexpr std::uint32_t unchecked[] = {
+        U_EMR_UNDEF69,           U_EMR_POLYTEXTOUTA,      U_EMR_POLYTEXTOUTW,   U_EMR_GLSRECORD,
+        U_EMR_GLSBOUNDEDRECORD,  U_EMR_DRAWESCAPE,        U_EMR_EXTESCAPE,      U_EMR_UNDEF107,
+        U_EMR_FORCEUFIMAPPING,   U_EMR_NAMEDESCAPE,       U_EMR_COLORCORRECTPALETTE,
+        U_EMR_SETICMPROFILEA,    U_EMR_SETICMPROFILEW,    U_EMR_UNDEF117,       U_EMR_SETLINKEDUFIS,
+        U_EMR_SETTEXTJUSTIFICATION, U_EMR_COLORMATCHTOTARGETW,
+    };
+    return type >= U_EMR_MIN && type <= U_EMR_MAX && std::find(std::begin(unchecked), std::end(unchecked), type) == std::end(unchecked);
+}
+
+// Walks the records up to EMR_EOF and returns what libemf2svg gets to see.
+// Every record must lie inside the file and pass libUEMF's check of its
+// inner counts and offsets, which libemf2svg trusts blindly. Records of
+// types that libUEMF cannot check are left out (libemf2svg ignores them,
+// and libUEMF would complain about them on stderr). The header loses its
+// description: it is never drawn, and libemf2svg reads it unchecked.
+QByteArray CheckEnhancedRecords(const Bytes &bytes, qsizetype end)
+{
+    QByteArray kept;
+    std::uint32_t records = 0;
     qsizetype offset = 0;
     while (end - offset >= kEmfRecordHeaderBytes) {
         const std::uint32_t type = bytes.UInt32(offset);
@@ -155,11 +188,20 @@ qsizetype CheckEnhancedRecords(const Bytes &bytes, qsizetype end)
             Reject();
         if (offset == 0 ? type != kEmrHeader : type == kEmrHeader)
             Reject();
-        if (!U_emf_record_safe(bytes.at(offset)))
-            Reject();
+        if (IsCheckable(type)) {
+            if (!U_emf_record_safe(bytes.at(offset)))
+                Reject();
+            kept.append(bytes.at(offset), size);
+            ++records;
+        }
         offset += size;
-        if (type == kEmrEof)
-            return offset;
+        if (type == kEmrEof) {
+            Put32(kept, kEmfFileSizeOffset, static_cast<std::uint32_t>(kept.size()));
+            Put32(kept, kEmfRecordCountOffset, records);
+            Put32(kept, kEmfDescriptionLengthOffset, 0);
+            Put32(kept, kEmfDescriptionOffsetOffset, 0);
+            return kept;
+        }
     }
     Reject();
 }
@@ -169,14 +211,14 @@ QImage DecodeEnhanced(const Bytes &bytes)
     const std::uint32_t headerSize = bytes.UInt32(4);
     const Rect32 bounds = ReadRect32(bytes, 8);
     const Rect32 frame = ReadRect32(bytes, 24);
-    const std::uint32_t fileSize = bytes.UInt32(48);
+    const std::uint32_t fileSize = bytes.UInt32(kEmfFileSizeOffset);
     const std::int64_t deviceWidth = bytes.Int32(72);
     const std::int64_t deviceHeight = bytes.Int32(76);
     const std::int64_t millimetresWide = bytes.Int32(80);
     const std::int64_t millimetresHigh = bytes.Int32(84);
     if (headerSize < kEmfHeaderBytes || fileSize < headerSize || fileSize > static_cast<std::uint64_t>(bytes.size()))
         Reject();
-    const qsizetype length = CheckEnhancedRecords(bytes, static_cast<qsizetype>(fileSize));
+    QByteArray records = CheckEnhancedRecords(bytes, static_cast<qsizetype>(fileSize));
 
     const int width = ToPixels(frame.right - frame.left, kHundredthMillimetresPerInch);
     const int height = ToPixels(frame.bottom - frame.top, kHundredthMillimetresPerInch);
@@ -200,7 +242,6 @@ QImage DecodeEnhanced(const Bytes &bytes)
                                (frame.bottom - frame.top) * pixelsPerUnitY);
     }
 
-    QByteArray copy(bytes.at(0), length);
     char nameSpace[] = "";
     generatorOptions options{};
     options.nameSpace = nameSpace;
@@ -211,7 +252,7 @@ QImage DecodeEnhanced(const Bytes &bytes)
     options.imgHeight = double(bounds.bottom - bounds.top);
     char *svgText = nullptr;
     size_t svgLength = 0;
-    const int converted = emf2svg(copy.data(), static_cast<size_t>(length), &svgText, &svgLength, &options);
+    const int converted = emf2svg(records.data(), static_cast<size_t>(records.size()), &svgText, &svgLength, &options);
     const std::unique_ptr<char, decltype(&std::free)> owner(svgText, &std::free);
     if (converted == 0 || svgText == nullptr)
         Reject();
@@ -253,13 +294,26 @@ QByteArray CheckWindowsRecords(const Bytes &bytes)
     }
 
     QByteArray metafile(bytes.at(start), offset - start);
-    const auto put32 = [&metafile](qsizetype at, std::uint32_t value) {
-        for (int i = 0; i < 4; ++i)
-            metafile[at + i] = static_cast<char>(value >> (8 * i) & 0xFF);
-    };
-    put32(6, static_cast<std::uint32_t>(metafile.size() / 2));
-    put32(12, largestWords);
+    Put32(metafile, 6, static_cast<std::uint32_t>(metafile.size() / 2));
+    Put32(metafile, 12, largestWords);
     return metafile;
+}
+
+// Mends three faults of libwmf's SVG output (0.2.12) that would show on
+// icons:
+// - a shape drawn with the background mode TRANSPARENT gets half-opaque
+//   fill, although in GDI that mode only concerns hatches, dashes and text;
+// - a polyline gets no fill property, so SVG's default black fills it: a
+//   default of "none" on the root is inherited by it and by nothing else,
+//   since every filled shape names its fill;
+// - a bitmap's <image> is placed by x and y and then moved again by a
+//   transform that repeats them.
+QByteArray MendWmfSvg(QByteArray svg)
+{
+    svg.replace("fill-opacity:0.5;", "fill-opacity:1.0;");
+    svg.replace("<svg ", "<svg fill=\"none\" ");
+    static const QRegularExpression imageTransform(QStringLiteral("(<image [^>]*?)\\stransform=\"[^\"]*\""));
+    return QString::fromUtf8(svg).replace(imageTransform, QStringLiteral("\\1")).toUtf8();
 }
 
 struct WmfDeleter {
@@ -333,7 +387,7 @@ QImage DecodePlaceable(const Bytes &bytes)
     if (played != wmf_E_None || svg.isEmpty())
         Reject();
 
-    RenderSvg(svg, image, QRectF(0, 0, width, height));
+    RenderSvg(MendWmfSvg(svg), image, QRectF(0, 0, width, height));
     return image;
 }
 
