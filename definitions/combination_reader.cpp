@@ -59,13 +59,31 @@ private:
             out += c != ' ';
         }
         text.resize(static_cast<size_t>(out - text.data()));
-        if (const size_t stay = text.find(",stay"); stay != std::string::npos) {
+        // Entries are a dozen bytes: one plain pass finds the first comma
+        // and the first ",stay" faster than library searches would.
+        size_t comma = std::string::npos;
+        size_t stay = std::string::npos;
+        const size_t size = text.size();
+        for (size_t i = 4; i < size; ++i) {
+            if (text[i] != ',')
+                continue;
+            if (comma == std::string::npos)
+                comma = i;
+            if (size - i >= 5 && text.compare(i, 5, ",stay") == 0) {
+                stay = i;
+                break;
+            }
+        }
+        if (stay != std::string::npos) {
             text.erase(stay, 5);
             entry.marked = 1;
+            if (comma == stay)
+                comma = text.find(',', stay);
         }
         const std::string_view rest = std::string_view(text).substr(4);
+        if (comma != std::string::npos)
+            comma -= 4;
 
-        const size_t comma = rest.find(',');
         const std::string_view idText = rest.substr(0, comma);
         const std::string_view countText =
             comma == std::string_view::npos ? std::string_view("1") : rest.substr(comma + 1);
