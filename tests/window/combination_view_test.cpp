@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+
+#include "control_sheet.h"
+#include "definitions.h"
+#include "main_window.h"
+#include "mod_folder.h"
+#include "timage.h"
+#include "tlabel.h"
+#include "window_fixtures.h"
+
+namespace {
+
+// A window on an empty mod; each test fills the tables as the readers would
+// and builds the combination rows.
+class CombinationViewTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetDefinitions(); }
+
+    combis &Combination(const std::string &id)
+    {
+        combis &combination = combiTable[++currentIndex];
+        combination.id = id;
+        return combination;
+    }
+    static void Gen(combis &c, int position, int32_t item, int32_t count, uint8_t stay = 0)
+    {
+        c.gen[position].id = item;
+        c.gen[position].marked = stay;
+        c.genCount[position] = count;
+    }
+    static void Req(combis &c, int position, int32_t item, int32_t count, uint8_t stay = 0)
+    {
+        c.req[position].id = item;
+        c.req[position].marked = stay;
+        c.reqCount[position] = count;
+    }
+
+    // Where each control is, in creation order.
+    static std::vector<QPoint> Places(ControlSheet *sheet)
+    {
+        std::vector<QPoint> places;
+        for (int i = 0; i < sheet->controlCount(); ++i)
+            places.push_back(sheet->control(i)->geometry().topLeft());
+        return places;
+    }
+
+    ModFolder mod;
+};
+
+TEST_F(CombinationViewTest, WorkedLayoutOfOneProductAndTwoRequirements)
+{
+    TForm1 form;
+    for (int i = 0; i < 2; ++i) {
+        combis &c = Combination(i == 0 ? "axe" : "pit");
+        Gen(c, 1, 12, 1);
+        Req(c, 1, 5, 2);
+        Req(c, 2, 7, 1, 1);
+    }
+    form.BuildCombinationRows();
+
+    ControlSheet *sheet = CombinationSheet(form);
+    const std::vector<QPoint> expected = {
+        {10, 20},                          // id
+        {160, 10}, {175, 50},              // product and its count
+        {310, 10}, {325, 50},              // requirements and theirs
+        {360, 10}, {375, 50},
+        {10, 80}, {160, 70}, {175, 110}, {310, 70}, {325, 110}, {360, 70}, {375, 110},
+    };
+    EXPECT_EQ(Places(sheet), expected);
+    EXPECT_EQ(LabelAt(sheet, 0)->text(), QStringLiteral("axe"));
+    EXPECT_EQ(LabelAt(sheet, 4)->text(), QStringLiteral("2"));
+    // The records point at their controls.
+    EXPECT_EQ(combiTable[1].label, sheet->control(0));
+    EXPECT_EQ(combiTable[1].gen[1].image, sheet->control(1));
+    EXPECT_EQ(combiTable[1].gen[1].label, sheet->control(2));
+    EXPECT_EQ(combiTable[1].req[2].image, sheet->control(5));
+    EXPECT_EQ(combiTable[1].req[2].label, sheet->control(6));
+    EXPECT_EQ(combiTable[2].label, sheet->control(7));
+    EXPECT_EQ(sheet->size(), QSize(360 + 105, 70 + 105));
+}
+
+TEST_F(CombinationViewTest, EntryPositionsAndRowsThatTakeNoOrFullSpace)
+{
+    TForm1 form;
+    combis &noProducts = Combination("no products");
+    Req(noProducts, 1, 5, 3);
+    combis &onlyItemZero = Combination("zero");
+    Req(onlyItemZero, 1, 0, 5);
+    Combination("");  // no id, no entries: still a row of 60
+    combis &gaps = Combination("gaps");
+    Gen(gaps, 2, 5, 1);  // position 1 empty
+    Gen(gaps, 0, 7, 1);  // position 0 is never shown
+    Req(gaps, 9, 7, 4);
+    form.BuildCombinationRows();
+
+    ControlSheet *sheet = CombinationSheet(form);
+    const std::vector<QPoint> expected = {
+        {10, 20}, {260, 10}, {275, 50},  // requirements start at 160 + 100
+        {10, 80},                        // item 0 counts as an empty position
+        {10, 140},
+        {10, 200}, {160, 190}, {175, 230}, {310, 190}, {325, 230},
+    };
+    EXPECT_EQ(Places(sheet), expected);
+    EXPECT_EQ(LabelAt(sheet, 4)->text(), QString());
+}
+
+TEST_F(CombinationViewTest, OnlyRequirementCountsMarkedStayAreRed)
+{
+    TForm1 form;
+    combis &c = Combination("fire");
+    Gen(c, 1, 12, 1, 1);  // gen=12,stay
+    Req(c, 1, 7, 1, 1);   // req=7,1,stay
+    Req(c, 2, 5, 12);
+    form.BuildCombinationRows();
+
+    ControlSheet *sheet = CombinationSheet(form);
+    const QColor windowText = form.palette().color(QPalette::WindowText);
+    ASSERT_EQ(sheet->controlCount(), 7);
+    EXPECT_EQ(LabelAt(sheet, 0)->color(), windowText);
+    EXPECT_EQ(LabelAt(sheet, 2)->color(), windowText);
+    EXPECT_EQ(LabelAt(sheet, 4)->color(), QColor(255, 0, 0));
+    EXPECT_EQ(LabelAt(sheet, 4)->text(), QStringLiteral("1"));
+    EXPECT_EQ(LabelAt(sheet, 6)->color(), windowText);
+    EXPECT_EQ(LabelAt(sheet, 6)->text(), QStringLiteral("12"));
+    for (int i : {0, 2, 4, 6})
+        EXPECT_EQ(LabelAt(sheet, i)->font().pixelSize(), 13);
+}
+
+TEST_F(CombinationViewTest, IconsAreTheItemsIconsWithoutTooltipButNamed)
+{
+    mod.Write("gfx/stone.bmp", BitmapBytes({32, 32}, Qt::gray));
+    TForm1 form;
+    itemTable[5].name = Cp1251(QStringLiteral("Камень"));
+    itemTable[5].icon = "gfx\\stone.bmp";
+    itemTable[6].name = "Rope";
+    itemTable[6].icon = "gfx\\rope.bmp";  // no such file
+    combis &c = Combination(Cp1251(QStringLiteral("костёр")));
+    Req(c, 1, 5, 2);
+    Req(c, 2, 6, 1);
+    Req(c, 3, 9, 1);  // an item that was never defined
+    form.BuildCombinationRows();
+    form.show();
+
+    ControlSheet *sheet = CombinationSheet(form);
+    ASSERT_EQ(sheet->controlCount(), 7);
+    EXPECT_EQ(LabelAt(sheet, 0)->text(), QStringLiteral("костёр"));
+    EXPECT_EQ(ImageAt(sheet, 1)->picture().size(), QSize(32, 32));
+    EXPECT_TRUE(ImageAt(sheet, 3)->picture().isNull());
+    EXPECT_TRUE(ImageAt(sheet, 5)->picture().isNull());
+    for (int i : {1, 3, 5})
+        EXPECT_EQ(ImageAt(sheet, i)->toolTip(), QString());
+
+    QAccessibleInterface *pane = QAccessible::queryAccessibleInterface(sheet);
+    ASSERT_NE(pane, nullptr);
+    ASSERT_EQ(pane->childCount(), 7);
+    EXPECT_EQ(pane->child(1)->text(QAccessible::Name), QStringLiteral("Камень"));
+    EXPECT_EQ(pane->child(1)->role(), QAccessible::Graphic);
+    EXPECT_EQ(pane->child(2)->text(QAccessible::Name), QStringLiteral("2"));
+    EXPECT_EQ(pane->child(3)->text(QAccessible::Name), QStringLiteral("Rope"));
+}
+
+TEST_F(CombinationViewTest, NoCombinationsLeaveTheTabEmpty)
+{
+    TForm1 form;
+    Combination("never counted");
+    currentIndex = 0;
+    form.BuildCombinationRows();
+    EXPECT_EQ(CombinationSheet(form)->controlCount(), 0);
+    EXPECT_EQ(CombinationSheet(form)->size(), QSize(0, 0));
+}
+
+} // namespace

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "definitions.h"
+#include "main_window.h"
+#include "mod_folder.h"
+#include "window_fixtures.h"
+
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetDefinitions(); }
+    ModFolder mod;
+};
+
+TEST_F(MainWindowTest, FrameAsTheFormDescribesIt)
+{
+    TForm1 form;
+    EXPECT_EQ(Form1, &form);
+    form.show();
+    QApplication::processEvents();
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Kettrow Stranded II Ver 1.0"));
+    EXPECT_EQ(form.pos(), QPoint(0, 0));
+    EXPECT_EQ(form.centralWidget(), form.PageControl1);
+    EXPECT_EQ(form.PageControl1->size(), QSize(694, 569));
+    EXPECT_EQ(form.font().family(), QStringLiteral("Tahoma"));
+    EXPECT_EQ(form.font().pixelSize(), 11);
+
+    ASSERT_EQ(form.PageControl1->count(), 2);
+    EXPECT_EQ(form.PageControl1->widget(0), form.TabSheet1);
+    EXPECT_EQ(form.PageControl1->tabText(0), QStringLiteral("Предметы"));
+    EXPECT_EQ(form.PageControl1->widget(1), form.TabSheet2);
+    EXPECT_EQ(form.PageControl1->tabText(1), QStringLiteral("Комбинации"));
+    EXPECT_EQ(form.PageControl1->currentWidget(), form.TabSheet1);
+    EXPECT_TRUE(form.TabSheet1->isAncestorOf(form.ScrollBox1));
+    EXPECT_TRUE(form.TabSheet2->isAncestorOf(form.ScrollBox2));
+    EXPECT_EQ(form.ScrollBox1->size(), form.TabSheet1->size());
+}
+
+TEST_F(MainWindowTest, MenuHasFileExitAndAboutWithoutSubItems)
+{
+    TForm1 form;
+    EXPECT_EQ(form.menuBar(), form.MainMenu1);
+    const QList<QAction *> top = form.MainMenu1->actions();
+    ASSERT_EQ(top.size(), 2);
+    EXPECT_EQ(top[0], form.N1->menuAction());
+    EXPECT_EQ(form.N1->title(), QStringLiteral("Файл"));
+    ASSERT_EQ(form.N1->actions().size(), 1);
+    EXPECT_EQ(form.N1->actions()[0], form.N2);
+    EXPECT_EQ(form.N2->text(), QStringLiteral("Выход"));
+    EXPECT_EQ(top[1], form.N3);
+    EXPECT_EQ(form.N3->text(), QStringLiteral("О программе"));
+    EXPECT_EQ(form.N3->menu(), nullptr);
+}
+
+TEST_F(MainWindowTest, AboutTextIsExact)
+{
+    const QString expected =
+        QStringLiteral("Программа для определения предметов и их комбинаций для Stranded II и модов")
+        + QStringLiteral("\n\r\n\r") + QString(16, u' ')
+        + QStringLiteral("Поместите программу в папку с модом. Пример \"mods/Stranded II\"")
+        + QStringLiteral("\n\r\n\r") + QString(57, u' ') + QStringLiteral("Автор Vaskrel");
+    EXPECT_EQ(TForm1::AboutText(), expected);
+}
+
+TEST_F(MainWindowTest, AboutShowsAPlainBoxAnyNumberOfTimes)
+{
+    TForm1 form;
+    form.show();
+    MessageBoxWatcher watcher;
+    form.N3->trigger();
+    form.N3->trigger();
+    ASSERT_EQ(watcher.boxes().size(), 2u);
+    for (const MessageBoxWatcher::Seen &box : watcher.boxes()) {
+        EXPECT_EQ(box.title, QStringLiteral("Kettrow"));
+        EXPECT_EQ(box.text, TForm1::AboutText());
+        EXPECT_EQ(box.icon, QMessageBox::NoIcon);
+        EXPECT_EQ(box.buttons, QMessageBox::Ok);
+    }
+    EXPECT_TRUE(form.isVisible());
+}
+
+TEST_F(MainWindowTest, ExitClosesTheWindowWhichEndsTheEventLoop)
+{
+    TForm1 form;
+    form.show();
+    QTimer::singleShot(0, &form, [&form] { form.N2->trigger(); });
+    // Should the loop not end, this ends it with another code.
+    QTimer::singleShot(10000, qApp, [] { QApplication::exit(1); });
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_FALSE(form.isVisible());
+}
+
+} // namespace

@@ -1,0 +1,88 @@
+#include "window_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <QScrollArea>
+#include <QStringEncoder>
+
+#include "control_sheet.h"
+#include "main_window.h"
+#include "timage.h"
+#include "tlabel.h"
+
+namespace {
+
+std::string PictureBytes(QSize size, QColor color, const char *format)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, format))
+        ADD_FAILURE() << "cannot write a " << format;
+    return bytes.toStdString();
+}
+
+} // namespace
+
+std::string BitmapBytes(QSize size, QColor color)
+{
+    return PictureBytes(size, color, "BMP");
+}
+
+std::string IconBytes(QSize size, QColor color)
+{
+    return PictureBytes(size, color, "ICO");
+}
+
+std::string Cp1251(const QString &text)
+{
+    QStringEncoder encoder("windows-1251");
+    const QByteArray bytes = encoder.encode(text);
+    return bytes.toStdString();
+}
+
+ControlSheet *ItemSheet(const TForm1 &form)
+{
+    return qobject_cast<ControlSheet *>(form.ScrollBox1->widget());
+}
+
+ControlSheet *CombinationSheet(const TForm1 &form)
+{
+    return qobject_cast<ControlSheet *>(form.ScrollBox2->widget());
+}
+
+TLabel *LabelAt(ControlSheet *sheet, int index)
+{
+    auto *label = dynamic_cast<TLabel *>(sheet->control(index));
+    EXPECT_NE(label, nullptr) << "control " << index << " is no label";
+    return label;
+}
+
+TImage *ImageAt(ControlSheet *sheet, int index)
+{
+    auto *image = dynamic_cast<TImage *>(sheet->control(index));
+    EXPECT_NE(image, nullptr) << "control " << index << " is no image";
+    return image;
+}
+
+MessageBoxWatcher::MessageBoxWatcher()
+{
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [this] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        seen.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons()});
+        if (QAbstractButton *ok = box->button(QMessageBox::Ok))
+            ok->click();
+        else
+            box->reject();
+    });
+    poll.start();
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+
+#include <QColor>
+#include <QMessageBox>
+#include <QSize>
+#include <QString>
+#include <QTimer>
+
+class ControlSheet;
+class TForm1;
+class TImage;
+class TLabel;
+
+// Bytes of a picture file made by Qt: a BMP or an ICO of one colour.
+std::string BitmapBytes(QSize size, QColor color);
+std::string IconBytes(QSize size, QColor color);
+
+// Definition text as a Windows editor saves it: Windows-1251 bytes.
+std::string Cp1251(const QString &text);
+
+ControlSheet *ItemSheet(const TForm1 &form);
+ControlSheet *CombinationSheet(const TForm1 &form);
+
+TLabel *LabelAt(ControlSheet *sheet, int index);  // fails the test if not a label
+TImage *ImageAt(ControlSheet *sheet, int index);  // fails the test if not an image
+
+// Answers every modal message box that opens while it lives, as a user
+// would, pressing OK, and remembers what each one showed.
+class MessageBoxWatcher {
+public:
+    struct Seen {
+        QString title;
+        QString text;
+        QMessageBox::Icon icon;
+        QMessageBox::StandardButtons buttons;
+    };
+
+    MessageBoxWatcher();
+    const std::vector<Seen> &boxes() const { return seen; }
+
+private:
+    QTimer poll;
+    std::vector<Seen> seen;
+};
