@@ -4,6 +4,7 @@
 #include <string>
 
 #include <QColor>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -40,6 +41,34 @@ QByteArray WithRecordBeforeEof(quint32 type)
     Put32(record, 4, 12);
     bytes.insert(bytes.size() - 20, record);
     Put32(bytes, 48, static_cast<quint32>(bytes.size()));
+    return bytes;
+}
+
+// Offset of the first record with the given function in a placeable
+// metafile, or -1.
+qsizetype FindWindowsRecord(const QByteArray &bytes, quint16 function)
+{
+    auto word = [&](qsizetype at) { return quint32(uchar(bytes[at]) | uchar(bytes[at + 1]) << 8); };
+    for (qsizetype at = 22 + 18; at + 6 <= bytes.size();) {
+        if (word(at + 4) == function)
+            return at;
+        const qsizetype size = qsizetype(word(at) | word(at + 2) << 16) * 2;
+        if (size < 6)
+            break;
+        at += size;
+    }
+    return -1;
+}
+
+// The detailed placeable fixture with a change to its bitmap's header (the
+// bitmap follows 22 bytes of META_STRETCHDIB parameters).
+QByteArray WithBitmapField(qsizetype field, quint32 value)
+{
+    QByteArray bytes = MakeDetailedPlaceableMetafile();
+    const qsizetype record = FindWindowsRecord(bytes, 0x0F43);
+    if (record < 0)
+        return {};
+    Put32(bytes, record + 6 + 22 + field, value);
     return bytes;
 }
 
@@ -205,6 +234,15 @@ TEST(MetafileDetailed, EveryPartReachesThePicture)
     }
 }
 
+// The bitmap checks below refuse only what they should: the detailed
+// bitmap, found where they look for it, passes them with an image size of
+// zero (allowed for uncompressed bitmaps) and with its exact size.
+TEST(MetafileDetailed, BitmapWithinItsRecordLoads)
+{
+    EXPECT_EQ(DecodeMetafile(WithBitmapField(20, 0)).size(), QSize(48, 24));
+    EXPECT_EQ(DecodeMetafile(WithBitmapField(20, 16)).size(), QSize(48, 24));
+}
+
 // ---- Files that are refused ----
 
 struct Broken {
@@ -297,9 +335,31 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"PlaceableRecordBeyondFile", [] { return Wmf([](QByteArray &b) { Put32(b, kWmfFirstRecord, 0x8000); }); }},
         Broken{"PlaceableRecordTooShort", [] { return Wmf([](QByteArray &b) { Put32(b, kWmfFirstRecord, 2); }); }},
         Broken{"PlaceableWrongHeaderSize", [] { return Wmf([](QByteArray &b) { Put16(b, 24, 12); }); }},
+        // libwmf allocates what a bitmap header claims (a fuzzer finding:
+        // an image size of 2.5 GB).
+        Broken{"PlaceableBitmapImageSizeBeyondRecord", [] { return WithBitmapField(20, 0x9AC6CD10); }},
+        Broken{"PlaceableBitmapHuge", [] { return WithBitmapField(4, 100000); }},
+        Broken{"PlaceableBitmapWidthZero", [] { return WithBitmapField(4, 0); }},
+        Broken{"PlaceableBitmapTallerThanItsPixels", [] { return WithBitmapField(8, 40); }},
+        Broken{"PlaceableBitmapOddBitCount", [] { return WithBitmapField(12, 0x00070001); }},
+        Broken{"PlaceableBitmapHeaderBeyondRecord", [] { return WithBitmapField(0, 4000); }},
         Broken{"WindowsMetafileWithoutPlaceableHeader", [] { return WithoutPlaceableHeader(MakePlaceableMetafile()); }},
         Broken{"TooLarge", [] { return MakeEnhancedMetafile() + QByteArray(5 * 1024 * 1024, '\0'); }}),
     [](const testing::TestParamInfo<Broken> &info) { return info.param.name; });
+
+// Inputs that once crashed, hung or exhausted memory, kept as found.
+TEST(MetafileFindings, AreRefused)
+{
+    const QDir folder(QStringLiteral(FINDINGS_DIR));
+    const QStringList names = folder.entryList(QDir::Files);
+    ASSERT_FALSE(names.isEmpty());
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_THROW(DecodeMetafile(file.readAll()), PictureError);
+    }
+}
 
 } // namespace
 

@@ -53,6 +53,16 @@ constexpr qsizetype kWmfHeaderBytes = 18;
 constexpr qsizetype kWmfRecordHeaderBytes = 6;
 constexpr std::uint16_t kMetaEof = 0x0000;
 
+// Bitmaps inside a metafile: libwmf allocates what their headers claim.
+constexpr std::int64_t kMaxBitmapSide = kMaxSide;
+constexpr std::int64_t kMaxBitmapPixels = 2048 * 2048;
+constexpr std::uint32_t kBitmapCoreHeaderBytes = 12;
+constexpr std::uint32_t kBitmapInfoHeaderBytes = 40;
+constexpr std::uint32_t kBiRgb = 0;
+constexpr std::uint32_t kBiRle8 = 1;
+constexpr std::uint32_t kBiRle4 = 2;
+constexpr std::uint32_t kBiBitfields = 3;
+
 // libwmf works in points: one logical unit of a placeable metafile is
 // 72 / inch device units.
 constexpr double kPointsPerInch = 72.0;
@@ -267,6 +277,79 @@ QImage DecodeEnhanced(const Bytes &bytes)
 
 // ---- Placeable Windows metafiles ----
 
+// Checks a device-independent bitmap of `available` bytes at `offset`:
+// its header, its size against the limits, and that its colour table and
+// pixels lie inside those bytes.
+void CheckBitmap(const Bytes &bytes, qsizetype offset, std::int64_t available)
+{
+    if (available < kBitmapCoreHeaderBytes)
+        Reject();
+    const std::uint32_t headerSize = bytes.UInt32(offset);
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    std::uint32_t bitCount = 0;
+    std::uint32_t compression = kBiRgb;
+    std::uint32_t imageSize = 0;
+    std::uint32_t coloursUsed = 0;
+    if (headerSize == kBitmapCoreHeaderBytes) {
+        width = bytes.UInt16(offset + 4);
+        height = bytes.UInt16(offset + 6);
+        bitCount = bytes.UInt16(offset + 10);
+    } else {
+        if (headerSize < kBitmapInfoHeaderBytes || headerSize > available)
+            Reject();
+        width = bytes.Int32(offset + 4);
+        height = bytes.Int32(offset + 8);
+        bitCount = bytes.UInt16(offset + 14);
+        compression = bytes.UInt32(offset + 16);
+        imageSize = bytes.UInt32(offset + 20);
+        coloursUsed = bytes.UInt32(offset + 32);
+    }
+    height = std::abs(height);
+    if (width < 1 || height < 1 || width > kMaxBitmapSide || height > kMaxBitmapSide ||
+        width * height > kMaxBitmapPixels)
+        Reject();
+    if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32)
+        Reject();
+    if (compression > kBiBitfields || (compression == kBiRle8 && bitCount != 8) ||
+        (compression == kBiRle4 && bitCount != 4))
+        Reject();
+    if (coloursUsed > 256)
+        Reject();
+    const std::int64_t colours = coloursUsed != 0 ? coloursUsed : bitCount <= 8 ? std::int64_t{1} << bitCount : 0;
+    const std::int64_t tableBytes =
+        colours * (headerSize == kBitmapCoreHeaderBytes ? 3 : 4) + (compression == kBiBitfields ? 12 : 0);
+    const std::int64_t pixelBytes = available - headerSize - tableBytes;
+    const std::int64_t rowBytes = (width * bitCount + 31) / 32 * 4;
+    if (pixelBytes < 0 || imageSize > pixelBytes)
+        Reject();
+    if ((compression == kBiRgb || compression == kBiBitfields) && rowBytes * height > pixelBytes)
+        Reject();
+}
+
+// Where the bitmap of a WMF record starts, counted from the record's
+// parameters, or -1 for records that carry none.
+qsizetype WindowsBitmapOffset(std::uint16_t function, std::uint32_t words)
+{
+    // The blits carry a bitmap unless the record has just its fixed
+    // parameters (libwmf tells them apart the same way).
+    const bool blitWithoutBitmap = words == static_cast<std::uint32_t>((function >> 8) + 3);
+    switch (function) {
+    case 0x0940: // META_DIBBITBLT
+        return blitWithoutBitmap ? -1 : 16;
+    case 0x0B41: // META_DIBSTRETCHBLT
+        return blitWithoutBitmap ? -1 : 20;
+    case 0x0F43: // META_STRETCHDIB
+        return 22;
+    case 0x0D33: // META_SETDIBTODEV
+        return 18;
+    case 0x0142: // META_DIBCREATEPATTERNBRUSH
+        return 4;
+    default:
+        return -1;
+    }
+}
+
 // Checks the standard header and walks the records up to META_EOF. Returns
 // the metafile (without the placeable header) with the header's size and
 // largest-record fields set to what the records really are: libwmf sizes
@@ -288,6 +371,10 @@ QByteArray CheckWindowsRecords(const Bytes &bytes)
         if (words < kWmfRecordHeaderBytes / 2 || words > static_cast<std::uint64_t>(bytes.size() - offset) / 2)
             Reject();
         largestWords = std::max(largestWords, words);
+        const qsizetype parameters = offset + kWmfRecordHeaderBytes;
+        const qsizetype parameterBytes = static_cast<qsizetype>(words) * 2 - kWmfRecordHeaderBytes;
+        if (const qsizetype bitmap = WindowsBitmapOffset(function, words); bitmap >= 0)
+            CheckBitmap(bytes, parameters + bitmap, parameterBytes - bitmap);
         offset += static_cast<qsizetype>(words) * 2;
         if (function == kMetaEof)
             break;
