@@ -44,6 +44,36 @@ QByteArray WithRecordBeforeEof(quint32 type)
     return bytes;
 }
 
+// Offset of the first record of the given type in an enhanced metafile,
+// or -1.
+qsizetype FindEnhancedRecord(const QByteArray &bytes, quint32 type)
+{
+    auto dword = [&](qsizetype at) {
+        return quint32(uchar(bytes[at]) | uchar(bytes[at + 1]) << 8 | uchar(bytes[at + 2]) << 16 |
+                       quint32(uchar(bytes[at + 3])) << 24);
+    };
+    for (qsizetype at = 0; at + 8 <= bytes.size();) {
+        if (dword(at) == type)
+            return at;
+        const quint32 size = dword(at + 4);
+        if (size < 8)
+            break;
+        at += size;
+    }
+    return -1;
+}
+
+// Dark, mostly opaque pixels (text) inside the area.
+int InkedPixels(const QImage &image, const QRect &area)
+{
+    int inked = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (const QColor pixel = image.pixelColor(x, y); pixel.alpha() > 128 && pixel.lightness() < 96)
+                ++inked;
+    return inked;
+}
+
 // Offset of the first record with the given function in a placeable
 // metafile, or -1.
 qsizetype FindWindowsRecord(const QByteArray &bytes, quint16 function)
@@ -225,12 +255,7 @@ TEST(MetafileDetailed, EveryPartReachesThePicture)
         EXPECT_LT(bitmapCorner.green(), 100);
         EXPECT_LT(bitmapCorner.blue(), 100);
 
-        int inked = 0;
-        for (int y = 2; y < 13; ++y)
-            for (int x = 14; x < 28; ++x)
-                if (const QColor pixel = image.pixelColor(x, y); pixel.alpha() > 128 && pixel.lightness() < 96)
-                    ++inked;
-        EXPECT_GT(inked, 10) << "no text drawn";
+        EXPECT_GT(InkedPixels(image, QRect(14, 2, 14, 11)), 10) << "no text drawn";
     }
 }
 
@@ -347,8 +372,9 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"TooLarge", [] { return MakeEnhancedMetafile() + QByteArray(5 * 1024 * 1024, '\0'); }}),
     [](const testing::TestParamInfo<Broken> &info) { return info.param.name; });
 
-// Inputs that once crashed, hung or exhausted memory, kept as found.
-TEST(MetafileFindings, AreRefused)
+// Inputs that once crashed, hung or exhausted memory, kept as found: each
+// gives a picture or the error, and nothing worse.
+TEST(MetafileFindings, DecodeOrAreRefused)
 {
     const QDir folder(QStringLiteral(FINDINGS_DIR));
     const QStringList names = folder.entryList(QDir::Files);
@@ -357,7 +383,31 @@ TEST(MetafileFindings, AreRefused)
         SCOPED_TRACE(name.toStdString());
         QFile file(folder.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_THROW(DecodeMetafile(file.readAll()), PictureError);
+        const QByteArray bytes = file.readAll();
+        try {
+            EXPECT_FALSE(DecodeMetafile(bytes).isNull());
+        } catch (const PictureError &error) {
+            EXPECT_STREQ(error.what(), "Metafile is not valid");
+        }
+    }
+}
+
+// Text by glyph index made libemf2svg shut fontconfig down under Qt's feet
+// (a fuzzer finding): once Qt has drawn text, a second such metafile
+// aborted. The text is left out, the rest is drawn.
+TEST(MetafileFindings, GlyphIndexTextLeavesFontsAlone)
+{
+    QByteArray bytes = MakeDetailedEnhancedMetafile();
+    const qsizetype record = FindEnhancedRecord(bytes, U_EMR_EXTTEXTOUTW);
+    ASSERT_GT(record, 0);
+    Put32(bytes, record + 52, 0x10); // ETO_GLYPH_INDEX
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_FALSE(DecodeMetafile(MakeDetailedPlaceableMetafile()).isNull()); // Qt draws text
+        const QImage image = DecodeMetafile(bytes);
+        ASSERT_EQ(image.size(), QSize(48, 24));
+        EXPECT_EQ(image.pixelColor(6, 6), kBlue);
+        EXPECT_EQ(InkedPixels(image, QRect(14, 2, 14, 11)), 0);
     }
 }
 

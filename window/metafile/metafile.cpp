@@ -180,11 +180,30 @@ bool IsCheckable(std::uint32_t type)
     return type >= U_EMR_MIN && type <= U_EMR_MAX && std::find(std::begin(unchecked), std::end(unchecked), type) == std::end(unchecked);
 }
 
+// Text drawn by glyph index: libemf2svg looks the font up through
+// fontconfig and then calls FcFini(), pulling fontconfig from under Qt (an
+// assertion aborts the program), and it indexes its glyph table before
+// checking the index. Such text is left out.
+bool DrawsGlyphIndices(const Bytes &bytes, qsizetype offset, std::uint32_t type)
+{
+    constexpr std::uint32_t kGlyphIndex = 0x10; // ETO_GLYPH_INDEX
+    switch (type) {
+    case U_EMR_EXTTEXTOUTA:
+    case U_EMR_EXTTEXTOUTW:
+        return (bytes.UInt32(offset + 52) & kGlyphIndex) != 0; // emrtext.fOptions
+    case U_EMR_SMALLTEXTOUT:
+        return (bytes.UInt32(offset + 20) & kGlyphIndex) != 0; // fuOptions
+    default:
+        return false;
+    }
+}
+
 // Walks the records up to EMR_EOF and returns what libemf2svg gets to see.
 // Every record must lie inside the file and pass libUEMF's check of its
 // inner counts and offsets, which libemf2svg trusts blindly. Records of
 // types that libUEMF cannot check are left out (libemf2svg ignores them,
-// and libUEMF would complain about them on stderr). The header loses its
+// and libUEMF would complain about them on stderr), and so is text drawn by
+// glyph index. The header loses its
 // description: it is never drawn, and libemf2svg reads it unchecked.
 QByteArray CheckEnhancedRecords(const Bytes &bytes, qsizetype end)
 {
@@ -201,8 +220,10 @@ QByteArray CheckEnhancedRecords(const Bytes &bytes, qsizetype end)
         if (IsCheckable(type)) {
             if (!U_emf_record_safe(bytes.at(offset)))
                 Reject();
-            kept.append(bytes.at(offset), size);
-            ++records;
+            if (!DrawsGlyphIndices(bytes, offset, type)) {
+                kept.append(bytes.at(offset), size);
+                ++records;
+            }
         }
         offset += size;
         if (type == kEmrEof) {
