@@ -9,6 +9,8 @@ packages=(
     googletest libgtest-dev
     qt6-base-dev qt6-svg-dev libgl-dev
     libemf2svg-dev libwmf-dev libuemf-dev
+    librsvg2-dev                      # draws the metafiles' SVG (QtSvg 6.4 ignores clip-path)
+    fonts-urw-base35                  # libwmf refuses every WMF without its font map
     fonts-wine                        # Tahoma with Cyrillic, the font the layout was drawn for
     xvfb xdotool x11-utils x11-apps imagemagick strace
 )

@@ -63,6 +63,8 @@ QByteArray MakeEnhancedMetafile(const FixtureShape &shape)
               "emf_append");
     };
     append(U_EMRHEADER_set(bounds, frame, nullptr, 0, nullptr, device, millimetres, 0));
+    if (shape.clipWidth != 0)
+        append(U_EMRINTERSECTCLIPRECT_set(U_RECTL{0, 0, shape.clipWidth, shape.pictureHeight}));
 
     uint32_t brush = 0;
     uint32_t pen = 0;

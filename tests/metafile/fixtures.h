@@ -21,6 +21,9 @@ struct FixtureShape {
     // programs that draw on a page write it.
     int originX = 0;
     int originY = 0;
+    // When not 0, the enhanced metafile clips its drawing to this many
+    // pixels from the picture's left edge.
+    int clipWidth = 0;
 };
 
 // An enhanced metafile whose frame is the picture, recorded on a reference

@@ -171,6 +171,14 @@ INSTANTIATE_TEST_SUITE_P(
         Picture{"EnhancedTall",
                 [] { return MakeEnhancedMetafile(Shape(24, 72, 12, 36, 10, 30, kBlue)); },
                 24, 72, {16, 50}, kBlue, {16, 20}},
+        // Clipping to the left half: what lies beyond it stays transparent.
+        Picture{"EnhancedClipped",
+                [] {
+                    FixtureShape shape;
+                    shape.clipWidth = 24;
+                    return MakeEnhancedMetafile(shape);
+                },
+                48, 24, {16, 12}, kRed, {32, 12}},
         // Records that libUEMF cannot check are left out, and so is the
         // header's description, which libemf2svg reads without checking.
         Picture{"EnhancedWithUnknownRecord", [] { return WithRecordBeforeEof(500); }, 48, 24, {24, 12}, kRed, {2, 2}},

@@ -11,13 +11,14 @@
 #include <memory>
 
 #include <QByteArray>
-#include <QPainter>
 #include <QRectF>
 #include <QRegularExpression>
 #include <QString>
-#include <QSvgRenderer>
+#include <QSizeF>
 
+#include <cairo.h>
 #include <emf2svg.h>
+#include <librsvg/rsvg.h>
 #include <libwmf/api.h>
 #include <libwmf/svg.h>
 #include <uemf.h>
@@ -125,17 +126,40 @@ QImage BlankImage(int width, int height)
     return image;
 }
 
-// Draws the SVG so that its user space lands on `target` (in image pixels).
-void RenderSvg(const QByteArray &svg, QImage &image, const QRectF &target)
+struct GObjectUnref {
+    void operator()(gpointer object) const { g_object_unref(object); }
+};
+
+// Draws the SVG, whose user space spans `svgSize`, onto `target` (in image
+// pixels). librsvg, not QtSvg: QtSvg 6.4 ignores clip-path, and libemf2svg
+// expresses every EMF clipping region as one.
+void RenderSvg(const QByteArray &svg, const QSizeF &svgSize, QImage &image, const QRectF &target)
 {
-    QSvgRenderer renderer(svg);
-    if (!renderer.isValid())
+    if (!target.isValid() || !std::isfinite(target.left()) || !std::isfinite(target.top()) ||
+        !std::isfinite(target.width()) || !std::isfinite(target.height()) || !svgSize.isValid())
         Reject();
-    if (!target.isValid() || !std::isfinite(target.width()) || !std::isfinite(target.height()))
+    GError *error = nullptr;
+    const std::unique_ptr<RsvgHandle, GObjectUnref> handle(
+        rsvg_handle_new_from_data(reinterpret_cast<const guint8 *>(svg.constData()), svg.size(), &error));
+    if (!handle) {
+        g_clear_error(&error);
         Reject();
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    renderer.render(&painter, target);
+    }
+    // QImage's premultiplied ARGB32 is cairo's ARGB32, word for word.
+    cairo_surface_t *surface = cairo_image_surface_create_for_data(
+        image.bits(), CAIRO_FORMAT_ARGB32, image.width(), image.height(), static_cast<int>(image.bytesPerLine()));
+    cairo_t *cairo = cairo_create(surface);
+    cairo_translate(cairo, target.left(), target.top());
+    cairo_scale(cairo, target.width() / svgSize.width(), target.height() / svgSize.height());
+    const RsvgRectangle viewport{0, 0, svgSize.width(), svgSize.height()};
+    const bool drawn = cairo_status(cairo) == CAIRO_STATUS_SUCCESS &&
+                       rsvg_handle_render_document(handle.get(), cairo, &viewport, &error);
+    cairo_destroy(cairo);
+    cairo_surface_flush(surface);
+    cairo_surface_destroy(surface);
+    g_clear_error(&error);
+    if (!drawn)
+        Reject();
 }
 
 bool IsEnhancedMetafile(const Bytes &bytes)
@@ -292,7 +316,8 @@ QImage DecodeEnhanced(const Bytes &bytes)
     const double scaleY = height / frameOnDevice.height();
     const QRectF target((bounds.left - frameOnDevice.left()) * scaleX, (bounds.top - frameOnDevice.top()) * scaleY,
                         options.imgWidth * scaleX, options.imgHeight * scaleY);
-    RenderSvg(QByteArray(svgText, static_cast<qsizetype>(svgLength)), image, target);
+    RenderSvg(QByteArray(svgText, static_cast<qsizetype>(svgLength)), QSizeF(options.imgWidth, options.imgHeight),
+              image, target);
     return image;
 }
 
@@ -407,8 +432,10 @@ QByteArray CheckWindowsRecords(const Bytes &bytes)
     return metafile;
 }
 
-// Mends three faults of libwmf's SVG output (0.2.12) that would show on
+// Mends the faults of libwmf's SVG output (0.2.12) that would show on
 // icons:
+// - the root declares no namespaces, not even the xlink prefix that its
+//   images use, and librsvg's XML parser refuses such a document;
 // - a shape drawn with the background mode TRANSPARENT gets half-opaque
 //   fill, although in GDI that mode only concerns hatches, dashes and text;
 // - a polyline gets no fill property, so SVG's default black fills it: a
@@ -419,7 +446,8 @@ QByteArray CheckWindowsRecords(const Bytes &bytes)
 QByteArray MendWmfSvg(QByteArray svg)
 {
     svg.replace("fill-opacity:0.5;", "fill-opacity:1.0;");
-    svg.replace("<svg ", "<svg fill=\"none\" ");
+    svg.replace("<svg ", "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                         "fill=\"none\" ");
     static const QRegularExpression imageTransform(QStringLiteral("(<image [^>]*?)\\stransform=\"[^\"]*\""));
     return QString::fromUtf8(svg).replace(imageTransform, QStringLiteral("\\1")).toUtf8();
 }
@@ -495,7 +523,7 @@ QImage DecodePlaceable(const Bytes &bytes)
     if (played != wmf_E_None || svg.isEmpty())
         Reject();
 
-    RenderSvg(MendWmfSvg(svg), image, QRectF(0, 0, width, height));
+    RenderSvg(MendWmfSvg(svg), QSizeF(width, height), image, QRectF(0, 0, width, height));
     return image;
 }
 
