@@ -376,6 +376,24 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"PlaceableBitmapTallerThanItsPixels", [] { return WithBitmapField(8, 40); }},
         Broken{"PlaceableBitmapOddBitCount", [] { return WithBitmapField(12, 0x00070001); }},
         Broken{"PlaceableBitmapHeaderBeyondRecord", [] { return WithBitmapField(0, 4000); }},
+        // librsvg aborted on text beyond Pango's size range (a fuzzer
+        // finding); text far larger than any icon is refused.
+        Broken{"EnhancedHugeFont",
+               [] {
+                   QByteArray bytes = MakeDetailedEnhancedMetafile();
+                   const qsizetype record = FindEnhancedRecord(bytes, U_EMR_EXTCREATEFONTINDIRECTW);
+                   if (record >= 0)
+                       Put32(bytes, record + 12, quint32(-3000000)); // lfHeight
+                   return record >= 0 ? bytes : QByteArray();
+               }},
+        Broken{"PlaceableHugeFont",
+               [] {
+                   QByteArray bytes = MakeDetailedPlaceableMetafile();
+                   const qsizetype record = FindWindowsRecord(bytes, 0x02FB); // META_CREATEFONTINDIRECT
+                   if (record >= 0)
+                       Put16(bytes, record + 6, quint16(-32000)); // height
+                   return record >= 0 ? bytes : QByteArray();
+               }},
         Broken{"WindowsMetafileWithoutPlaceableHeader", [] { return WithoutPlaceableHeader(MakePlaceableMetafile()); }},
         Broken{"TooLarge", [] { return MakeEnhancedMetafile() + QByteArray(5 * 1024 * 1024, '\0'); }}),
     [](const testing::TestParamInfo<Broken> &info) { return info.param.name; });

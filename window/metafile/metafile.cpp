@@ -33,6 +33,7 @@ constexpr int kHundredthMillimetresPerInch = 2540;
 // also bounds what the converters below allocate and what the SVG costs.
 constexpr int kMaxSide = 4096;
 constexpr qsizetype kMaxFileBytes = 4 * 1024 * 1024;
+constexpr double kMaxFontPixels = 4.0 * kMaxSide;
 
 // Enhanced metafile layout (all little-endian).
 constexpr std::uint32_t kEmrHeader = 1;
@@ -126,6 +127,21 @@ QImage BlankImage(int width, int height)
     return image;
 }
 
+// Text this large is no icon's, and librsvg (2.54) aborts the program on
+// text beyond Pango's size range (a fuzzer finding). Sizes are checked in
+// both converters' spellings, font-size="12.0000" and font-size:12.000000.
+void CheckFontSizes(const QByteArray &svg, double pixelsPerUnit)
+{
+    static const QRegularExpression fontSize(QStringLiteral("font-size[=:]\\s*\"?([^\"; >]*)"));
+    const QString text = QString::fromUtf8(svg);
+    for (auto match = fontSize.globalMatch(text); match.hasNext();) {
+        bool number = false;
+        const double size = match.next().captured(1).toDouble(&number);
+        if (!number || !std::isfinite(size) || std::abs(size) * pixelsPerUnit > kMaxFontPixels)
+            Reject();
+    }
+}
+
 struct GObjectUnref {
     void operator()(gpointer object) const { g_object_unref(object); }
 };
@@ -138,6 +154,7 @@ void RenderSvg(const QByteArray &svg, const QSizeF &svgSize, QImage &image, cons
     if (!target.isValid() || !std::isfinite(target.left()) || !std::isfinite(target.top()) ||
         !std::isfinite(target.width()) || !std::isfinite(target.height()) || !svgSize.isValid())
         Reject();
+    CheckFontSizes(svg, std::max(target.width() / svgSize.width(), target.height() / svgSize.height()));
     GError *error = nullptr;
     const std::unique_ptr<RsvgHandle, GObjectUnref> handle(
         rsvg_handle_new_from_data(reinterpret_cast<const guint8 *>(svg.constData()), svg.size(), &error));
