@@ -129,15 +129,29 @@ QImage BlankImage(int width, int height)
 
 // Text this large is no icon's, and librsvg (2.54) aborts the program on
 // text beyond Pango's size range (a fuzzer finding). Sizes are checked in
-// both converters' spellings, font-size="12.0000" and font-size:12.000000.
+// both converters' spellings, font-size="12.0000" and font-size:12.000000,
+// times the largest scale of any matrix() transform in the document (both
+// converters write at most one around a piece of text).
 void CheckFontSizes(const QByteArray &svg, double pixelsPerUnit)
 {
-    static const QRegularExpression fontSize(QStringLiteral("font-size[=:]\\s*\"?([^\"; >]*)"));
     const QString text = QString::fromUtf8(svg);
+    const auto number = [](const QString &digits) {
+        bool ok = false;
+        const double value = digits.toDouble(&ok);
+        if (!ok || !std::isfinite(value))
+            Reject();
+        return std::abs(value);
+    };
+    static const QRegularExpression matrix(QStringLiteral("matrix\\(\\s*([^\\s,]+)[\\s,]+([^\\s,]+)[\\s,]+([^\\s,]+)[\\s,]+([^\\s,)]+)"));
+    double scale = 1.0;
+    for (auto match = matrix.globalMatch(text); match.hasNext();) {
+        const QRegularExpressionMatch found = match.next();
+        scale = std::max({scale, number(found.captured(1)) + number(found.captured(2)),
+                          number(found.captured(3)) + number(found.captured(4))});
+    }
+    static const QRegularExpression fontSize(QStringLiteral("font-size[=:]\\s*\"?([^\"; >]*)"));
     for (auto match = fontSize.globalMatch(text); match.hasNext();) {
-        bool number = false;
-        const double size = match.next().captured(1).toDouble(&number);
-        if (!number || !std::isfinite(size) || std::abs(size) * pixelsPerUnit > kMaxFontPixels)
+        if (number(match.next().captured(1)) * scale * pixelsPerUnit > kMaxFontPixels)
             Reject();
     }
 }
