@@ -14,16 +14,14 @@ namespace {
 // the null device takes the copy and the buffer stays ours to read.
 constexpr const char *kDiscard = "/dev/null";
 
-void Check(bool ok, const char *what)
-{
+void Check(bool ok, const char *what) {
     if (!ok)
         throw std::runtime_error(what);
 }
 
 // libUEMF always puts the placeable box at (0, 0): shift it and redo the
 // header's checksum (the XOR of its first ten words).
-void MovePlaceableBox(QByteArray &bytes, int dx, int dy)
-{
+void MovePlaceableBox(QByteArray &bytes, int dx, int dy) {
     auto word = [&](int at) {
         return static_cast<uint16_t>(static_cast<unsigned char>(bytes[at]) |
                                      static_cast<unsigned char>(bytes[at + 1]) << 8);
@@ -44,8 +42,7 @@ void MovePlaceableBox(QByteArray &bytes, int dx, int dy)
 
 } // namespace
 
-QByteArray MakeEnhancedMetafile(const FixtureShape &shape)
-{
+QByteArray MakeEnhancedMetafile(const FixtureShape &shape) {
     EMFTRACK *track = nullptr;
     EMFHANDLES *handles = nullptr;
     Check(emf_start(kDiscard, 4096, 4096, &track) == 0, "emf_start");
@@ -59,7 +56,8 @@ QByteArray MakeEnhancedMetafile(const FixtureShape &shape)
                          shape.top + shape.height - 1};
     const U_RECTL frame{0, 0, shape.pictureWidth * 2540 / 96, shape.pictureHeight * 2540 / 96};
     auto append = [&](char *record) {
-        Check(record != nullptr && emf_append(reinterpret_cast<U_ENHMETARECORD *>(record), track, 1) == 0,
+        Check(record != nullptr &&
+                  emf_append(reinterpret_cast<U_ENHMETARECORD *>(record), track, 1) == 0,
               "emf_append");
     };
     append(U_EMRHEADER_set(bounds, frame, nullptr, 0, nullptr, device, millimetres, 0));
@@ -76,8 +74,8 @@ QByteArray MakeEnhancedMetafile(const FixtureShape &shape)
     append(createpen_set(&pen, handles, logPen));
     append(selectobject_set(pen, handles));
     // A rectangle without outline covers its right and bottom edge too.
-    append(U_EMRRECTANGLE_set(U_RECTL{shape.left, shape.top, shape.left + shape.width,
-                                      shape.top + shape.height}));
+    append(U_EMRRECTANGLE_set(
+        U_RECTL{shape.left, shape.top, shape.left + shape.width, shape.top + shape.height}));
     append(U_EMREOF_set(0, nullptr, track));
 
     Check(emf_finish(track, handles) == 0, "emf_finish");
@@ -87,8 +85,7 @@ QByteArray MakeEnhancedMetafile(const FixtureShape &shape)
     return bytes;
 }
 
-QByteArray MakePlaceableMetafile(const FixtureShape &shape, int unitsPerInch)
-{
+QByteArray MakePlaceableMetafile(const FixtureShape &shape, int unitsPerInch) {
     WMFTRACK *track = nullptr;
     WMFHANDLES *handles = nullptr;
     Check(wmf_start(kDiscard, 4096, 4096, &track) == 0, "wmf_start");
@@ -98,7 +95,8 @@ QByteArray MakePlaceableMetafile(const FixtureShape &shape, int unitsPerInch)
     auto atX = [&](int pixels) { return static_cast<int16_t>(shape.originX + units(pixels)); };
     auto atY = [&](int pixels) { return static_cast<int16_t>(shape.originY + units(pixels)); };
     auto append = [&](char *record) {
-        Check(record != nullptr && wmf_append(reinterpret_cast<U_METARECORD *>(record), track, 1) == 0,
+        Check(record != nullptr &&
+                  wmf_append(reinterpret_cast<U_METARECORD *>(record), track, 1) == 0,
               "wmf_append");
     };
 
@@ -107,20 +105,24 @@ QByteArray MakePlaceableMetafile(const FixtureShape &shape, int unitsPerInch)
     U_PAIRF inches{static_cast<float>(shape.pictureWidth / 96.0),
                    static_cast<float>(shape.pictureHeight / 96.0)};
     char *header = U_WMRHEADER_set(&inches, static_cast<unsigned>(unitsPerInch));
-    Check(header != nullptr && wmf_header_append(reinterpret_cast<U_METARECORD *>(header), track, 1) == 0,
+    Check(header != nullptr &&
+              wmf_header_append(reinterpret_cast<U_METARECORD *>(header), track, 1) == 0,
           "wmf_header_append");
-    append(U_WMRSETWINDOWORG_set(U_POINT16{static_cast<int16_t>(shape.originX), static_cast<int16_t>(shape.originY)}));
+    append(U_WMRSETWINDOWORG_set(
+        U_POINT16{static_cast<int16_t>(shape.originX), static_cast<int16_t>(shape.originY)}));
     append(U_WMRSETWINDOWEXT_set(U_POINT16{units(shape.pictureWidth), units(shape.pictureHeight)}));
 
     uint32_t brush = 0;
     uint32_t pen = 0;
     append(wcreatebrushindirect_set(
-        &brush, handles, U_WLOGBRUSH_set(U_BS_SOLID, U_RGB(shape.red, shape.green, shape.blue), 0)));
+        &brush, handles,
+        U_WLOGBRUSH_set(U_BS_SOLID, U_RGB(shape.red, shape.green, shape.blue), 0)));
     append(wselectobject_set(brush, handles));
     append(wcreatepenindirect_set(&pen, handles, U_PEN_set(U_PS_NULL, 0, U_RGB(0, 0, 0))));
     append(wselectobject_set(pen, handles));
-    append(U_WMRRECTANGLE_set(
-        U_RECT16{atX(shape.left), atY(shape.top), atX(shape.left + shape.width), atY(shape.top + shape.height)}));
+    append(
+        U_WMRRECTANGLE_set(U_RECT16{atX(shape.left), atY(shape.top), atX(shape.left + shape.width),
+                                    atY(shape.top + shape.height)}));
     append(U_WMREOF_set());
 
     Check(wmf_finish(track) == 0, "wmf_finish");
@@ -143,22 +145,22 @@ constexpr char kBitmapPixels[] = {
     '\xFF', '\x00', '\x00', '\xFF', '\xFF', '\xFF', '\x00', '\x00',
 };
 
-PU_BITMAPINFO MakeBitmapInfo()
-{
-    return bitmapinfo_set(bitmapinfoheader_set(2, 2, 1, 24, U_BI_RGB, sizeof kBitmapPixels, 3780, 3780, 0, 0),
-                          nullptr);
+PU_BITMAPINFO MakeBitmapInfo() {
+    return bitmapinfo_set(
+        bitmapinfoheader_set(2, 2, 1, 24, U_BI_RGB, sizeof kBitmapPixels, 3780, 3780, 0, 0),
+        nullptr);
 }
 
 } // namespace
 
-QByteArray MakeDetailedEnhancedMetafile()
-{
+QByteArray MakeDetailedEnhancedMetafile() {
     EMFTRACK *track = nullptr;
     EMFHANDLES *handles = nullptr;
     Check(emf_start(kDiscard, 4096, 4096, &track) == 0, "emf_start");
     Check(emf_htable_create(16, 16, &handles) == 0, "emf_htable_create");
     auto append = [&](char *record) {
-        Check(record != nullptr && emf_append(reinterpret_cast<U_ENHMETARECORD *>(record), track, 1) == 0,
+        Check(record != nullptr &&
+                  emf_append(reinterpret_cast<U_ENHMETARECORD *>(record), track, 1) == 0,
               "emf_append");
     };
     const U_SIZEL device{960, 960};
@@ -177,7 +179,8 @@ QByteArray MakeDetailedEnhancedMetafile()
     append(U_EMRSETBKMODE_set(U_TRANSPARENT));
 
     uint32_t brush = 0;
-    append(createbrushindirect_set(&brush, handles, logbrush_set(U_BS_SOLID, U_RGB(0, 0, 255), U_HS_SOLIDCLR)));
+    append(createbrushindirect_set(&brush, handles,
+                                   logbrush_set(U_BS_SOLID, U_RGB(0, 0, 255), U_HS_SOLIDCLR)));
     append(selectobject_set(brush, handles));
     append(U_EMRELLIPSE_set(U_RECTL{0, 0, 12, 12}));
     const U_POINT16 triangle[] = {{36, 0}, {47, 0}, {47, 11}};
@@ -190,25 +193,28 @@ QByteArray MakeDetailedEnhancedMetafile()
     append(U_EMRFILLPATH_set(U_RECTL{0, 14, 10, 23}));
 
     uint16_t *face = U_Utf8ToUtf16le("Nimbus Sans", 0, nullptr);
-    const U_LOGFONT logFont = logfont_set(-10, 0, 0, 0, U_FW_NORMAL, 0, 0, 0, U_ANSI_CHARSET, U_OUT_DEFAULT_PRECIS,
-                                          U_CLIP_DEFAULT_PRECIS, U_DEFAULT_QUALITY, U_DEFAULT_PITCH, face);
+    const U_LOGFONT logFont =
+        logfont_set(-10, 0, 0, 0, U_FW_NORMAL, 0, 0, 0, U_ANSI_CHARSET, U_OUT_DEFAULT_PRECIS,
+                    U_CLIP_DEFAULT_PRECIS, U_DEFAULT_QUALITY, U_DEFAULT_PITCH, face);
     std::free(face);
     uint32_t font = 0;
-    append(extcreatefontindirectw_set(&font, handles, reinterpret_cast<const char *>(&logFont), nullptr));
+    append(extcreatefontindirectw_set(&font, handles, reinterpret_cast<const char *>(&logFont),
+                                      nullptr));
     append(selectobject_set(font, handles));
     append(U_EMRSETTEXTCOLOR_set(U_RGB(0, 0, 0)));
     uint16_t *text = U_Utf8ToUtf16le("Ab", 0, nullptr);
     uint32_t advances[] = {6, 6};
-    char *emrText = emrtext_set(U_POINTL{14, 2}, 2, 2, text, U_ETO_NONE, U_RECTL{0, 0, -1, -1}, advances);
+    char *emrText =
+        emrtext_set(U_POINTL{14, 2}, 2, 2, text, U_ETO_NONE, U_RECTL{0, 0, -1, -1}, advances);
     append(U_EMREXTTEXTOUTW_set(U_RECTL{14, 2, 26, 12}, U_GM_COMPATIBLE, 1.0F, 1.0F,
                                 reinterpret_cast<PU_EMRTEXT>(emrText)));
     std::free(emrText);
     std::free(text);
 
     PU_BITMAPINFO bitmap = MakeBitmapInfo();
-    append(U_EMRSTRETCHDIBITS_set(U_RECTL{40, 16, 47, 23}, U_POINTL{40, 16}, U_POINTL{8, 8}, U_POINTL{0, 0},
-                                  U_POINTL{2, 2}, U_DIB_RGB_COLORS, U_SRCCOPY, bitmap, sizeof kBitmapPixels,
-                                  const_cast<char *>(kBitmapPixels)));
+    append(U_EMRSTRETCHDIBITS_set(U_RECTL{40, 16, 47, 23}, U_POINTL{40, 16}, U_POINTL{8, 8},
+                                  U_POINTL{0, 0}, U_POINTL{2, 2}, U_DIB_RGB_COLORS, U_SRCCOPY,
+                                  bitmap, sizeof kBitmapPixels, const_cast<char *>(kBitmapPixels)));
     std::free(bitmap);
     append(U_EMRRESTOREDC_set(-1));
     append(U_EMREOF_set(0, nullptr, track));
@@ -220,20 +226,21 @@ QByteArray MakeDetailedEnhancedMetafile()
     return bytes;
 }
 
-QByteArray MakeDetailedPlaceableMetafile()
-{
+QByteArray MakeDetailedPlaceableMetafile() {
     WMFTRACK *track = nullptr;
     WMFHANDLES *handles = nullptr;
     Check(wmf_start(kDiscard, 4096, 4096, &track) == 0, "wmf_start");
     Check(wmf_htable_create(16, 16, &handles) == 0, "wmf_htable_create");
     auto append = [&](char *record) {
-        Check(record != nullptr && wmf_append(reinterpret_cast<U_METARECORD *>(record), track, 1) == 0,
+        Check(record != nullptr &&
+                  wmf_append(reinterpret_cast<U_METARECORD *>(record), track, 1) == 0,
               "wmf_append");
     };
     // One logical unit is one pixel: 96 units per inch.
     U_PAIRF inches{0.5F, 0.25F};
     char *header = U_WMRHEADER_set(&inches, 96);
-    Check(header != nullptr && wmf_header_append(reinterpret_cast<U_METARECORD *>(header), track, 1) == 0,
+    Check(header != nullptr &&
+              wmf_header_append(reinterpret_cast<U_METARECORD *>(header), track, 1) == 0,
           "wmf_header_append");
     append(U_WMRSETWINDOWORG_set(U_POINT16{0, 0}));
     append(U_WMRSETWINDOWEXT_set(U_POINT16{48, 24}));
@@ -242,7 +249,8 @@ QByteArray MakeDetailedPlaceableMetafile()
     append(U_WMRSETBKMODE_set(U_TRANSPARENT));
 
     uint32_t brush = 0;
-    append(wcreatebrushindirect_set(&brush, handles, U_WLOGBRUSH_set(U_BS_SOLID, U_RGB(0, 0, 255), 0)));
+    append(wcreatebrushindirect_set(&brush, handles,
+                                    U_WLOGBRUSH_set(U_BS_SOLID, U_RGB(0, 0, 255), 0)));
     append(wselectobject_set(brush, handles));
     append(U_WMRELLIPSE_set(U_RECT16{0, 0, 12, 12}));
     const U_POINT16 triangle[] = {{36, 0}, {47, 0}, {47, 11}};
@@ -251,8 +259,9 @@ QByteArray MakeDetailedPlaceableMetafile()
     append(U_WMRPOLYLINE_set(3, line));
 
     char face[] = "Helvetica";
-    U_FONT *font = U_FONT_set(-10, 0, 0, 0, U_FW_NORMAL, 0, 0, 0, U_ANSI_CHARSET, U_OUT_DEFAULT_PRECIS,
-                              U_CLIP_DEFAULT_PRECIS, U_DEFAULT_QUALITY, U_DEFAULT_PITCH, face);
+    U_FONT *font =
+        U_FONT_set(-10, 0, 0, 0, U_FW_NORMAL, 0, 0, 0, U_ANSI_CHARSET, U_OUT_DEFAULT_PRECIS,
+                   U_CLIP_DEFAULT_PRECIS, U_DEFAULT_QUALITY, U_DEFAULT_PITCH, face);
     uint32_t fontHandle = 0;
     append(wcreatefontindirect_set(&fontHandle, handles, font));
     std::free(font);
@@ -263,7 +272,8 @@ QByteArray MakeDetailedPlaceableMetafile()
 
     PU_BITMAPINFO bitmap = MakeBitmapInfo();
     append(U_WMRSTRETCHDIB_set(U_POINT16{40, 16}, U_POINT16{8, 8}, U_POINT16{0, 0}, U_POINT16{2, 2},
-                               U_DIB_RGB_COLORS, U_SRCCOPY, bitmap, sizeof kBitmapPixels, kBitmapPixels));
+                               U_DIB_RGB_COLORS, U_SRCCOPY, bitmap, sizeof kBitmapPixels,
+                               kBitmapPixels));
     std::free(bitmap);
     append(U_WMRRESTOREDC_set(-1));
     append(U_WMREOF_set());

@@ -19,22 +19,19 @@ namespace {
 
 const QColor kTransparent(0, 0, 0, 0);
 
-void Put32(QByteArray &bytes, qsizetype at, quint32 value)
-{
+void Put32(QByteArray &bytes, qsizetype at, quint32 value) {
     for (int i = 0; i < 4; ++i)
         bytes[at + i] = static_cast<char>(value >> (8 * i) & 0xFF);
 }
 
-void Put16(QByteArray &bytes, qsizetype at, quint16 value)
-{
+void Put16(QByteArray &bytes, qsizetype at, quint16 value) {
     bytes[at] = static_cast<char>(value & 0xFF);
     bytes[at + 1] = static_cast<char>(value >> 8);
 }
 
 // Puts a record of the given type (and no parameters but one word) in front
 // of the enhanced fixture's EMR_EOF, which is its last 20 bytes.
-QByteArray WithRecordBeforeEof(quint32 type)
-{
+QByteArray WithRecordBeforeEof(quint32 type) {
     QByteArray bytes = MakeEnhancedMetafile();
     QByteArray record(12, '\0');
     Put32(record, 0, type);
@@ -46,8 +43,7 @@ QByteArray WithRecordBeforeEof(quint32 type)
 
 // Offset of the first record of the given type in an enhanced metafile,
 // or -1.
-qsizetype FindEnhancedRecord(const QByteArray &bytes, quint32 type)
-{
+qsizetype FindEnhancedRecord(const QByteArray &bytes, quint32 type) {
     auto dword = [&](qsizetype at) {
         return quint32(uchar(bytes[at]) | uchar(bytes[at + 1]) << 8 | uchar(bytes[at + 2]) << 16 |
                        quint32(uchar(bytes[at + 3])) << 24);
@@ -64,20 +60,19 @@ qsizetype FindEnhancedRecord(const QByteArray &bytes, quint32 type)
 }
 
 // Dark, mostly opaque pixels (text) inside the area.
-int InkedPixels(const QImage &image, const QRect &area)
-{
+int InkedPixels(const QImage &image, const QRect &area) {
     int inked = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
-            if (const QColor pixel = image.pixelColor(x, y); pixel.alpha() > 128 && pixel.lightness() < 96)
+            if (const QColor pixel = image.pixelColor(x, y);
+                pixel.alpha() > 128 && pixel.lightness() < 96)
                 ++inked;
     return inked;
 }
 
 // Offset of the first record with the given function in a placeable
 // metafile, or -1.
-qsizetype FindWindowsRecord(const QByteArray &bytes, quint16 function)
-{
+qsizetype FindWindowsRecord(const QByteArray &bytes, quint16 function) {
     auto word = [&](qsizetype at) { return quint32(uchar(bytes[at]) | uchar(bytes[at + 1]) << 8); };
     for (qsizetype at = 22 + 18; at + 6 <= bytes.size();) {
         if (word(at + 4) == function)
@@ -92,8 +87,7 @@ qsizetype FindWindowsRecord(const QByteArray &bytes, quint16 function)
 
 // The detailed placeable fixture with a change to its bitmap's header (the
 // bitmap follows 22 bytes of META_STRETCHDIB parameters).
-QByteArray WithBitmapField(qsizetype field, quint32 value)
-{
+QByteArray WithBitmapField(qsizetype field, quint32 value) {
     QByteArray bytes = MakeDetailedPlaceableMetafile();
     const qsizetype record = FindWindowsRecord(bytes, 0x0F43);
     if (record < 0)
@@ -102,8 +96,7 @@ QByteArray WithBitmapField(qsizetype field, quint32 value)
     return bytes;
 }
 
-QByteArray WithoutPlaceableHeader(const QByteArray &bytes)
-{
+QByteArray WithoutPlaceableHeader(const QByteArray &bytes) {
     return bytes.mid(22);
 }
 
@@ -119,15 +112,13 @@ struct Picture {
     QPoint outside; // a pixel of the picture's transparent margin
 };
 
-void PrintTo(const Picture &picture, std::ostream *out)
-{
+void PrintTo(const Picture &picture, std::ostream *out) {
     *out << picture.name;
 }
 
 class MetafilePicture : public testing::TestWithParam<Picture> {};
 
-TEST_P(MetafilePicture, HasNaturalSizeAndColours)
-{
+TEST_P(MetafilePicture, HasNaturalSizeAndColours) {
     const Picture &picture = GetParam();
     const QImage image = DecodeMetafile(picture.bytes());
     EXPECT_EQ(image.format(), QImage::Format_ARGB32_Premultiplied);
@@ -136,8 +127,8 @@ TEST_P(MetafilePicture, HasNaturalSizeAndColours)
     EXPECT_EQ(image.pixelColor(picture.outside), kTransparent);
 }
 
-FixtureShape Shape(int pictureWidth, int pictureHeight, int left, int top, int width, int height, QColor colour)
-{
+FixtureShape Shape(int pictureWidth, int pictureHeight, int left, int top, int width, int height,
+                   QColor colour) {
     FixtureShape shape;
     shape.pictureWidth = pictureWidth;
     shape.pictureHeight = pictureHeight;
@@ -151,8 +142,7 @@ FixtureShape Shape(int pictureWidth, int pictureHeight, int left, int top, int w
     return shape;
 }
 
-FixtureShape Moved(FixtureShape shape, int originX, int originY)
-{
+FixtureShape Moved(FixtureShape shape, int originX, int originY) {
     shape.originX = originX;
     shape.originY = originY;
     return shape;
@@ -167,10 +157,15 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // The rectangle sits in the right half, so a picture stretched to its
         // drawing (instead of its frame) would fail the pixel checks.
-        Picture{"EnhancedWide", [] { return MakeEnhancedMetafile(); }, 48, 24, {24, 12}, kRed, {2, 2}},
+        Picture{
+            "EnhancedWide", [] { return MakeEnhancedMetafile(); }, 48, 24, {24, 12}, kRed, {2, 2}},
         Picture{"EnhancedTall",
                 [] { return MakeEnhancedMetafile(Shape(24, 72, 12, 36, 10, 30, kBlue)); },
-                24, 72, {16, 50}, kBlue, {16, 20}},
+                24,
+                72,
+                {16, 50},
+                kBlue,
+                {16, 20}},
         // Clipping to the left half: what lies beyond it stays transparent.
         Picture{"EnhancedClipped",
                 [] {
@@ -178,11 +173,27 @@ INSTANTIATE_TEST_SUITE_P(
                     shape.clipWidth = 24;
                     return MakeEnhancedMetafile(shape);
                 },
-                48, 24, {16, 12}, kRed, {32, 12}},
+                48,
+                24,
+                {16, 12},
+                kRed,
+                {32, 12}},
         // Records that libUEMF cannot check are left out, and so is the
         // header's description, which libemf2svg reads without checking.
-        Picture{"EnhancedWithUnknownRecord", [] { return WithRecordBeforeEof(500); }, 48, 24, {24, 12}, kRed, {2, 2}},
-        Picture{"EnhancedWithEscapeRecord", [] { return WithRecordBeforeEof(U_EMR_EXTESCAPE); }, 48, 24, {24, 12}, kRed, {2, 2}},
+        Picture{"EnhancedWithUnknownRecord",
+                [] { return WithRecordBeforeEof(500); },
+                48,
+                24,
+                {24, 12},
+                kRed,
+                {2, 2}},
+        Picture{"EnhancedWithEscapeRecord",
+                [] { return WithRecordBeforeEof(U_EMR_EXTESCAPE); },
+                48,
+                24,
+                {24, 12},
+                kRed,
+                {2, 2}},
         Picture{"EnhancedWithDescriptionOutside",
                 [] {
                     QByteArray bytes = MakeEnhancedMetafile();
@@ -190,14 +201,35 @@ INSTANTIATE_TEST_SUITE_P(
                     Put32(bytes, 64, 0x7FFFFFF0);
                     return bytes;
                 },
-                48, 24, {24, 12}, kRed, {2, 2}},
-        Picture{"PlaceableTwips", [] { return MakePlaceableMetafile(); }, 48, 24, {24, 12}, kRed, {45, 22}},
+                48,
+                24,
+                {24, 12},
+                kRed,
+                {2, 2}},
+        Picture{"PlaceableTwips",
+                [] { return MakePlaceableMetafile(); },
+                48,
+                24,
+                {24, 12},
+                kRed,
+                {45, 22}},
         Picture{"PlaceableThousandPerInch",
                 [] { return MakePlaceableMetafile(Shape(30, 60, 15, 30, 15, 30, kGreen), 1000); },
-                30, 60, {22, 45}, kGreen, {7, 15}},
+                30,
+                60,
+                {22, 45},
+                kGreen,
+                {7, 15}},
         Picture{"PlaceableBoxAwayFromOrigin",
-                [] { return MakePlaceableMetafile(Moved(Shape(40, 40, 20, 0, 20, 20, kBlue), -3000, 5000)); },
-                40, 40, {30, 10}, kBlue, {10, 30}},
+                [] {
+                    return MakePlaceableMetafile(
+                        Moved(Shape(40, 40, 20, 0, 20, 20, kBlue), -3000, 5000));
+                },
+                40,
+                40,
+                {30, 10},
+                kBlue,
+                {10, 30}},
         // The window layer hands over ".emf" and ".wmf" files alike; the
         // bytes decide, so a placeable metafile saved as ".emf" loads.
         Picture{"PlaceableReadFromEmfFile",
@@ -210,7 +242,11 @@ INSTANTIATE_TEST_SUITE_P(
                     QFile in(path);
                     return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
                 },
-                48, 24, {24, 12}, kRed, {2, 2}},
+                48,
+                24,
+                {24, 12},
+                kRed,
+                {2, 2}},
         // libwmf sizes a buffer from the header's largest-record field and
         // reads each record into it; a header that lies is corrected first.
         Picture{"PlaceableWithLyingLargestRecord",
@@ -219,18 +255,25 @@ INSTANTIATE_TEST_SUITE_P(
                     Put32(bytes, 22 + 12, 0xFFFFFFF0);
                     return bytes;
                 },
-                48, 24, {24, 12}, kRed, {2, 2}},
+                48,
+                24,
+                {24, 12},
+                kRed,
+                {2, 2}},
         Picture{"PlaceableWithTooSmallLargestRecord",
                 [] {
                     QByteArray bytes = MakePlaceableMetafile();
                     Put32(bytes, 22 + 12, 3);
                     return bytes;
                 },
-                48, 24, {24, 12}, kRed, {2, 2}}),
+                48,
+                24,
+                {24, 12},
+                kRed,
+                {2, 2}}),
     [](const testing::TestParamInfo<Picture> &info) { return info.param.name; });
 
-TEST(MetafileEmpty, EnhancedWithoutDrawingIsTransparentFrame)
-{
+TEST(MetafileEmpty, EnhancedWithoutDrawingIsTransparentFrame) {
     // Bounds with right < left: nothing was drawn.
     QByteArray bytes = MakeEnhancedMetafile();
     Put32(bytes, 8, 10);
@@ -244,12 +287,12 @@ TEST(MetafileEmpty, EnhancedWithoutDrawingIsTransparentFrame)
 // top left, a blue triangle at the top right, "Ab" in black after the
 // ellipse and a 2 by 2 bitmap (red and green below, blue and cyan above)
 // stretched over the 8 by 8 pixels of the bottom right corner.
-TEST(MetafileDetailed, EveryPartReachesThePicture)
-{
+TEST(MetafileDetailed, EveryPartReachesThePicture) {
     const struct {
         const char *name;
         QByteArray (*make)();
-    } makers[] = {{"enhanced", MakeDetailedEnhancedMetafile}, {"placeable", MakeDetailedPlaceableMetafile}};
+    } makers[] = {{"enhanced", MakeDetailedEnhancedMetafile},
+                  {"placeable", MakeDetailedPlaceableMetafile}};
     for (const auto &maker : makers) {
         SCOPED_TRACE(maker.name);
         const QImage image = DecodeMetafile(maker.make());
@@ -270,8 +313,7 @@ TEST(MetafileDetailed, EveryPartReachesThePicture)
 // The bitmap checks below refuse only what they should: the detailed
 // bitmap, found where they look for it, passes them with an image size of
 // zero (allowed for uncompressed bitmaps) and with its exact size.
-TEST(MetafileDetailed, BitmapWithinItsRecordLoads)
-{
+TEST(MetafileDetailed, BitmapWithinItsRecordLoads) {
     EXPECT_EQ(DecodeMetafile(WithBitmapField(20, 0)).size(), QSize(48, 24));
     EXPECT_EQ(DecodeMetafile(WithBitmapField(20, 16)).size(), QSize(48, 24));
 }
@@ -283,15 +325,13 @@ struct Broken {
     std::function<QByteArray()> bytes;
 };
 
-void PrintTo(const Broken &broken, std::ostream *out)
-{
+void PrintTo(const Broken &broken, std::ostream *out) {
     *out << broken.name;
 }
 
 class MetafileBroken : public testing::TestWithParam<Broken> {};
 
-TEST_P(MetafileBroken, IsNotValid)
-{
+TEST_P(MetafileBroken, IsNotValid) {
     const QByteArray bytes = GetParam().bytes();
     try {
         DecodeMetafile(bytes);
@@ -301,15 +341,13 @@ TEST_P(MetafileBroken, IsNotValid)
     }
 }
 
-QByteArray Emf(const std::function<void(QByteArray &)> &change)
-{
+QByteArray Emf(const std::function<void(QByteArray &)> &change) {
     QByteArray bytes = MakeEnhancedMetafile();
     change(bytes);
     return bytes;
 }
 
-QByteArray Wmf(const std::function<void(QByteArray &)> &change)
-{
+QByteArray Wmf(const std::function<void(QByteArray &)> &change) {
     QByteArray bytes = MakePlaceableMetafile();
     change(bytes);
     return bytes;
@@ -329,20 +367,31 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"EnhancedTruncated", [] { return MakeEnhancedMetafile().chopped(20); }},
         Broken{"EnhancedHeaderOnly", [] { return MakeEnhancedMetafile().left(88); }},
         Broken{"EnhancedWrongSignature", [] { return Emf([](QByteArray &b) { b[41] = 'X'; }); }},
-        Broken{"EnhancedWrongRecordType", [] { return Emf([](QByteArray &b) { Put32(b, 0, 2); }); }},
-        Broken{"EnhancedFileSizeBeyondFile", [] { return Emf([](QByteArray &b) { Put32(b, 48, b.size() + 4); }); }},
-        Broken{"EnhancedHeaderSizeTooSmall", [] { return Emf([](QByteArray &b) { Put32(b, 4, 40); }); }},
+        Broken{"EnhancedWrongRecordType",
+               [] { return Emf([](QByteArray &b) { Put32(b, 0, 2); }); }},
+        Broken{"EnhancedFileSizeBeyondFile",
+               [] { return Emf([](QByteArray &b) { Put32(b, 48, b.size() + 4); }); }},
+        Broken{"EnhancedHeaderSizeTooSmall",
+               [] { return Emf([](QByteArray &b) { Put32(b, 4, 40); }); }},
         Broken{"EnhancedRecordBeyondFile",
-               [] { return Emf([](QByteArray &b) { Put32(b, kEmfFirstRecordAfterHeader + 4, 0x10000); }); }},
-        Broken{"EnhancedRecordSizeZero",
-               [] { return Emf([](QByteArray &b) { Put32(b, kEmfFirstRecordAfterHeader + 4, 0); }); }},
+               [] {
+                   return Emf(
+                       [](QByteArray &b) { Put32(b, kEmfFirstRecordAfterHeader + 4, 0x10000); });
+               }},
+        Broken{
+            "EnhancedRecordSizeZero",
+            [] { return Emf([](QByteArray &b) { Put32(b, kEmfFirstRecordAfterHeader + 4, 0); }); }},
         Broken{"EnhancedRecordSizeOdd",
-               [] { return Emf([](QByteArray &b) { Put32(b, kEmfFirstRecordAfterHeader + 4, 25); }); }},
+               [] {
+                   return Emf([](QByteArray &b) { Put32(b, kEmfFirstRecordAfterHeader + 4, 25); });
+               }},
         Broken{"EnhancedSecondHeader",
                [] { return Emf([](QByteArray &b) { Put32(b, kEmfFirstRecordAfterHeader, 1); }); }},
         Broken{"EnhancedFrameEmpty", [] { return Emf([](QByteArray &b) { Put32(b, 32, 0); }); }},
-        Broken{"EnhancedFrameInverted", [] { return Emf([](QByteArray &b) { Put32(b, 36, quint32(-635)); }); }},
-        Broken{"EnhancedFrameHuge", [] { return Emf([](QByteArray &b) { Put32(b, 32, 2540 * 100); }); }},
+        Broken{"EnhancedFrameInverted",
+               [] { return Emf([](QByteArray &b) { Put32(b, 36, quint32(-635)); }); }},
+        Broken{"EnhancedFrameHuge",
+               [] { return Emf([](QByteArray &b) { Put32(b, 32, 2540 * 100); }); }},
         Broken{"EnhancedBoundsHuge",
                [] {
                    return Emf([](QByteArray &b) {
@@ -353,7 +402,8 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"PlaceableTruncated", [] { return MakePlaceableMetafile().chopped(10); }},
         Broken{"PlaceableHeaderOnly", [] { return MakePlaceableMetafile().left(22); }},
         Broken{"PlaceableWrongKey", [] { return Wmf([](QByteArray &b) { b[0] = 0; }); }},
-        Broken{"PlaceableWrongChecksum", [] { return Wmf([](QByteArray &b) { b[20] = char(b[20] ^ 1); }); }},
+        Broken{"PlaceableWrongChecksum",
+               [] { return Wmf([](QByteArray &b) { b[20] = char(b[20] ^ 1); }); }},
         Broken{"PlaceableZeroInch",
                [] {
                    return Wmf([](QByteArray &b) {
@@ -365,12 +415,16 @@ INSTANTIATE_TEST_SUITE_P(
                        Put16(b, 20, sum);
                    });
                }},
-        Broken{"PlaceableRecordBeyondFile", [] { return Wmf([](QByteArray &b) { Put32(b, kWmfFirstRecord, 0x8000); }); }},
-        Broken{"PlaceableRecordTooShort", [] { return Wmf([](QByteArray &b) { Put32(b, kWmfFirstRecord, 2); }); }},
-        Broken{"PlaceableWrongHeaderSize", [] { return Wmf([](QByteArray &b) { Put16(b, 24, 12); }); }},
+        Broken{"PlaceableRecordBeyondFile",
+               [] { return Wmf([](QByteArray &b) { Put32(b, kWmfFirstRecord, 0x8000); }); }},
+        Broken{"PlaceableRecordTooShort",
+               [] { return Wmf([](QByteArray &b) { Put32(b, kWmfFirstRecord, 2); }); }},
+        Broken{"PlaceableWrongHeaderSize",
+               [] { return Wmf([](QByteArray &b) { Put16(b, 24, 12); }); }},
         // libwmf allocates what a bitmap header claims (a fuzzer finding:
         // an image size of 2.5 GB).
-        Broken{"PlaceableBitmapImageSizeBeyondRecord", [] { return WithBitmapField(20, 0x9AC6CD10); }},
+        Broken{"PlaceableBitmapImageSizeBeyondRecord",
+               [] { return WithBitmapField(20, 0x9AC6CD10); }},
         Broken{"PlaceableBitmapHuge", [] { return WithBitmapField(4, 100000); }},
         Broken{"PlaceableBitmapWidthZero", [] { return WithBitmapField(4, 0); }},
         Broken{"PlaceableBitmapTallerThanItsPixels", [] { return WithBitmapField(8, 40); }},
@@ -389,19 +443,21 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"PlaceableHugeFont",
                [] {
                    QByteArray bytes = MakeDetailedPlaceableMetafile();
-                   const qsizetype record = FindWindowsRecord(bytes, 0x02FB); // META_CREATEFONTINDIRECT
+                   const qsizetype record =
+                       FindWindowsRecord(bytes, 0x02FB); // META_CREATEFONTINDIRECT
                    if (record >= 0)
                        Put16(bytes, record + 6, quint16(-32000)); // height
                    return record >= 0 ? bytes : QByteArray();
                }},
-        Broken{"WindowsMetafileWithoutPlaceableHeader", [] { return WithoutPlaceableHeader(MakePlaceableMetafile()); }},
-        Broken{"TooLarge", [] { return MakeEnhancedMetafile() + QByteArray(5 * 1024 * 1024, '\0'); }}),
+        Broken{"WindowsMetafileWithoutPlaceableHeader",
+               [] { return WithoutPlaceableHeader(MakePlaceableMetafile()); }},
+        Broken{"TooLarge",
+               [] { return MakeEnhancedMetafile() + QByteArray(5 * 1024 * 1024, '\0'); }}),
     [](const testing::TestParamInfo<Broken> &info) { return info.param.name; });
 
 // Inputs that once crashed, hung or exhausted memory, kept as found: each
 // gives a picture or the error, and nothing worse.
-TEST(MetafileFindings, DecodeOrAreRefused)
-{
+TEST(MetafileFindings, DecodeOrAreRefused) {
     const QDir folder(QStringLiteral(FINDINGS_DIR));
     const QStringList names = folder.entryList(QDir::Files);
     ASSERT_FALSE(names.isEmpty());
@@ -421,8 +477,7 @@ TEST(MetafileFindings, DecodeOrAreRefused)
 // Text by glyph index made libemf2svg shut fontconfig down under Qt's feet
 // (a fuzzer finding): once Qt has drawn text, a second such metafile
 // aborted. The text is left out, the rest is drawn.
-TEST(MetafileFindings, GlyphIndexTextLeavesFontsAlone)
-{
+TEST(MetafileFindings, GlyphIndexTextLeavesFontsAlone) {
     QByteArray bytes = MakeDetailedEnhancedMetafile();
     const qsizetype record = FindEnhancedRecord(bytes, U_EMR_EXTTEXTOUTW);
     ASSERT_GT(record, 0);
@@ -441,8 +496,7 @@ TEST(MetafileFindings, GlyphIndexTextLeavesFontsAlone)
 
 // Text inside a metafile is drawn with Qt's fonts, which need the
 // application object; the tests need no display.
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     testing::InitGoogleTest(&argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

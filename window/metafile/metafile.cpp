@@ -6,15 +6,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <iterator>
 #include <memory>
 
 #include <QByteArray>
 #include <QRectF>
 #include <QRegularExpression>
-#include <QString>
 #include <QSizeF>
+#include <QString>
 
 #include <cairo.h>
 #include <emf2svg.h>
@@ -69,8 +68,7 @@ constexpr std::uint32_t kBiBitfields = 3;
 // 72 / inch device units.
 constexpr double kPointsPerInch = 72.0;
 
-[[noreturn]] void Reject()
-{
+[[noreturn]] void Reject() {
     throw PictureError("Metafile is not valid");
 }
 
@@ -82,14 +80,12 @@ public:
     qsizetype size() const { return size_; }
     const char *at(qsizetype offset) const { return data_ + offset; }
 
-    std::uint16_t UInt16(qsizetype offset) const
-    {
+    std::uint16_t UInt16(qsizetype offset) const {
         Need(offset, 2);
         return static_cast<std::uint16_t>(Byte(offset) | Byte(offset + 1) << 8);
     }
     std::int16_t Int16(qsizetype offset) const { return static_cast<std::int16_t>(UInt16(offset)); }
-    std::uint32_t UInt32(qsizetype offset) const
-    {
+    std::uint32_t UInt32(qsizetype offset) const {
         Need(offset, 4);
         return Byte(offset) | Byte(offset + 1) << 8 | Byte(offset + 2) << 16 |
                static_cast<std::uint32_t>(Byte(offset + 3)) << 24;
@@ -97,8 +93,7 @@ public:
     std::int32_t Int32(qsizetype offset) const { return static_cast<std::int32_t>(UInt32(offset)); }
 
 private:
-    void Need(qsizetype offset, qsizetype count) const
-    {
+    void Need(qsizetype offset, qsizetype count) const {
         if (offset < 0 || count > size_ || offset > size_ - count)
             Reject();
     }
@@ -109,8 +104,7 @@ private:
 };
 
 // Length in 1/unitsPerInch inch to whole pixels, rounded half away from zero.
-int ToPixels(std::int64_t length, std::int64_t unitsPerInch)
-{
+int ToPixels(std::int64_t length, std::int64_t unitsPerInch) {
     const std::int64_t scaled = length * kPixelsPerInch;
     const std::int64_t pixels = (scaled + unitsPerInch / 2) / unitsPerInch;
     if (length <= 0 || pixels < 1 || pixels > kMaxSide)
@@ -118,8 +112,7 @@ int ToPixels(std::int64_t length, std::int64_t unitsPerInch)
     return static_cast<int>(pixels);
 }
 
-QImage BlankImage(int width, int height)
-{
+QImage BlankImage(int width, int height) {
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         Reject();
@@ -132,8 +125,7 @@ QImage BlankImage(int width, int height)
 // both converters' spellings, font-size="12.0000" and font-size:12.000000,
 // times the largest scale of any matrix() transform in the document (both
 // converters write at most one around a piece of text).
-void CheckFontSizes(const QByteArray &svg, double pixelsPerUnit)
-{
+void CheckFontSizes(const QByteArray &svg, double pixelsPerUnit) {
     const QString text = QString::fromUtf8(svg);
     const auto number = [](const QString &digits) {
         bool ok = false;
@@ -142,7 +134,8 @@ void CheckFontSizes(const QByteArray &svg, double pixelsPerUnit)
             Reject();
         return std::abs(value);
     };
-    static const QRegularExpression matrix(QStringLiteral("matrix\\(\\s*([^\\s,]+)[\\s,]+([^\\s,]+)[\\s,]+([^\\s,]+)[\\s,]+([^\\s,)]+)"));
+    static const QRegularExpression matrix(QStringLiteral(
+        "matrix\\(\\s*([^\\s,]+)[\\s,]+([^\\s,]+)[\\s,]+([^\\s,]+)[\\s,]+([^\\s,)]+)"));
     double scale = 1.0;
     for (auto match = matrix.globalMatch(text); match.hasNext();) {
         const QRegularExpressionMatch found = match.next();
@@ -163,22 +156,23 @@ struct GObjectUnref {
 // Draws the SVG, whose user space spans `svgSize`, onto `target` (in image
 // pixels). librsvg, not QtSvg: QtSvg 6.4 ignores clip-path, and libemf2svg
 // expresses every EMF clipping region as one.
-void RenderSvg(const QByteArray &svg, const QSizeF &svgSize, QImage &image, const QRectF &target)
-{
+void RenderSvg(const QByteArray &svg, const QSizeF &svgSize, QImage &image, const QRectF &target) {
     if (!target.isValid() || !std::isfinite(target.left()) || !std::isfinite(target.top()) ||
         !std::isfinite(target.width()) || !std::isfinite(target.height()) || !svgSize.isValid())
         Reject();
-    CheckFontSizes(svg, std::max(target.width() / svgSize.width(), target.height() / svgSize.height()));
+    CheckFontSizes(svg,
+                   std::max(target.width() / svgSize.width(), target.height() / svgSize.height()));
     GError *error = nullptr;
-    const std::unique_ptr<RsvgHandle, GObjectUnref> handle(
-        rsvg_handle_new_from_data(reinterpret_cast<const guint8 *>(svg.constData()), svg.size(), &error));
+    const std::unique_ptr<RsvgHandle, GObjectUnref> handle(rsvg_handle_new_from_data(
+        reinterpret_cast<const guint8 *>(svg.constData()), svg.size(), &error));
     if (!handle) {
         g_clear_error(&error);
         Reject();
     }
     // QImage's premultiplied ARGB32 is cairo's ARGB32, word for word.
-    cairo_surface_t *surface = cairo_image_surface_create_for_data(
-        image.bits(), CAIRO_FORMAT_ARGB32, image.width(), image.height(), static_cast<int>(image.bytesPerLine()));
+    cairo_surface_t *surface =
+        cairo_image_surface_create_for_data(image.bits(), CAIRO_FORMAT_ARGB32, image.width(),
+                                            image.height(), static_cast<int>(image.bytesPerLine()));
     cairo_t *cairo = cairo_create(surface);
     cairo_translate(cairo, target.left(), target.top());
     cairo_scale(cairo, target.width() / svgSize.width(), target.height() / svgSize.height());
@@ -193,14 +187,12 @@ void RenderSvg(const QByteArray &svg, const QSizeF &svgSize, QImage &image, cons
         Reject();
 }
 
-bool IsEnhancedMetafile(const Bytes &bytes)
-{
+bool IsEnhancedMetafile(const Bytes &bytes) {
     return bytes.size() >= kEmfHeaderBytes && bytes.UInt32(0) == kEmrHeader &&
            bytes.UInt32(kEmfSignatureOffset) == kEmfSignature;
 }
 
-bool IsPlaceableMetafile(const Bytes &bytes)
-{
+bool IsPlaceableMetafile(const Bytes &bytes) {
     return bytes.size() >= kPlaceableHeaderBytes && bytes.UInt32(0) == kPlaceableKey;
 }
 
@@ -210,37 +202,47 @@ struct Rect32 {
     std::int64_t left = 0, top = 0, right = 0, bottom = 0;
 };
 
-Rect32 ReadRect32(const Bytes &bytes, qsizetype offset)
-{
-    return {bytes.Int32(offset), bytes.Int32(offset + 4), bytes.Int32(offset + 8), bytes.Int32(offset + 12)};
+Rect32 ReadRect32(const Bytes &bytes, qsizetype offset) {
+    return {bytes.Int32(offset), bytes.Int32(offset + 4), bytes.Int32(offset + 8),
+            bytes.Int32(offset + 12)};
 }
 
-void Put32(QByteArray &bytes, qsizetype at, std::uint32_t value)
-{
+void Put32(QByteArray &bytes, qsizetype at, std::uint32_t value) {
     for (int i = 0; i < 4; ++i)
         bytes[at + i] = static_cast<char>(value >> (8 * i) & 0xFF);
 }
 
 // Record types that libUEMF can check. The others (escapes, OpenGL,
 // colour profiles, unused numbers, ...) draw nothing in libemf2svg.
-bool IsCheckable(std::uint32_t type)
-{
+bool IsCheckable(std::uint32_t type) {
     static constexpr std::uint32_t unchecked[] = {
-        U_EMR_UNDEF69,           U_EMR_POLYTEXTOUTA,      U_EMR_POLYTEXTOUTW,   U_EMR_GLSRECORD,
-        U_EMR_GLSBOUNDEDRECORD,  U_EMR_DRAWESCAPE,        U_EMR_EXTESCAPE,      U_EMR_UNDEF107,
-        U_EMR_FORCEUFIMAPPING,   U_EMR_NAMEDESCAPE,       U_EMR_COLORCORRECTPALETTE,
-        U_EMR_SETICMPROFILEA,    U_EMR_SETICMPROFILEW,    U_EMR_UNDEF117,       U_EMR_SETLINKEDUFIS,
-        U_EMR_SETTEXTJUSTIFICATION, U_EMR_COLORMATCHTOTARGETW,
+        U_EMR_UNDEF69,
+        U_EMR_POLYTEXTOUTA,
+        U_EMR_POLYTEXTOUTW,
+        U_EMR_GLSRECORD,
+        U_EMR_GLSBOUNDEDRECORD,
+        U_EMR_DRAWESCAPE,
+        U_EMR_EXTESCAPE,
+        U_EMR_UNDEF107,
+        U_EMR_FORCEUFIMAPPING,
+        U_EMR_NAMEDESCAPE,
+        U_EMR_COLORCORRECTPALETTE,
+        U_EMR_SETICMPROFILEA,
+        U_EMR_SETICMPROFILEW,
+        U_EMR_UNDEF117,
+        U_EMR_SETLINKEDUFIS,
+        U_EMR_SETTEXTJUSTIFICATION,
+        U_EMR_COLORMATCHTOTARGETW,
     };
-    return type >= U_EMR_MIN && type <= U_EMR_MAX && std::find(std::begin(unchecked), std::end(unchecked), type) == std::end(unchecked);
+    return type >= U_EMR_MIN && type <= U_EMR_MAX &&
+           std::find(std::begin(unchecked), std::end(unchecked), type) == std::end(unchecked);
 }
 
 // Text drawn by glyph index: libemf2svg looks the font up through
 // fontconfig and then calls FcFini(), pulling fontconfig from under Qt (an
 // assertion aborts the program), and it indexes its glyph table before
 // checking the index. Such text is left out.
-bool DrawsGlyphIndices(const Bytes &bytes, qsizetype offset, std::uint32_t type)
-{
+bool DrawsGlyphIndices(const Bytes &bytes, qsizetype offset, std::uint32_t type) {
     constexpr std::uint32_t kGlyphIndex = 0x10; // ETO_GLYPH_INDEX
     switch (type) {
     case U_EMR_EXTTEXTOUTA:
@@ -258,17 +260,17 @@ bool DrawsGlyphIndices(const Bytes &bytes, qsizetype offset, std::uint32_t type)
 // inner counts and offsets, which libemf2svg trusts blindly. Records of
 // types that libUEMF cannot check are left out (libemf2svg ignores them,
 // and libUEMF would complain about them on stderr), and so is text drawn by
-// glyph index. The header loses its
-// description: it is never drawn, and libemf2svg reads it unchecked.
-QByteArray CheckEnhancedRecords(const Bytes &bytes, qsizetype end)
-{
+// glyph index. The header loses its description: it is never drawn, and
+// libemf2svg reads it unchecked.
+QByteArray CheckEnhancedRecords(const Bytes &bytes, qsizetype end) {
     QByteArray kept;
     std::uint32_t records = 0;
     qsizetype offset = 0;
     while (end - offset >= kEmfRecordHeaderBytes) {
         const std::uint32_t type = bytes.UInt32(offset);
         const std::uint32_t size = bytes.UInt32(offset + 4);
-        if (size < kEmfRecordHeaderBytes || size % 4 != 0 || size > static_cast<std::uint64_t>(end - offset))
+        if (size < kEmfRecordHeaderBytes || size % 4 != 0 ||
+            size > static_cast<std::uint64_t>(end - offset))
             Reject();
         if (offset == 0 ? type != kEmrHeader : type == kEmrHeader)
             Reject();
@@ -292,8 +294,7 @@ QByteArray CheckEnhancedRecords(const Bytes &bytes, qsizetype end)
     Reject();
 }
 
-QImage DecodeEnhanced(const Bytes &bytes)
-{
+QImage DecodeEnhanced(const Bytes &bytes) {
     const std::uint32_t headerSize = bytes.UInt32(4);
     const Rect32 bounds = ReadRect32(bytes, 8);
     const Rect32 frame = ReadRect32(bytes, 24);
@@ -302,7 +303,8 @@ QImage DecodeEnhanced(const Bytes &bytes)
     const std::int64_t deviceHeight = bytes.Int32(76);
     const std::int64_t millimetresWide = bytes.Int32(80);
     const std::int64_t millimetresHigh = bytes.Int32(84);
-    if (headerSize < kEmfHeaderBytes || fileSize < headerSize || fileSize > static_cast<std::uint64_t>(bytes.size()))
+    if (headerSize < kEmfHeaderBytes || fileSize < headerSize ||
+        fileSize > static_cast<std::uint64_t>(bytes.size()))
         Reject();
     QByteArray records = CheckEnhancedRecords(bytes, static_cast<qsizetype>(fileSize));
 
@@ -319,7 +321,8 @@ QImage DecodeEnhanced(const Bytes &bytes)
     // The SVG's user units are the reference device's pixels counted from
     // the corner of the bounds; the frame (0.01 mm on that device) is what
     // fills the picture.
-    QRectF frameOnDevice(bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top);
+    QRectF frameOnDevice(bounds.left, bounds.top, bounds.right - bounds.left,
+                         bounds.bottom - bounds.top);
     if (deviceWidth > 0 && deviceHeight > 0 && millimetresWide > 0 && millimetresHigh > 0) {
         const double pixelsPerUnitX = double(deviceWidth) / (double(millimetresWide) * 100.0);
         const double pixelsPerUnitY = double(deviceHeight) / (double(millimetresHigh) * 100.0);
@@ -338,17 +341,19 @@ QImage DecodeEnhanced(const Bytes &bytes)
     options.imgHeight = double(bounds.bottom - bounds.top);
     char *svgText = nullptr;
     size_t svgLength = 0;
-    const int converted = emf2svg(records.data(), static_cast<size_t>(records.size()), &svgText, &svgLength, &options);
+    const int converted = emf2svg(records.data(), static_cast<size_t>(records.size()), &svgText,
+                                  &svgLength, &options);
     const std::unique_ptr<char, decltype(&std::free)> owner(svgText, &std::free);
     if (converted == 0 || svgText == nullptr)
         Reject();
 
     const double scaleX = width / frameOnDevice.width();
     const double scaleY = height / frameOnDevice.height();
-    const QRectF target((bounds.left - frameOnDevice.left()) * scaleX, (bounds.top - frameOnDevice.top()) * scaleY,
-                        options.imgWidth * scaleX, options.imgHeight * scaleY);
-    RenderSvg(QByteArray(svgText, static_cast<qsizetype>(svgLength)), QSizeF(options.imgWidth, options.imgHeight),
-              image, target);
+    const QRectF target((bounds.left - frameOnDevice.left()) * scaleX,
+                        (bounds.top - frameOnDevice.top()) * scaleY, options.imgWidth * scaleX,
+                        options.imgHeight * scaleY);
+    RenderSvg(QByteArray(svgText, static_cast<qsizetype>(svgLength)),
+              QSizeF(options.imgWidth, options.imgHeight), image, target);
     return image;
 }
 
@@ -357,8 +362,7 @@ QImage DecodeEnhanced(const Bytes &bytes)
 // Checks a device-independent bitmap of `available` bytes at `offset`:
 // its header, its size against the limits, and that its colour table and
 // pixels lie inside those bytes.
-void CheckBitmap(const Bytes &bytes, qsizetype offset, std::int64_t available)
-{
+void CheckBitmap(const Bytes &bytes, qsizetype offset, std::int64_t available) {
     if (available < kBitmapCoreHeaderBytes)
         Reject();
     const std::uint32_t headerSize = bytes.UInt32(offset);
@@ -386,16 +390,19 @@ void CheckBitmap(const Bytes &bytes, qsizetype offset, std::int64_t available)
     if (width < 1 || height < 1 || width > kMaxBitmapSide || height > kMaxBitmapSide ||
         width * height > kMaxBitmapPixels)
         Reject();
-    if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32)
+    if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 &&
+        bitCount != 32)
         Reject();
     if (compression > kBiBitfields || (compression == kBiRle8 && bitCount != 8) ||
         (compression == kBiRle4 && bitCount != 4))
         Reject();
     if (coloursUsed > 256)
         Reject();
-    const std::int64_t colours = coloursUsed != 0 ? coloursUsed : bitCount <= 8 ? std::int64_t{1} << bitCount : 0;
-    const std::int64_t tableBytes =
-        colours * (headerSize == kBitmapCoreHeaderBytes ? 3 : 4) + (compression == kBiBitfields ? 12 : 0);
+    const std::int64_t colours = coloursUsed != 0 ? coloursUsed
+                                 : bitCount <= 8  ? std::int64_t{1} << bitCount
+                                                  : 0;
+    const std::int64_t tableBytes = colours * (headerSize == kBitmapCoreHeaderBytes ? 3 : 4) +
+                                    (compression == kBiBitfields ? 12 : 0);
     const std::int64_t pixelBytes = available - headerSize - tableBytes;
     const std::int64_t rowBytes = (width * bitCount + 31) / 32 * 4;
     if (pixelBytes < 0 || imageSize > pixelBytes)
@@ -406,8 +413,7 @@ void CheckBitmap(const Bytes &bytes, qsizetype offset, std::int64_t available)
 
 // Where the bitmap of a WMF record starts, counted from the record's
 // parameters, or -1 for records that carry none.
-qsizetype WindowsBitmapOffset(std::uint16_t function, std::uint32_t words)
-{
+qsizetype WindowsBitmapOffset(std::uint16_t function, std::uint32_t words) {
     // The blits carry a bitmap unless the record has just its fixed
     // parameters (libwmf tells them apart the same way).
     const bool blitWithoutBitmap = words == static_cast<std::uint32_t>((function >> 8) + 3);
@@ -431,13 +437,13 @@ qsizetype WindowsBitmapOffset(std::uint16_t function, std::uint32_t words)
 // the metafile (without the placeable header) with the header's size and
 // largest-record fields set to what the records really are: libwmf sizes
 // its buffers from those fields and reads records into them.
-QByteArray CheckWindowsRecords(const Bytes &bytes)
-{
+QByteArray CheckWindowsRecords(const Bytes &bytes) {
     const qsizetype start = kPlaceableHeaderBytes;
     const std::uint16_t type = bytes.UInt16(start);
     const std::uint16_t headerWords = bytes.UInt16(start + 2);
     const std::uint16_t version = bytes.UInt16(start + 4);
-    if ((type != 1 && type != 2) || headerWords != kWmfHeaderBytes / 2 || (version != 0x0100 && version != 0x0300))
+    if ((type != 1 && type != 2) || headerWords != kWmfHeaderBytes / 2 ||
+        (version != 0x0100 && version != 0x0300))
         Reject();
 
     qsizetype offset = start + kWmfHeaderBytes;
@@ -445,7 +451,8 @@ QByteArray CheckWindowsRecords(const Bytes &bytes)
     for (;;) {
         const std::uint32_t words = bytes.UInt32(offset);
         const std::uint16_t function = bytes.UInt16(offset + 4);
-        if (words < kWmfRecordHeaderBytes / 2 || words > static_cast<std::uint64_t>(bytes.size() - offset) / 2)
+        if (words < kWmfRecordHeaderBytes / 2 ||
+            words > static_cast<std::uint64_t>(bytes.size() - offset) / 2)
             Reject();
         largestWords = std::max(largestWords, words);
         const qsizetype parameters = offset + kWmfRecordHeaderBytes;
@@ -474,12 +481,14 @@ QByteArray CheckWindowsRecords(const Bytes &bytes)
 //   since every filled shape names its fill;
 // - a bitmap's <image> is placed by x and y and then moved again by a
 //   transform that repeats them.
-QByteArray MendWmfSvg(QByteArray svg)
-{
+QByteArray MendWmfSvg(QByteArray svg) {
     svg.replace("fill-opacity:0.5;", "fill-opacity:1.0;");
-    svg.replace("<svg ", "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
-                         "fill=\"none\" ");
-    static const QRegularExpression imageTransform(QStringLiteral("(<image [^>]*?)\\stransform=\"[^\"]*\""));
+    svg.replace(
+        "<svg ",
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+        "fill=\"none\" ");
+    static const QRegularExpression imageTransform(
+        QStringLiteral("(<image [^>]*?)\\stransform=\"[^\"]*\""));
     return QString::fromUtf8(svg).replace(imageTransform, QStringLiteral("\\1")).toUtf8();
 }
 
@@ -487,8 +496,7 @@ struct WmfDeleter {
     void operator()(wmfAPI *api) const { wmf_api_destroy(api); }
 };
 
-QImage DecodePlaceable(const Bytes &bytes)
-{
+QImage DecodePlaceable(const Bytes &bytes) {
     std::uint16_t checksum = 0;
     for (qsizetype offset = 0; offset < kPlaceableHeaderBytes - 2; offset += 2)
         checksum ^= bytes.UInt16(offset);
@@ -509,7 +517,8 @@ QImage DecodePlaceable(const Bytes &bytes)
     // Errors and debug output off: libwmf would print them to stderr.
     wmfAPI_Options options{};
     options.function = wmf_svg_function;
-    const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
+    const unsigned long flags =
+        WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
     wmfAPI *created = nullptr;
     const wmf_error_t createError = wmf_api_create(&created, flags, &options);
     std::unique_ptr<wmfAPI, WmfDeleter> api(created);
@@ -520,7 +529,8 @@ QImage DecodePlaceable(const Bytes &bytes)
     // with the checked standard header behind it.
     QByteArray whole = QByteArray(bytes.at(0), kPlaceableHeaderBytes) + metafile;
     wmfD_Rect drawn{};
-    if (wmf_mem_open(api.get(), reinterpret_cast<unsigned char *>(whole.data()), whole.size()) != wmf_E_None ||
+    if (wmf_mem_open(api.get(), reinterpret_cast<unsigned char *>(whole.data()), whole.size()) !=
+            wmf_E_None ||
         wmf_scan(api.get(), 0, &drawn) != wmf_E_None)
         Reject();
 
@@ -535,7 +545,8 @@ QImage DecodePlaceable(const Bytes &bytes)
     // is the picture's corner and the bounding box gives its extent.
     const double pointsPerUnit = kPointsPerInch / double(inch);
     device->bbox.TL = {0.0F, 0.0F};
-    device->bbox.BR = {float((right - left) * pointsPerUnit), float((bottom - top) * pointsPerUnit)};
+    device->bbox.BR = {float((right - left) * pointsPerUnit),
+                       float((bottom - top) * pointsPerUnit)};
     device->width = static_cast<unsigned>(width);
     device->height = static_cast<unsigned>(height);
     // Pictures inside the metafile go into the SVG, never into files.
@@ -560,8 +571,7 @@ QImage DecodePlaceable(const Bytes &bytes)
 
 } // namespace
 
-QImage DecodeMetafile(const QByteArray &bytes)
-{
+QImage DecodeMetafile(const QByteArray &bytes) {
     if (bytes.size() > kMaxFileBytes)
         Reject();
     const Bytes view(bytes);
