@@ -29,26 +29,27 @@ TLabel *ControlSheet::addLabel(const QPoint &topLeft, const QString &text, const
                                const QColor &color)
 {
     const TextWidths::Measured measured = widths.measure(font, text);
-    const QFontMetrics metrics = widths.metrics(font);
-    const QRect geometry(topLeft, QSize(measured.width, metrics.height()));
-    return place(std::make_unique<TLabel>(geometry, metrics.ascent(), measured.text, font, color));
+    const QRect geometry(topLeft, QSize(measured.width, measured.height));
+    TLabel *label = &labels.emplace_back(geometry, measured.ascent, measured.text, font, color);
+    place(label);
+    return label;
 }
 
 TImage *ControlSheet::addImage(const QPoint &topLeft, const QPixmap &picture,
                                const QString &toolTip, const QString &accessibleName)
 {
-    return place(std::make_unique<TImage>(topLeft, picture, toolTip, accessibleName));
+    TImage *image = &images.emplace_back(topLeft, picture, toolTip, accessibleName);
+    place(image);
+    return image;
 }
 
-template<class Kind>
-Kind *ControlSheet::place(std::unique_ptr<Kind> control)
+void ControlSheet::place(Control *control)
 {
-    Kind *placed = control.get();
-    const QRect geometry = placed->geometry();
+    const QRect geometry = control->geometry();
     if (!byTop.empty() && geometry.top() < controls[size_t(byTop.back())]->top())
         byTopSorted = false;
     byTop.push_back(int(controls.size()));
-    controls.push_back(std::move(control));
+    controls.push_back(control);
     tallest = std::max(tallest, geometry.height());
 
     const QSize grown = extent.expandedTo(QSize(geometry.x() + geometry.width(),
@@ -58,7 +59,6 @@ Kind *ControlSheet::place(std::unique_ptr<Kind> control)
         resize(extent);
     }
     update(geometry);
-    return placed;
 }
 
 void ControlSheet::sortIndex() const
@@ -95,7 +95,7 @@ const TImage *ControlSheet::toolTipImageAt(const QPoint &point) const
 {
     const std::vector<int> under = controlsIn(QRect(point, QSize(1, 1)));
     for (auto it = under.rbegin(); it != under.rend(); ++it) {
-        const auto *image = dynamic_cast<const TImage *>(controls[size_t(*it)].get());
+        const auto *image = dynamic_cast<const TImage *>(controls[size_t(*it)]);
         if (image && !image->toolTip().isEmpty())
             return image;
     }

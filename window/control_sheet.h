@@ -1,6 +1,6 @@
 #pragma once
 
-#include <memory>
+#include <deque>
 #include <vector>
 
 #include <QWidget>
@@ -33,7 +33,7 @@ public:
                      const QString &accessibleName);
 
     int controlCount() const { return int(controls.size()); }
-    Control *control(int index) const { return controls[size_t(index)].get(); }
+    Control *control(int index) const { return controls[size_t(index)]; }
 
     // Indices of the controls that meet `area`, bottom-most first.
     std::vector<int> controlsIn(const QRect &area) const;
@@ -47,11 +47,13 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    template<class Kind>
-    Kind *place(std::unique_ptr<Kind> control);
+    void place(Control *control);
     void sortIndex() const;
 
-    std::vector<std::unique_ptr<Control>> controls;
+    // The controls live in blocks, far fewer allocations than one each.
+    std::deque<TLabel> labels;
+    std::deque<TImage> images;
+    std::vector<Control *> controls;  // creation order
     mutable std::vector<int> byTop;  // indices ordered by top edge, then creation
     mutable bool byTopSorted = true;
     int tallest = 0;

@@ -53,6 +53,10 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     // this screen's density.
     labelFont = formFont;
     labelFont.setPixelSize(13);
+    // Tens of thousands of labels are measured at start. Latin and Cyrillic
+    // need no shaping, and GDI, which the layout was drawn with, made no
+    // ligatures either; complex scripts are still shaped.
+    labelFont.setStyleStrategy(QFont::PreferNoShaping);
     setBackgroundRole(QPalette::Button);
 
     PageControl1 = new QTabWidget(this);
@@ -150,26 +154,40 @@ void TForm1::BuildCombinationRows()
 {
     ControlSheet *sheet = sheetOf(ScrollBox2);
     const QColor text = windowTextColor();
-    // Entries name items by id; the table has no row above MaxItemId.
-    auto itemOf = [](int32_t id) -> const items * {
-        return id >= 1 && id <= MaxItemId ? &itemTable[id] : nullptr;
+    // Tens of thousands of entries name at most 2000 items: each item's
+    // picture and name are looked up once. The name is shown only to
+    // assistive technology here.
+    struct Shown {
+        bool known = false;
+        QPixmap picture;
+        QString name;
     };
-    // Names are shown only to assistive technology here; decode each once.
-    std::vector<QString> names(MaxItemId + 1);
-    auto nameOf = [&](int32_t id) -> QString {
-        const items *item = itemOf(id);
-        if (!item)
-            return {};
-        if (names[size_t(id)].isNull())
-            names[size_t(id)] = FromWindows1251(item->name);
-        return names[size_t(id)];
+    std::vector<Shown> shown(MaxItemId + 1);
+    auto shownFor = [&](int32_t id) -> const Shown & {
+        static const Shown nothing;
+        if (id < 1 || id > MaxItemId)  // the table has no row for it
+            return nothing;
+        Shown &entry = shown[size_t(id)];
+        if (!entry.known) {
+            entry.picture = pictures.load(itemTable[id].icon);
+            entry.name = FromWindows1251(itemTable[id].name);
+            entry.known = true;
+        }
+        return entry;
+    };
+    std::vector<QString> countTexts(100);
+    auto countText = [&](int32_t count) {
+        if (count < 0 || count >= int32_t(countTexts.size()))
+            return QString::number(count);
+        QString &text = countTexts[size_t(count)];
+        if (text.isNull())
+            text = QString::number(count);
+        return text;
     };
     auto addEntry = [&](items &entry, int32_t count, int x, int y, const QColor &countColor) {
-        const items *item = itemOf(entry.id);
-        const QPixmap picture = pictures.load(item ? item->icon : std::string());
-        entry.image = sheet->addImage(QPoint(x, y + 10), picture, QString(), nameOf(entry.id));
-        entry.label = sheet->addLabel(QPoint(x + 15, y + 50), QString::number(count), labelFont,
-                                      countColor);
+        const Shown &item = shownFor(entry.id);
+        entry.image = sheet->addImage(QPoint(x, y + 10), item.picture, QString(), item.name);
+        entry.label = sheet->addLabel(QPoint(x + 15, y + 50), countText(count), labelFont, countColor);
     };
 
     const int last = std::min<int32_t>(currentIndex, MaxCombinations);

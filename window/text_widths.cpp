@@ -6,12 +6,7 @@ TextWidths::Measured TextWidths::measure(const QFont &font, const QString &text)
     auto found = entry.widths.constFind(text);
     if (found == entry.widths.constEnd())
         found = entry.widths.insert(text, entry.metrics.horizontalAdvance(text));
-    return {found.key(), found.value()};
-}
-
-QFontMetrics TextWidths::metrics(const QFont &font)
-{
-    return entryFor(font).metrics;
+    return {found.key(), found.value(), entry.height, entry.ascent};
 }
 
 TextWidths::FontWidths &TextWidths::entryFor(const QFont &font)
@@ -19,6 +14,7 @@ TextWidths::FontWidths &TextWidths::entryFor(const QFont &font)
     for (FontWidths &entry : fonts)
         if (entry.font == font)
             return entry;
-    fonts.push_back({font, QFontMetrics(font), {}});
+    const QFontMetrics metrics(font);
+    fonts.push_back({font, metrics, metrics.height(), metrics.ascent(), {}});
     return fonts.back();
 }

@@ -15,15 +15,18 @@ public:
     struct Measured {
         QString text;  // a copy sharing the remembered one's characters
         int width;
+        int height;    // of the font's line
+        int ascent;
     };
 
     Measured measure(const QFont &font, const QString &text);
-    QFontMetrics metrics(const QFont &font);
 
 private:
     struct FontWidths {
         QFont font;
         QFontMetrics metrics;
+        int height;
+        int ascent;
         QHash<QString, int> widths;
     };
     FontWidths &entryFor(const QFont &font);

@@ -1,0 +1,365 @@
+// Measures the real TForm1 on the largest mod the tables allow (2000 items,
+// 2000 combinations of 9 + 9 entries, 300 distinct 32 x 32 BMP icons) against
+// an empty mod folder, and prints each figure beside its target:
+//   whole process to first paint   within 3x the empty mod's
+//   peak memory                    within 20 MB of the empty mod's
+//   scroll step                    median <= 4 ms, maximum <= 16 ms
+//   window focus change            <= 10 ms
+// Each run is a fresh process of this program ("--child"), so start-up is
+// measured whole: exec, Qt's start, reading, building, first paint.
+//   bench_window                    runs everything (starts Xvfb if DISPLAY is unset)
+//   bench_window --write-mod DIR    only writes the largest mod into DIR
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "main_window.h"
+
+extern char **environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+double Milliseconds(Clock::duration duration)
+{
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double Maximum(const std::vector<double> &values)
+{
+    return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+}
+
+// Peak resident memory of this process so far, in kilobytes.
+long PeakKilobytes()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6));
+    return 0;
+}
+
+void WriteFile(const fs::path &path, const std::string &bytes)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+void WriteLargestMod(const fs::path &root)
+{
+    std::mt19937 random(7);
+    for (int icon = 0; icon < 300; ++icon) {
+        QImage image(32, 32, QImage::Format_RGB32);
+        image.fill(QColor::fromHsv(icon * 360 / 300, 180, 200));
+        for (int i = 0; i < 32; ++i)
+            image.setPixel(i, (i * (icon + 3)) % 32, qRgb(0, 0, 0));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "BMP");
+        WriteFile(root / "gfx" / ("icon" + std::to_string(icon) + ".bmp"), bytes.toStdString());
+    }
+    std::string items;
+    for (int id = 1; id <= 2000; ++id) {
+        items += "id=" + std::to_string(id) + "\r\nname=Item number " + std::to_string(id)
+                 + "\r\nicon=gfx\\icon" + std::to_string(id % 300) + ".bmp\r\ninfo=A description of item "
+                 + std::to_string(id) + ", long enough to be like the real ones\r\n";
+        if (id % 7 == 0)
+            items += "editor=0\r\n";
+    }
+    WriteFile(root / "sys" / "items.inf", items);
+    std::string combinations;
+    std::uniform_int_distribution<int> item(1, 2000), count(1, 12), stay(0, 3);
+    for (int n = 1; n <= 2000; ++n) {
+        combinations += "combi=start\r\nid=combination" + std::to_string(n) + "\r\n";
+        for (int p = 0; p < 9; ++p) {
+            combinations += "req=" + std::to_string(item(random)) + "," + std::to_string(count(random))
+                            + (stay(random) == 0 ? ",stay" : "") + "\r\n";
+            combinations += "gen=" + std::to_string(item(random)) + "," + std::to_string(count(random)) + "\r\n";
+        }
+    }
+    WriteFile(root / "sys" / "combinations.inf", combinations);
+}
+
+// ---- the child: one start of the window in a mod folder ----
+
+// Scrolls a view from top to bottom in wheel-sized steps, each step timed
+// until its repaint is done.
+std::vector<double> ScrollThrough(TForm1 &form, QWidget *tab, QScrollArea *box)
+{
+    form.PageControl1->setCurrentWidget(tab);
+    QApplication::processEvents();
+    QScrollBar *bar = box->verticalScrollBar();
+    const int step = 3 * bar->singleStep();
+    std::vector<double> times;
+    for (int value = step; value <= bar->maximum(); value += step) {
+        const Clock::time_point start = Clock::now();
+        bar->setValue(value);
+        QApplication::processEvents();
+        times.push_back(Milliseconds(Clock::now() - start));
+    }
+    return times;
+}
+
+std::vector<double> FocusChanges(TForm1 &form)
+{
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("other window"));
+    other.setGeometry(700, 0, 200, 100);
+    other.show();
+    QApplication::processEvents();
+    std::vector<double> times;
+    for (int i = 0; i < 40; ++i) {
+        QWidget *target = i % 2 == 0 ? &other : static_cast<QWidget *>(&form);
+        const Clock::time_point start = Clock::now();
+        QApplication::setActiveWindow(target);
+        QApplication::processEvents();
+        times.push_back(Milliseconds(Clock::now() - start));
+    }
+    return times;
+}
+
+void PrintTimes(const char *name, const std::vector<double> &times)
+{
+    std::cout << name;
+    for (double t : times)
+        std::cout << ' ' << t;
+    std::cout << std::endl;
+}
+
+int Child(int argc, char *argv[], const char *folder, bool measure)
+{
+    if (chdir(folder) != 0)
+        return 2;
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kettrow"));
+    TForm1 form;
+
+    struct FirstPaint : QObject {
+        bool seen = false;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint && !seen) {
+                seen = true;
+                // Reported once this paint and its flush are done.
+                QTimer::singleShot(0, [] {
+                    std::cout << "painted " << PeakKilobytes() << std::endl;
+                    QApplication::exit(0);
+                });
+            }
+            return false;
+        }
+    } firstPaint;
+    form.installEventFilter(&firstPaint);
+    form.show();
+    application.exec();
+    form.removeEventFilter(&firstPaint);
+    if (!measure)
+        return 0;
+
+    PrintTimes("scroll", ScrollThrough(form, form.TabSheet1, form.ScrollBox1));
+    PrintTimes("scroll", ScrollThrough(form, form.TabSheet2, form.ScrollBox2));
+    PrintTimes("focus", FocusChanges(form));
+    std::cout << "peak " << PeakKilobytes() << std::endl;
+    return 0;
+}
+
+// ---- the parent ----
+
+struct Run {
+    double firstPaintMs = 0;
+    long peakAtPaintKb = 0;
+    long peakKb = 0;
+    std::vector<double> scroll;
+    std::vector<double> focus;
+};
+
+Run RunChild(const std::string &self, const fs::path &folder, bool measure)
+{
+    int out[2];
+    if (pipe(out) != 0)
+        std::exit(1);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::vector<std::string> arguments = {self, "--child", folder.string()};
+    if (measure)
+        arguments.push_back("--measure");
+    std::vector<char *> argv;
+    for (std::string &argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    const Clock::time_point start = Clock::now();
+    pid_t child = 0;
+    if (posix_spawn(&child, self.c_str(), &actions, nullptr, argv.data(), environ) != 0) {
+        std::cerr << "cannot start " << self << "\n";
+        std::exit(1);
+    }
+    close(out[1]);
+    Run run;
+    std::string pending;
+    char buffer[65536];
+    for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;) {
+        pending.append(buffer, size_t(got));
+        for (size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
+            std::istringstream line(pending.substr(0, end));
+            std::string key;
+            line >> key;
+            if (key == "painted") {
+                run.firstPaintMs = Milliseconds(Clock::now() - start);
+                line >> run.peakAtPaintKb;
+                run.peakKb = run.peakAtPaintKb;
+            } else if (key == "peak") {
+                line >> run.peakKb;
+            } else {
+                std::vector<double> &into = key == "scroll" ? run.scroll : run.focus;
+                for (double t; line >> t;)
+                    into.push_back(t);
+            }
+        }
+    }
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    posix_spawn_file_actions_destroy(&actions);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || run.firstPaintMs == 0) {
+        std::cerr << "the window on " << folder << " failed\n";
+        std::exit(1);
+    }
+    return run;
+}
+
+// An X server for the children when there is none.
+pid_t StartXvfb()
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return 0;
+    const pid_t server = fork();
+    if (server == 0) {
+        close(fds[0]);
+        const std::string fd = std::to_string(fds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+               static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    char number[32] = {};
+    const ssize_t got = read(fds[0], number, sizeof number - 1);
+    close(fds[0]);
+    if (got <= 0)
+        return 0;
+    setenv("DISPLAY", (":" + std::string(number, size_t(got) - (number[got - 1] == '\n'))).c_str(), 1);
+    return server;
+}
+
+void Report(const char *figure, const std::string &value, const std::string &target, bool met)
+{
+    std::printf("%-36s %-24s %-28s %s\n", figure, value.c_str(), target.c_str(), met ? "met" : "MISSED");
+}
+
+std::string Format(const char *format, double a, double b = 0)
+{
+    char text[128];
+    std::snprintf(text, sizeof text, format, a, b);
+    return text;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc >= 3 && std::string(argv[1]) == "--child")
+        return Child(argc, argv, argv[2], argc >= 4 && std::string(argv[3]) == "--measure");
+    // Only writes the largest mod, for profiling: kettrow can then be started in it.
+    if (argc >= 3 && std::string(argv[1]) == "--write-mod") {
+        WriteLargestMod(argv[2]);
+        return 0;
+    }
+
+    pid_t xvfb = 0;
+    if (!getenv("DISPLAY") || !*getenv("DISPLAY")) {
+        xvfb = StartXvfb();
+        if (!xvfb) {
+            std::cerr << "no X server: set DISPLAY or install Xvfb\n";
+            return 1;
+        }
+    }
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+
+    const fs::path root = fs::temp_directory_path() / ("kettrow-bench-" + std::to_string(getpid()));
+    const fs::path empty = root / "empty", largest = root / "largest";
+    fs::create_directories(empty);
+    WriteLargestMod(largest);
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const int starts = 7;
+
+    std::vector<double> emptyPaint, largestPaint;
+    for (int i = 0; i < starts; ++i) {
+        emptyPaint.push_back(RunChild(self, empty, false).firstPaintMs);
+        largestPaint.push_back(RunChild(self, largest, false).firstPaintMs);
+    }
+    const Run emptyRun = RunChild(self, empty, true);
+    const Run largestRun = RunChild(self, largest, true);
+
+    const double paintRatio = Median(largestPaint) / Median(emptyPaint);
+    const double extraMb = double(largestRun.peakKb - emptyRun.peakKb) / 1024;
+    const double extraAtPaintMb = double(largestRun.peakAtPaintKb - emptyRun.peakAtPaintKb) / 1024;
+    std::printf("largest mod: 2000 items, 2000 combinations of 9 + 9 entries, 300 icons; %d starts each\n\n",
+                starts);
+    std::printf("%-36s %-24s %-28s\n", "figure", "measured", "target");
+    Report("first paint, empty mod (median)", Format("%.0f ms", Median(emptyPaint)), "", true);
+    Report("first paint, largest mod (median)", Format("%.0f ms = %.2fx", Median(largestPaint), paintRatio),
+           "<= 3x the empty mod's", paintRatio <= 3);
+    Report("peak memory above the empty mod's", Format("%+.1f MB (%.1f at paint)", extraMb, extraAtPaintMb),
+           "<= 20 MB", extraMb <= 20);
+    Report("scroll step, median / max", Format("%.2f / %.2f ms", Median(largestRun.scroll), Maximum(largestRun.scroll)),
+           "<= 4 / <= 16 ms", Median(largestRun.scroll) <= 4 && Maximum(largestRun.scroll) <= 16);
+    Report("focus change, median / max", Format("%.2f / %.2f ms", Median(largestRun.focus), Maximum(largestRun.focus)),
+           "<= 10 ms", Maximum(largestRun.focus) <= 10);
+    std::printf("(scroll steps timed: %zu; empty mod's peak %.1f MB)\n", largestRun.scroll.size(),
+                double(emptyRun.peakKb) / 1024);
+
+    fs::remove_all(root);
+    if (xvfb) {
+        kill(xvfb, SIGTERM);
+        waitpid(xvfb, nullptr, 0);
+    }
+    return 0;
+}
