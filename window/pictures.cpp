@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -50,6 +51,25 @@ QImage ReadWithQt(QIODevice &file, const char *format, const char *refusal)
     return image;
 }
 
+// The picture of the file at `path`, or none when it is no regular file.
+QPixmap OpenAndDecode(const std::string &path, PictureKind kind)
+{
+    // O_NONBLOCK: should the file have been replaced by a FIFO since it was
+    // found, opening it must not wait for a writer.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0) {
+        const std::string reason = std::strerror(errno);
+        const std::string fullPath = std::filesystem::absolute(path).lexically_normal().string();
+        throw PictureError("Cannot open file \"" + fullPath + "\". " + reason);
+    }
+    QFile file;
+    file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    struct stat info {};
+    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode))
+        return {};
+    return QPixmap::fromImage(DecodePicture(file, kind));
+}
+
 } // namespace
 
 QImage DecodePicture(QIODevice &file, PictureKind kind)
@@ -83,15 +103,7 @@ QPixmap Pictures::loadFile(const std::string &path, PictureKind kind)
     if (known == outcomesByFile.end()) {
         Outcome outcome;
         try {
-            const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-            if (descriptor < 0) {
-                const std::string reason = std::strerror(errno);
-                const std::string fullPath = std::filesystem::absolute(path).lexically_normal().string();
-                throw PictureError("Cannot open file \"" + fullPath + "\". " + reason);
-            }
-            QFile file;
-            file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
-            outcome.picture = QPixmap::fromImage(DecodePicture(file, kind));
+            outcome.picture = OpenAndDecode(path, kind);
         } catch (const PictureError &error) {
             outcome.error = error.what();
         }
