@@ -1,0 +1,261 @@
+#include "hostile_mods.h"
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <stdexcept>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Write(const fs::path &file, const std::string &bytes)
+{
+    fs::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+        throw std::runtime_error("cannot write " + file.string());
+}
+
+// A file of `size` bytes that takes no room on disk: nothing in it was written.
+void WriteSparse(const fs::path &file, const std::string &head, uintmax_t size)
+{
+    Write(file, head);
+    fs::resize_file(file, size);
+}
+
+void PutLittleEndian(std::string &bytes, size_t at, uint32_t value, int width)
+{
+    for (int i = 0; i < width; ++i)
+        bytes[at + size_t(i)] = char((value >> (8 * i)) & 0xFF);
+}
+
+// An uncompressed 24-bit Windows bitmap whose header claims `width` x
+// `height`, with pixel rows for `rows` lines of it only.
+std::string Bitmap(uint32_t width, uint32_t height, uint32_t rows, uint8_t red, uint8_t green,
+                   uint8_t blue)
+{
+    const uint32_t stride = (width * 3 + 3) & ~3u;
+    const uint32_t pixelBytes = stride * height;
+    std::string bytes(54, '\0');
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    PutLittleEndian(bytes, 2, 54 + pixelBytes, 4);
+    PutLittleEndian(bytes, 10, 54, 4);
+    PutLittleEndian(bytes, 14, 40, 4);
+    PutLittleEndian(bytes, 18, width, 4);
+    PutLittleEndian(bytes, 22, height, 4);
+    PutLittleEndian(bytes, 26, 1, 2);
+    PutLittleEndian(bytes, 28, 24, 2);
+    PutLittleEndian(bytes, 34, pixelBytes, 4);
+    for (uint32_t row = 0; row < rows; ++row) {
+        std::string line(stride, '\0');
+        for (uint32_t x = 0; x < width && x * 3 + 2 < stride; ++x) {
+            line[x * 3] = char(blue);
+            line[x * 3 + 1] = char(green);
+            line[x * 3 + 2] = char(red);
+        }
+        bytes += line;
+    }
+    return bytes;
+}
+
+std::string Icon32() { return Bitmap(32, 32, 32, 200, 120, 40); }
+
+void MakeFifo(const fs::path &path)
+{
+    fs::create_directories(path.parent_path());
+    if (mkfifo(path.c_str(), 0644) != 0)
+        throw std::runtime_error("mkfifo " + path.string());
+}
+
+// A socket file stays behind its closed socket.
+void MakeSocket(const fs::path &path)
+{
+    fs::create_directories(path.parent_path());
+    const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string text = path.string();
+    if (sock < 0 || text.size() >= sizeof address.sun_path)
+        throw std::runtime_error("socket " + text);
+    std::memcpy(address.sun_path, text.c_str(), text.size() + 1);
+    const bool bound = bind(sock, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+    close(sock);
+    if (!bound)
+        throw std::runtime_error("bind " + text);
+}
+
+// The same bytes on every run, so a case never changes under the tests.
+std::string Garbage(size_t size, uint32_t seed)
+{
+    std::string bytes(size, '\0');
+    uint32_t state = seed;
+    for (char &byte : bytes) {
+        state = state * 1664525u + 1013904223u;
+        byte = char(state >> 24);
+    }
+    return bytes;
+}
+
+void Empty(const fs::path &folder) { fs::create_directories(folder); }
+
+void OneLineOf50Megabytes(const fs::path &folder)
+{
+    Write(folder / "sys/items.inf", "name=" + std::string(50u << 20, 'x'));
+}
+
+void MillionShortLines(const fs::path &folder)
+{
+    std::string text;
+    text.reserve(12'000'000);
+    for (int line = 0; line < 500'000; ++line) {
+        const std::string id = std::to_string(line % 2000 + 1);
+        text += "id=" + id + "\r\nname=n" + id + "\r\n";
+    }
+    Write(folder / "sys/items.inf", text);
+}
+
+void BinaryGarbage(const fs::path &folder)
+{
+    // Fixed seeds whose bytes happen to hold no line a reader takes.
+    Write(folder / "sys/items.inf", Garbage(1u << 20, 7));
+    Write(folder / "sys/combinations.inf", Garbage(1u << 20, 11));
+}
+
+void UndefinedWindows1251(const fs::path &folder)
+{
+    std::string every;
+    for (int byte = 1; byte < 256; ++byte)
+        if (byte != '\n' && byte != '\r' && byte != 26)
+            every += char(byte);
+    // 0x98 is the one byte Windows-1251 leaves without a character.
+    Write(folder / "sys/items.inf", "id=1\r\nname=\x98\x98\x98\r\ninfo=" + every +
+                                        "\r\nid=2\r\nname=" + every + "\r\n");
+}
+
+void TwoThousandItemFiles(const fs::path &folder)
+{
+    for (int id = 1; id <= 2000; ++id) {
+        char name[32];
+        std::snprintf(name, sizeof name, "items%04d.inf", id);
+        Write(folder / "sys" / name, "id=" + std::to_string(id) + "\r\nname=Item " +
+                                         std::to_string(id) + "\r\nicon=gfx\\i.bmp\r\n");
+    }
+    Write(folder / "gfx/i.bmp", Icon32());
+}
+
+void NameOfOneMegabyte(const fs::path &folder)
+{
+    Write(folder / "sys/items.inf", "id=1\r\nname=" + std::string(1u << 20, 'W') +
+                                        "\r\ninfo=after the name\r\nid=2\r\nname=Short\r\n");
+}
+
+void OddScanEntries(const fs::path &folder)
+{
+    Write(folder / "sys/items.inf", "id=1\r\nname=Real\r\n");
+    MakeFifo(folder / "sys/items_fifo.inf");
+    MakeSocket(folder / "sys/items_socket.inf");
+    fs::create_symlink("nowhere.inf", folder / "sys/items_dangling.inf");
+    fs::create_directories(folder / "sys/items_folder.inf");
+    Write(folder / "sys/items_folder.inf/items.inf", "id=2\r\nname=Inside a folder\r\n");
+    MakeFifo(folder / "sys/combinations.inf");
+}
+
+void UnreadableDefinitionFile(const fs::path &folder)
+{
+    Write(folder / "sys/items.inf", "id=1\r\nname=Locked\r\n");
+    chmod((folder / "sys/items.inf").c_str(), 0);
+}
+
+void IconPathsOutsideAndOdd(const fs::path &folder)
+{
+    const fs::path outside = fs::absolute(folder).parent_path() / "outside-icon.bmp";
+    Write(outside, Icon32());
+    MakeFifo(folder / "gfx/fifo.bmp");
+    fs::create_directories(folder / "gfx/folder.bmp");
+    Write(folder / "sys/items.inf",
+          "id=1\r\nname=Absolute\r\nicon=" + outside.string() + "\r\n"
+          "id=2\r\nname=Parent\r\nicon=..\\outside-icon.bmp\r\n"
+          "id=3\r\nname=Fifo\r\nicon=gfx\\fifo.bmp\r\n"
+          "id=4\r\nname=Zero\r\nicon=/dev/zero\r\n"
+          "id=5\r\nname=Folder\r\nicon=gfx\\folder.bmp\r\n"
+          "id=6\r\nname=Drive\r\nicon=C:\\Games\\icon.bmp\r\n");
+}
+
+void UnreadableIcon(const fs::path &folder)
+{
+    Write(folder / "gfx/locked.bmp", Icon32());
+    chmod((folder / "gfx/locked.bmp").c_str(), 0);
+    Write(folder / "sys/items.inf", "id=1\r\nname=Locked icon\r\nicon=gfx\\locked.bmp\r\n");
+}
+
+void BitmapClaiming60000Square(const fs::path &folder)
+{
+    Write(folder / "gfx/huge.bmp", Bitmap(60000, 60000, 1, 0, 0, 255));
+    Write(folder / "sys/items.inf", "id=1\r\nname=Huge\r\nicon=gfx\\huge.bmp\r\n");
+}
+
+void HugeSparseIcons(const fs::path &folder)
+{
+    // A gigabyte each that is only a header: a decoder must not read it all.
+    WriteSparse(folder / "gfx/big.emf", "\x01\0\0\0", 1ull << 30);
+    Write(folder / "sys/items.inf", "id=1\r\nname=Big metafile\r\nicon=gfx\\big.emf\r\n");
+}
+
+void BeyondTheTables(const fs::path &folder)
+{
+    Write(folder / "gfx/i.bmp", Icon32());
+    Write(folder / "sys/items.inf", "id=1\r\nname=First\r\nicon=gfx\\i.bmp\r\n"
+                                    "id=3000\r\nname=Big\r\ninfo=x\r\n"
+                                    "id=-1\r\nname=Negative\r\neditor=0\r\n"
+                                    "id=2\r\nname=Second\r\n");
+    std::string text = "combi=start\r\nid=twelve\r\n";
+    for (int n = 1; n <= 12; ++n)
+        text += "req=" + std::to_string(n % 2 + 1) + "," + std::to_string(n) + "\r\n";
+    for (int n = 2; n <= 2001; ++n)
+        text += "combi=start\r\nid=c" + std::to_string(n) + "\r\nreq=1\r\ngen=2,3\r\n";
+    Write(folder / "sys/combinations.inf", text);
+}
+
+} // namespace
+
+const std::vector<HostileMod> &HostileMods()
+{
+    static const std::vector<HostileMod> mods = {
+        {"empty", Empty, "", 0, 0},
+        {"one_line_of_50_megabytes", OneLineOf50Megabytes, "", 0, 0},
+        {"million_short_lines", MillionShortLines, "", 2000, 0},
+        {"binary_garbage", BinaryGarbage, "", 0, 0},
+        {"undefined_windows_1251", UndefinedWindows1251, "", 2, 0},
+        {"two_thousand_item_files", TwoThousandItemFiles, "", 2000, 0},
+        {"name_of_one_megabyte", NameOfOneMegabyte, "", 2, 0},
+        {"odd_scan_entries", OddScanEntries, "", 1, 0},
+        {"unreadable_definition_file", UnreadableDefinitionFile, "File access denied.", 0, 0,
+         true},
+        {"icon_paths_outside_and_odd", IconPathsOutsideAndOdd, "", 6, 0},
+        {"unreadable_icon", UnreadableIcon,
+         "Cannot open file \"@MOD@/gfx/locked.bmp\". Permission denied.", 1, 0, true},
+        {"bitmap_claiming_60000_square", BitmapClaiming60000Square, "Bitmap image is not valid.",
+         1, 0},
+        {"huge_sparse_icons", HugeSparseIcons, "Metafile is not valid.", 1, 0},
+        {"beyond_the_tables", BeyondTheTables, "", 2, 2000},
+    };
+    return mods;
+}
+
+std::string ExpectedBox(const HostileMod &mod, const fs::path &folder)
+{
+    std::string text = mod.box;
+    const std::string marker = "@MOD@";
+    if (const size_t at = text.find(marker); at != std::string::npos)
+        text.replace(at, marker.size(), fs::absolute(folder).lexically_normal().string());
+    return text;
+}

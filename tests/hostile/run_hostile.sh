@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Opens every hostile mod with the real program in a real X server and holds
+# it to its promise: the error box the mod calls for (or none), then the
+# window; never a crash or a hang; memory bounded. Prints, per mod, the time
+# to the first window, the time to the main window and the peak memory.
+#   run_hostile.sh KETTROW MAKE_HOSTILE_MODS REPORT
+set -euo pipefail
+program=$(realpath "$1")
+maker=$(realpath "$2")
+report=$3
+here=$(cd "$(dirname "$0")" && pwd)
+main_caption='Kettrow Stranded II Ver 1.0'
+box_caption='Kettrow'
+hang_seconds=30            # no window by then is a hang, not slowness
+memory_bound_mb=1536       # far above any case's need: past it memory is unbounded
+
+work=$(mktemp -d)
+xvfb=""
+app=""
+cleanup() {
+    [ -n "$app" ] && kill -9 "$app" 2>/dev/null || true
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+# shellcheck source=xserver.sh
+. "$here/xserver.sh"
+start_xserver
+
+"$maker" "$work/mods" >"$work/list"
+# The unprivileged user must reach every folder; the files keep their modes.
+chmod 755 "$work"
+find "$work/mods" -type d -exec chmod 755 {} +
+
+failures=0
+fail() { echo "FAIL ($1): $2" >&2; failures=$((failures + 1)); }
+printf '%-30s %-8s %10s %10s %9s\n' case box "first ms" "window ms" "peak MB" | tee "$report"
+
+while IFS=$'\t' read -r name unprivileged box; do
+    as=()
+    [ "$unprivileged" = 1 ] && [ "$(id -u)" -eq 0 ] &&
+        as=(setpriv --reuid=65534 --regid=65534 --clear-groups --)
+    start=$(now_ms)
+    (cd "$work/mods/$name" && exec "${as[@]}" "$program") >"$work/$name.log" 2>&1 &
+    app=$!
+
+    # The first window is the error box when the mod calls for one.
+    first_caption=$main_caption
+    [ -n "$box" ] && first_caption=$box_caption
+    if ! first=$(wait_for_window "$first_caption" "$hang_seconds" "$app"); then
+        fail "$name" "no window \"$first_caption\"; $(tail -n 5 "$work/$name.log")"
+        kill -9 "$app" 2>/dev/null || true
+        app=""
+        continue
+    fi
+    first_ms=$(( $(now_ms) - start ))
+    window_ms=$first_ms
+    if [ -n "$box" ]; then
+        # OK, as a user presses it: the box has the focus once it is focused.
+        xdotool windowfocus "$first" key Return 2>/dev/null || true
+        if ! wait_for_window "$main_caption" "$hang_seconds" "$app" >/dev/null; then
+            fail "$name" "no main window after the box"
+        fi
+        window_ms=$(( $(now_ms) - start ))
+    elif xdotool search --onlyvisible --name "^${box_caption}\$" >/dev/null 2>&1; then
+        fail "$name" "an error box opened where none should"
+    fi
+    sleep 0.5  # painted and idle
+    peak=$(peak_megabytes "$app")
+    kill -0 "$app" 2>/dev/null || fail "$name" "the program ended by itself"
+    kill "$app" 2>/dev/null || true
+    wait "$app" 2>/dev/null || true
+    app=""
+    printf '%-30s %-8s %10d %10d %9s\n' "$name" "$([ -n "$box" ] && echo yes || echo no)" \
+        "$first_ms" "$window_ms" "$peak" | tee -a "$report"
+    if [ "$peak" != "?" ] && [ "${peak%.*}" -gt "$memory_bound_mb" ]; then
+        fail "$name" "peak memory ${peak} MB"
+    fi
+done <"$work/list"
+
+if [ "$failures" -gt 0 ]; then
+    echo "$failures hostile mod(s) failed" >&2
+    exit 1
+fi
+echo "every hostile mod opened as promised"
