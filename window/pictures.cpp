@@ -80,7 +80,9 @@ QImage DecodePicture(QIODevice &file, PictureKind kind)
     case PictureKind::Icon:
         return ReadWithQt(file, "ico", "Icon image is not valid");
     case PictureKind::Metafile:
-        return DecodeMetafile(file.readAll());
+        if (file.size() > MetafileSizeLimit)
+            throw PictureError("Metafile is not valid");
+        return DecodeMetafile(file.read(MetafileSizeLimit));
     }
     throw PictureError("Unknown picture kind");
 }

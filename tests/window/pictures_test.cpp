@@ -154,6 +154,30 @@ TEST(PicturesTest, HugeBitmapIsRefusedWithoutItsMemory)
     EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 100 * 1024);  // kilobytes
 }
 
+// A gigabyte that is all a sparse hole: refused without being read.
+TEST(PicturesTest, HugeMetafileIsRefusedUnread)
+{
+    ModFolder mod;
+    for (const char *name : {"big.emf", "big.wmf"}) {
+        mod.Write(name, "\x01\0\0\0");
+        std::filesystem::resize_file(mod.Root() / name, 1ull << 30);
+    }
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    Pictures pictures;
+    for (const char *name : {"big.emf", "big.wmf"}) {
+        try {
+            pictures.load(name);
+            ADD_FAILURE() << name << " was accepted";
+        } catch (const PictureError &error) {
+            EXPECT_STREQ(error.what(), "Metafile is not valid");
+        }
+    }
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 100 * 1024);  // kilobytes
+}
+
 // The message of a file that exists but cannot be opened. Root opens any
 // file, so the test drops to an unprivileged user in a child process then.
 std::optional<std::string> OpenFailureMessage(const std::string &modPath)
