@@ -28,9 +28,15 @@ ControlSheet::~ControlSheet() = default;
 TLabel *ControlSheet::addLabel(const QPoint &topLeft, const QString &text, const QFont &font,
                                const QColor &color)
 {
-    const TextWidths::Measured measured = widths.measure(font, text);
+    // Shaping and drawing cost grows with the text: a mod's megabyte-long
+    // name would make every paint of its row take a twentieth of a second.
+    // The label keeps the whole text; it shows the start of it.
+    const bool cut = text.size() > TLabel::MaxShownLength;
+    const TextWidths::Measured measured =
+        widths.measure(font, cut ? text.left(TLabel::MaxShownLength) + u'\u2026' : text);
     const QRect geometry(topLeft, QSize(measured.width, measured.height));
-    TLabel *label = &labels.emplace_back(geometry, measured.ascent, measured.text, font, color);
+    TLabel *label = &labels.emplace_back(geometry, measured.ascent, cut ? text : measured.text,
+                                         measured.text, font, color);
     place(label);
     return label;
 }

@@ -2,9 +2,10 @@
 
 #include <QPainter>
 
-TLabel::TLabel(const QRect &geometry, int ascent, const QString &text, const QFont &font,
-               const QColor &color)
-    : Control(geometry), caption(text), typeface(font), ink(color), ascent(ascent)
+TLabel::TLabel(const QRect &geometry, int ascent, const QString &text, const QString &shownText,
+               const QFont &font, const QColor &color)
+    : Control(geometry), caption(text), shown(shownText), typeface(font), ink(color),
+      ascent(ascent)
 {
 }
 
@@ -12,5 +13,5 @@ void TLabel::paint(QPainter &painter) const
 {
     painter.setFont(typeface);
     painter.setPen(ink);
-    painter.drawText(QPoint(left(), top() + ascent), caption);
+    painter.drawText(QPoint(left(), top() + ascent), shown);
 }

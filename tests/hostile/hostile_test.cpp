@@ -4,6 +4,7 @@
 // measures time and memory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -75,5 +76,31 @@ TEST_P(HostileModTest, OpensWithTheRightBoxAndRows)
 
 INSTANTIATE_TEST_SUITE_P(Mods, HostileModTest, testing::ValuesIn(HostileMods()),
                          [](const auto &info) { return info.param.name; });
+
+// A megabyte-long name stays whole in the table and in the label's text;
+// the row shows its start and an ellipsis, so painting it stays cheap.
+TEST_F(HostileModTest, LongNameShownCutButKeptWhole)
+{
+    const HostileMod &mod = *std::find_if(HostileMods().begin(), HostileMods().end(),
+                                          [](const HostileMod &m) {
+                                              return m.name == "name_of_one_megabyte";
+                                          });
+    mod.write(root / mod.name);
+    fs::current_path(root / mod.name);
+    MessageBoxWatcher watcher;
+    auto form = std::make_unique<TForm1>();
+
+    ASSERT_EQ(itemTable[1].name.size(), size_t(1) << 20);
+    const TLabel *label = itemTable[1].label;
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text().size(), qsizetype(3 + 1 + 23 + (1 << 20) + 9 + 14));
+    EXPECT_TRUE(label->text().endsWith(QStringLiteral(" ||||||| after the name")));
+    EXPECT_EQ(label->shownText().size(), TLabel::MaxShownLength + 1);
+    EXPECT_TRUE(label->shownText().endsWith(QChar(0x2026)));
+    EXPECT_TRUE(label->text().startsWith(label->shownText().chopped(1)));
+    EXPECT_LT(label->width(), 100 * TLabel::MaxShownLength / 4);
+    // The short row keeps its whole text on show.
+    EXPECT_EQ(itemTable[2].label->shownText(), itemTable[2].label->text());
+}
 
 } // namespace
