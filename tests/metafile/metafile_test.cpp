@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QImage>
 
+#include <glib.h>
 #include <gtest/gtest.h>
 #include <uemf.h>
 
@@ -18,6 +19,23 @@
 namespace {
 
 const QColor kTransparent(0, 0, 0, 0);
+
+// What GLib-based libraries (librsvg, Pango) log fails the running test: a
+// warning means the input drove them off their safe path, as before the
+// abort that fuzzing found, and the program must print nothing.
+void FailOnLibraryMessage(const gchar *, GLogLevelFlags, const gchar *message, gpointer) {
+    ADD_FAILURE() << "library message: " << message;
+}
+
+GLogWriterOutput FailOnStructuredLibraryMessage(GLogLevelFlags level, const GLogField *fields,
+                                                gsize count, gpointer) {
+    if ((level & (G_LOG_LEVEL_DEBUG | G_LOG_LEVEL_INFO)) == 0) {
+        gchar *text = g_log_writer_format_fields(level, fields, count, FALSE);
+        ADD_FAILURE() << "library message: " << text;
+        g_free(text);
+    }
+    return G_LOG_WRITER_HANDLED;
+}
 
 void Put32(QByteArray &bytes, qsizetype at, quint32 value) {
     for (int i = 0; i < 4; ++i)
@@ -440,6 +458,15 @@ INSTANTIATE_TEST_SUITE_P(
                        Put32(bytes, record + 12, quint32(-3000000)); // lfHeight
                    return record >= 0 ? bytes : QByteArray();
                }},
+        // A reference device of one pixel over 254 mm stretches the picture
+        // 960 times upright; librsvg then asked Pango for text far beyond
+        // FreeType's range (a fuzzer finding).
+        Broken{"EnhancedTextStretchedByReferenceDevice",
+               [] {
+                   QByteArray bytes = MakeDetailedEnhancedMetafile();
+                   Put32(bytes, 76, 1); // szlDevice.cy
+                   return bytes;
+               }},
         Broken{"PlaceableHugeFont",
                [] {
                    QByteArray bytes = MakeDetailedPlaceableMetafile();
@@ -501,5 +528,7 @@ int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
+    g_log_set_default_handler(FailOnLibraryMessage, nullptr);
+    g_log_set_writer_func(FailOnStructuredLibraryMessage, nullptr, nullptr);
     return RUN_ALL_TESTS();
 }

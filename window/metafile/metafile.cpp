@@ -33,6 +33,7 @@ constexpr int kHundredthMillimetresPerInch = 2540;
 constexpr int kMaxSide = 4096;
 constexpr qsizetype kMaxFileBytes = 4 * 1024 * 1024;
 constexpr double kMaxFontPixels = 4.0 * kMaxSide;
+constexpr double kMaxFontTimesSquaredScale = 40000.0;
 
 // Enhanced metafile layout (all little-endian).
 constexpr std::uint32_t kEmrHeader = 1;
@@ -121,10 +122,12 @@ QImage BlankImage(int width, int height) {
 }
 
 // Text this large is no icon's, and librsvg (2.54) aborts the program on
-// text beyond Pango's size range (a fuzzer finding). Sizes are checked in
-// both converters' spellings, font-size="12.0000" and font-size:12.000000,
-// times the largest scale of any matrix() transform in the document (both
-// converters write at most one around a piece of text).
+// text beyond Pango's size range (a fuzzer finding). librsvg hands Pango the
+// font size times the square of the drawing scale (0.75 f s^2 points, a
+// quirk of its text layout), where FreeType gives up from about 48000 on.
+// Sizes are checked in both converters' spellings, font-size="12.0000" and
+// font-size:12.000000, with the largest scale of any matrix() transform in
+// the document (both converters write at most one around a piece of text).
 void CheckFontSizes(const QByteArray &svg, double pixelsPerUnit) {
     const QString text = QString::fromUtf8(svg);
     const auto number = [](const QString &digits) {
@@ -144,7 +147,10 @@ void CheckFontSizes(const QByteArray &svg, double pixelsPerUnit) {
     }
     static const QRegularExpression fontSize(QStringLiteral("font-size[=:]\\s*\"?([^\"; >]*)"));
     for (auto match = fontSize.globalMatch(text); match.hasNext();) {
-        if (number(match.next().captured(1)) * scale * pixelsPerUnit > kMaxFontPixels)
+        const double size = number(match.next().captured(1));
+        const double drawingScale = scale * pixelsPerUnit;
+        if (size * drawingScale > kMaxFontPixels ||
+            size * drawingScale * drawingScale > kMaxFontTimesSquaredScale)
             Reject();
     }
 }
