@@ -2,7 +2,9 @@
 # it chooses, ended with the script. Needs $work. Sets DISPLAY.
 start_xserver() {
     # -ac: the unprivileged user that some cases run as must reach it too.
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -ac 3>"$work/display" 2>"$work/xvfb.log" &
+    # -noreset: the server would otherwise reset each time its last client
+    # leaves, and the next program started could find no display.
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -ac -noreset 3>"$work/display" 2>"$work/xvfb.log" &
     xvfb=$!
     for _ in $(seq 100); do
         [ -s "$work/display" ] && break
