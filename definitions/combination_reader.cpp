@@ -52,13 +52,19 @@ private:
     static std::string_view ParseEntry(std::string_view line, std::string &text, items &entry,
                                        int32_t &count)
     {
-        text.resize(line.size());
-        char *out = text.data();
-        for (const char c : line) {
-            *out = c;
-            out += c != ' ';
+        // Most entries have no space; copying those whole is far cheaper
+        // than the byte-by-byte compaction that the others need.
+        if (line.find(' ') == std::string_view::npos) {
+            text.assign(line);
+        } else {
+            text.resize(line.size());
+            char *out = text.data();
+            for (const char c : line) {
+                *out = c;
+                out += c != ' ';
+            }
+            text.resize(static_cast<size_t>(out - text.data()));
         }
-        text.resize(static_cast<size_t>(out - text.data()));
         // Entries are a dozen bytes: one plain pass finds the first comma
         // and the first ",stay" faster than library searches would.
         size_t comma = std::string::npos;
