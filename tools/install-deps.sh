@@ -7,7 +7,7 @@ packages=(
     cmake ninja-build g++ pkg-config
     clang libclang-rt-14-dev          # libFuzzer and the sanitizer runtimes
     googletest libgtest-dev
-    qt6-base-dev qt6-svg-dev libgl-dev
+    qt6-base-dev libgl-dev
     libemf2svg-dev libwmf-dev libuemf-dev
     librsvg2-dev                      # draws the metafiles' SVG (QtSvg 6.4 ignores clip-path)
     fonts-urw-base35                  # libwmf refuses every WMF without its font map
