@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,3 +13,6 @@ struct ReaderCase {
     std::string dump;
     std::string error = {};
 };
+
+// Failures show the case's name, not its bytes.
+inline void PrintTo(const ReaderCase &readerCase, std::ostream *out) { *out << readerCase.name; }

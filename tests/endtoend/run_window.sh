@@ -50,6 +50,17 @@ colours=$(convert "$shot" -format '%k' info:)
 [ "$colours" -gt 8 ] || fail "the screenshot $shot is blank ($colours colours)"
 echo "screenshot $shot: $colours colours"
 
+# A mod may name pixels its window must show, one "x y colour" a line (in
+# the window's pixels, colour as ImageMagick writes it): its icons drawn.
+if [ -f "$mod/expected-pixels" ]; then
+    while read -r x y expected; do
+        [ -z "$x" ] && continue
+        got=$(convert "$shot" -format "%[pixel:p{$x,$y}]" info:)
+        [ "$got" = "$expected" ] || fail "pixel ($x, $y) is $got, not $expected"
+    done <"$mod/expected-pixels"
+    echo "expected pixels: all there"
+fi
+
 # "Файл" is the menu bar's first item, at its left end.
 xdotool mousemove --window "$window" 20 8 click 1
 menu=""

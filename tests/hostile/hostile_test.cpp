@@ -19,6 +19,9 @@
 
 namespace fs = std::filesystem;
 
+// Test names and failures show the mod's name, not its bytes.
+void PrintTo(const HostileMod &mod, std::ostream *out) { *out << mod.name; }
+
 namespace {
 
 // Rows are counted by their first label, the one at the left edge.
