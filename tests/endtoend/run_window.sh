@@ -9,39 +9,22 @@ program=$1
 mod=$2
 shots=$3
 name=$(basename "$mod")
-caption='Kettrow Stranded II Ver 1.0'
 
-work=$(mktemp -d)
-xvfb=""
-app=""
-cleanup() {
-    [ -n "$app" ] && kill "$app" 2>/dev/null || true
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=xserver.sh
+. "$here/xserver.sh"
 fail() { echo "FAIL ($name): $*" >&2; exit 1; }
 
 cp -r "$mod" "$work/mod"
 mkdir -p "$shots"
 
-# Xvfb picks a free display and writes its number, so tests can run at once.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-export QT_QPA_PLATFORM=xcb
+start_xserver
 
 (cd "$work/mod" && exec "$program") >"$work/kettrow.log" 2>&1 &
 app=$!
 
-window=$(timeout 20 xdotool search --sync --onlyvisible --name "^${caption//./\\.}\$" | head -n1) ||
-    fail "no window captioned \"$caption\""
-[ "$(xdotool getwindowname "$window")" = "$caption" ] || fail "caption is \"$(xdotool getwindowname "$window")\""
+window=$(wait_for_window "$main_caption" 20 "$app") ||
+    fail "no window captioned \"$main_caption\"; $(tail -n 5 "$work/kettrow.log")"
 sleep 1  # let it paint
 
 shot="$shots/$name.png"
@@ -61,26 +44,8 @@ if [ -f "$mod/expected-pixels" ]; then
     echo "expected pixels: all there"
 fi
 
-# "Файл" is the menu bar's first item, at its left end.
-xdotool mousemove --window "$window" 20 8 click 1
-menu=""
-for _ in $(seq 50); do
-    for candidate in $(xdotool search --onlyvisible --class kettrow 2>/dev/null); do
-        [ "$candidate" != "$window" ] && menu=$candidate
-    done
-    [ -n "$menu" ] && break
-    sleep 0.1
-done
-[ -n "$menu" ] || fail "the \"Файл\" menu did not open"
-# "Выход" is its only item: click the middle of the popup.
-eval "$(xdotool getwindowgeometry --shell "$menu")"
-xdotool mousemove --window "$menu" $((WIDTH / 2)) $((HEIGHT / 2)) click 1
-
-for _ in $(seq 100); do
-    kill -0 "$app" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$app" 2>/dev/null && fail "\"Выход\" did not end the program"
+quit_through_menu "$window" || fail "the \"Файл\" menu did not open"
+wait_for_end "$app" || fail "\"Выход\" did not end the program"
 status=0
 wait "$app" || status=$?
 app=""

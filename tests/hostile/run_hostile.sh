@@ -9,22 +9,12 @@ program=$(realpath "$1")
 maker=$(realpath "$2")
 report=$3
 here=$(cd "$(dirname "$0")" && pwd)
-main_caption='Kettrow Stranded II Ver 1.0'
 box_caption='Kettrow'
 hang_seconds=30            # no window by then is a hang, not slowness
 memory_bound_mb=1536       # far above any case's need: past it memory is unbounded
 
-work=$(mktemp -d)
-xvfb=""
-app=""
-cleanup() {
-    [ -n "$app" ] && kill -9 "$app" 2>/dev/null || true
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-# shellcheck source=xserver.sh
-. "$here/xserver.sh"
+# shellcheck source=../endtoend/xserver.sh
+. "$here/../endtoend/xserver.sh"
 start_xserver
 
 "$maker" "$work/mods" >"$work/list"

@@ -10,19 +10,9 @@ program=$(realpath "$1")
 mod=$2
 report=$3
 here=$(cd "$(dirname "$0")" && pwd)
-caption='Kettrow Stranded II Ver 1.0'
 
-work=$(mktemp -d)
-xvfb=""
-app=""
-cleanup() {
-    [ -n "$app" ] && kill -9 "$app" 2>/dev/null || true
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-# shellcheck source=xserver.sh
-. "$here/xserver.sh"
+# shellcheck source=../endtoend/xserver.sh
+. "$here/../endtoend/xserver.sh"
 start_xserver
 
 cp -r "$mod" "$work/mod"
@@ -37,28 +27,13 @@ chmod 700 "$XDG_RUNTIME_DIR"
     "$program") >"$work/kettrow.log" 2>&1 &
 app=$!
 
-window=$(wait_for_window "$caption" 60 "$app") || { cat "$work/kettrow.log" >&2; echo "no window" >&2; exit 1; }
+window=$(wait_for_window "$main_caption" 60 "$app") || { cat "$work/kettrow.log" >&2; echo "no window" >&2; exit 1; }
 sleep 1
 # Both tabs shown, then "Файл" > "Выход" as a user clicks them.
 xdotool windowfocus "$window" key ctrl+Tab 2>/dev/null || true
 sleep 0.3
-xdotool mousemove --window "$window" 20 8 click 1
-menu=""
-for _ in $(seq 50); do
-    for candidate in $(xdotool search --onlyvisible --class kettrow 2>/dev/null); do
-        [ "$candidate" != "$window" ] && menu=$candidate
-    done
-    [ -n "$menu" ] && break
-    sleep 0.1
-done
-if [ -n "$menu" ]; then
-    eval "$(xdotool getwindowgeometry --shell "$menu")"
-    xdotool mousemove --window "$menu" $((WIDTH / 2)) $((HEIGHT / 2)) click 1
-fi
-for _ in $(seq 100); do
-    kill -0 "$app" 2>/dev/null || break
-    sleep 0.1
-done
+quit_through_menu "$window" || true
+wait_for_end "$app" || true
 closed=yes
 if kill -0 "$app" 2>/dev/null; then
     closed=no

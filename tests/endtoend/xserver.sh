@@ -1,0 +1,84 @@
+# Sourced by the end-to-end scripts: a work folder and an X server of their
+# own, both gone when the script ends, and the ways a user reaches the
+# program's window. Sets `work` and DISPLAY; `app` is the program's process,
+# killed at the end if still there.
+
+work=$(mktemp -d)
+xvfb=""
+app=""
+end_of_script() {
+    [ -n "$app" ] && kill -9 "$app" 2>/dev/null || true
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap end_of_script EXIT
+
+main_caption='Kettrow Stranded II Ver 1.0'
+
+start_xserver() {
+    # -displayfd: Xvfb picks a free display, so tests can run at once.
+    # -ac: the unprivileged user that some cases run as must reach it too.
+    # -noreset: the server would otherwise reset each time its last client
+    # leaves, and the next program started could find no display.
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -ac -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+    xvfb=$!
+    for _ in $(seq 100); do
+        [ -s "$work/display" ] && break
+        sleep 0.1
+    done
+    [ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
+    export DISPLAY=":$(head -n1 "$work/display")"
+    export QT_QPA_PLATFORM=xcb
+}
+
+# Milliseconds since the epoch.
+now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
+
+# Waits up to $2 seconds for a visible window whose caption is exactly $1
+# while process $3 lives; prints its id. Fails when none comes or the
+# process ends first.
+wait_for_window() {
+    local caption=$1 limit=$2 pid=$3 deadline id
+    deadline=$(( $(now_ms) + limit * 1000 ))
+    while [ "$(now_ms)" -lt "$deadline" ]; do
+        for id in $(xdotool search --onlyvisible --name "^${caption//./\\.}\$" 2>/dev/null); do
+            echo "$id"
+            return 0
+        done
+        kill -0 "$pid" 2>/dev/null || return 2
+        sleep 0.02
+    done
+    return 1
+}
+
+# Clicks "Файл", then "Выход", in window $1, as a user does. Fails when the
+# menu does not open.
+quit_through_menu() {
+    local window=$1 menu="" candidate
+    # "Файл" is the menu bar's first item, at its left end.
+    xdotool mousemove --window "$window" 20 8 click 1
+    for _ in $(seq 50); do
+        for candidate in $(xdotool search --onlyvisible --class kettrow 2>/dev/null); do
+            [ "$candidate" != "$window" ] && menu=$candidate
+        done
+        [ -n "$menu" ] && break
+        sleep 0.1
+    done
+    [ -n "$menu" ] || return 1
+    # "Выход" is its only item: click the middle of the popup.
+    eval "$(xdotool getwindowgeometry --shell "$menu")"
+    xdotool mousemove --window "$menu" $((WIDTH / 2)) $((HEIGHT / 2)) click 1
+}
+
+# Waits up to 10 seconds for process $1 to end; fails if it does not.
+wait_for_end() {
+    for _ in $(seq 100); do
+        kill -0 "$1" 2>/dev/null || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+peak_megabytes() {
+    awk '/^VmHWM:/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status" 2>/dev/null || echo "?"
+}
