@@ -48,48 +48,49 @@ private:
 
     // Parses one entry into `entry` and `count`. Returns the line as the
     // parse rewrote it (spaces and the first ",stay" deleted, the key cut
-    // off), held in `text`, which must not be what `line` views.
+    // off): a view of `line` itself where there was nothing to delete, else
+    // of `text`, which must not be what `line` views.
     static std::string_view ParseEntry(std::string_view line, std::string &text, items &entry,
                                        int32_t &count)
     {
-        // Most entries have no space; copying those whole is far cheaper
-        // than the byte-by-byte compaction that the others need.
-        if (line.find(' ') == std::string_view::npos) {
-            text.assign(line);
-        } else {
-            text.resize(line.size());
-            char *out = text.data();
-            for (const char c : line) {
-                *out = c;
-                out += c != ' ';
-            }
-            text.resize(static_cast<size_t>(out - text.data()));
-        }
-        // Entries are a dozen bytes: one plain pass finds the first comma
-        // and the first ",stay" faster than library searches would.
-        size_t comma = std::string::npos;
-        size_t stay = std::string::npos;
-        const size_t size = text.size();
-        for (size_t i = 4; i < size; ++i) {
-            if (text[i] != ',')
-                continue;
-            if (comma == std::string::npos)
-                comma = i;
-            if (size - i >= 5 && text.compare(i, 5, ",stay") == 0) {
-                stay = i;
+        // Most entries hold neither a space nor ",stay": their rewritten
+        // text is the line itself, and one pass finds their comma.
+        size_t comma = std::string_view::npos;
+        bool plain = true;
+        for (size_t i = 4; i < line.size(); ++i) {
+            const char c = line[i];
+            if (c == ' ' || (c == ',' && line.substr(i, 5) == ",stay")) {
+                plain = false;
                 break;
             }
+            if (c == ',' && comma == std::string_view::npos)
+                comma = i;
         }
-        if (stay != std::string::npos) {
+        if (plain)
+            return ParseRest(line, comma, entry, count);
+
+        text.resize(line.size());
+        char *out = text.data();
+        for (const char c : line) {
+            *out = c;
+            out += c != ' ';
+        }
+        text.resize(static_cast<size_t>(out - text.data()));
+        if (const size_t stay = text.find(",stay"); stay != std::string::npos) {
             text.erase(stay, 5);
             entry.marked = 1;
-            if (comma == stay)
-                comma = text.find(',', stay);
         }
-        const std::string_view rest = std::string_view(text).substr(4);
-        if (comma != std::string::npos)
-            comma -= 4;
+        return ParseRest(text, text.find(','), entry, count);
+    }
 
+    // The id and count of a rewritten line whose first comma is `comma`
+    // (the key holds none); returns the line from after the key.
+    static std::string_view ParseRest(std::string_view rewritten, size_t comma, items &entry,
+                                      int32_t &count)
+    {
+        const std::string_view rest = rewritten.substr(4);
+        if (comma != std::string_view::npos)
+            comma -= 4;
         const std::string_view idText = rest.substr(0, comma);
         const std::string_view countText =
             comma == std::string_view::npos ? std::string_view("1") : rest.substr(comma + 1);

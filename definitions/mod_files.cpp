@@ -3,6 +3,7 @@
 #include "errors.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -252,8 +253,7 @@ private:
     static bool IsSpecial(char c) { return c == '\n' || c == '\r' || c == CtrlZ; }
 
     // The bytes that end or cut a line all lie below 27, which text rarely
-    // holds: eight bytes at a time are tested for any byte below 27, and only
-    // a word that has one is looked at byte by byte.
+    // holds: eight bytes at a time are tested for any byte below 27.
     static size_t SkipOrdinary(const char *data, size_t from, size_t size)
     {
         constexpr uint64_t ones = 0x0101010101010101u;
@@ -261,8 +261,15 @@ private:
         while (from + 8 <= size) {
             uint64_t word;
             std::memcpy(&word, data + from, 8);
-            if (((word - ones * (CtrlZ + 1)) & ~word & highs) != 0)
+            const uint64_t low = (word - ones * (CtrlZ + 1)) & ~word & highs;
+            if (low != 0) {
+                // On a little-endian machine the lowest flag marks the first
+                // byte below 27 exactly: only flags above a true one, where
+                // its borrow went, can be false.
+                if constexpr (std::endian::native == std::endian::little)
+                    return from + static_cast<size_t>(std::countr_zero(low) / 8);
                 break;
+            }
             from += 8;
         }
         while (from < size && static_cast<unsigned char>(data[from]) > CtrlZ)

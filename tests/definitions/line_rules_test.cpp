@@ -87,4 +87,24 @@ TEST(LineRulesAcrossChunks, BordersDoNotChangeTheLines)
     }
 }
 
+// The scan tests eight bytes at a time for a line end; a line end or a
+// control byte that is no line end (a tab) must be found at every offset.
+TEST(LineRulesEveryOffset, LinesOfEveryLengthWithAndWithoutTabs)
+{
+    std::string bytes;
+    Lines expected;
+    for (size_t length = 0; length <= 40; ++length) {
+        std::string line;
+        for (size_t i = 0; i < length; ++i)
+            line += char('a' + i % 26);
+        if (length % 3 == 1)
+            line[length / 2] = '\t';
+        expected.push_back(line);
+        bytes += line + (length % 2 ? "\r\n" : "\n");
+    }
+    Lines got;
+    ForEachLine(bytes, [&](std::string_view line) { got.emplace_back(line); });
+    EXPECT_EQ(got, expected);
+}
+
 } // namespace
