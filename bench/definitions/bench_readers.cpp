@@ -69,6 +69,16 @@ size_t ReadBytesOnly()
     return sum;
 }
 
+// The scan and the line rules with a handler that does nothing: what the
+// readers cost before they look at a line.
+size_t SplitLinesOnly()
+{
+    size_t sum = 0;
+    for (const char *pattern : {"sys\\items*.inf", "sys\\combinations*.inf"})
+        ForEachDefinitionFile(pattern, [&sum](std::string_view line) { sum += line.size(); });
+    return sum;
+}
+
 template <typename Work> double MedianMilliseconds(int runs, Work work)
 {
     std::vector<double> times;
@@ -94,10 +104,11 @@ int main(int argc, char **argv)
     std::filesystem::current_path(root);
 
     volatile size_t sink = 0;
-    // Alternate the two, so that drift of a noisy machine hits both alike.
-    std::vector<double> floorTimes, readerTimes;
+    // Alternate them, so that drift of a noisy machine hits all alike.
+    std::vector<double> floorTimes, splitTimes, readerTimes;
     for (int run = 0; run < runs; ++run) {
         floorTimes.push_back(MedianMilliseconds(1, [&] { sink = sink + ReadBytesOnly(); }));
+        splitTimes.push_back(MedianMilliseconds(1, [&] { sink = sink + SplitLinesOnly(); }));
         ResetDefinitions();
         readerTimes.push_back(MedianMilliseconds(1, [] {
             ReadItemFiles();
@@ -106,13 +117,17 @@ int main(int argc, char **argv)
     }
     std::sort(floorTimes.begin(), floorTimes.end());
     std::sort(readerTimes.begin(), readerTimes.end());
+    std::sort(splitTimes.begin(), splitTimes.end());
     const double floor = floorTimes[floorTimes.size() / 2];
+    const double split = splitTimes[splitTimes.size() / 2];
     const double readers = readerTimes[readerTimes.size() / 2];
 
     std::printf("largest mod: %zu lines, %zu bytes; %d items read, %d combinations read\n", lines,
                 bytes, MaxItemId, currentIndex);
     std::printf("median of %d runs\n", runs);
     std::printf("  floor (read the bytes):                  %8.3f ms\n", floor);
+    std::printf("  the same, split into lines, nothing done: %7.3f ms  (%.2fx the floor)\n", split,
+                split / floor);
     std::printf("  ReadItemFiles + ReadCombinationFiles:    %8.3f ms\n", readers);
     std::printf("  ratio readers / floor:                   %8.2f  (target <= 3.00)\n",
                 readers / floor);
