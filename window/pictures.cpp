@@ -80,9 +80,9 @@ QImage DecodePicture(QIODevice &file, PictureKind kind)
     case PictureKind::Icon:
         return ReadWithQt(file, "ico", "Icon image is not valid");
     case PictureKind::Metafile:
-        if (file.size() > MetafileSizeLimit)
+        if (file.size() > MaxMetafileBytes)
             throw PictureError("Metafile is not valid");
-        return DecodeMetafile(file.read(MetafileSizeLimit));
+        return DecodeMetafile(file.read(MaxMetafileBytes));
     }
     throw PictureError("Unknown picture kind");
 }

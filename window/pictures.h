@@ -20,11 +20,10 @@ PictureKind PictureKindOf(const std::string &fileName);
 // icons; a header that claims more than AllocationLimitMegabytes of pixels is
 // refused before anything is allocated. Throws PictureError("Bitmap image is
 // not valid"), ("Icon image is not valid") or ("Metafile is not valid").
-// A metafile is read whole before decoding, so one larger than
-// MetafileSizeLimit is refused unread: an icon's is a few kilobytes.
+// A metafile is read whole before decoding, so one larger than the metafile
+// decoder takes is refused unread.
 QImage DecodePicture(QIODevice &file, PictureKind kind);
 constexpr int AllocationLimitMegabytes = 64;
-constexpr qint64 MetafileSizeLimit = 16 * 1024 * 1024;
 
 // The icons of a mod. Each distinct file is opened and decoded once and its
 // picture shared by every control that shows it; a file that failed fails the

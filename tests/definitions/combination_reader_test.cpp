@@ -73,22 +73,15 @@ const ReaderCase combinationCases[] = {
      "'' is not a valid integer value"},
 };
 
-class CombinationReader : public testing::TestWithParam<ReaderCase> {
-protected:
-    void SetUp() override { ResetDefinitions(); }
-};
+class CombinationReader : public ReaderTest {};
 
 TEST_P(CombinationReader, FillsTheCombinationTable)
 {
-    ModFolder mod;
-    for (const auto &[path, bytes] : GetParam().files)
-        mod.Write(path, bytes);
-    EXPECT_EQ(ReadBoth(), GetParam().error);
-    EXPECT_EQ(DumpTables(), GetParam().dump);
+    ReadAndCompare();
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CombinationReader, testing::ValuesIn(combinationCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         ReaderTest::Name);
 
 TEST(CombinationReaderState, CountStartsFromZeroAfterTheItems)
 {

@@ -61,24 +61,16 @@ const ReaderCase itemCases[] = {
      "currentIndex 0\n"},
 };
 
-class ItemReader : public testing::TestWithParam<ReaderCase> {
-protected:
-    void SetUp() override { ResetDefinitions(); }
-};
+class ItemReader : public ReaderTest {};
 
 // The dump's currentIndex is the combination count, as no combination file
 // exists; the item reader's own currentIndex shows only when it stops early.
 TEST_P(ItemReader, FillsTheItemTable)
 {
-    ModFolder mod;
-    for (const auto &[path, bytes] : GetParam().files)
-        mod.Write(path, bytes);
-    EXPECT_EQ(ReadBoth(), GetParam().error);
-    EXPECT_EQ(DumpTables(), GetParam().dump);
+    ReadAndCompare();
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ItemReader, testing::ValuesIn(itemCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, ItemReader, testing::ValuesIn(itemCases), ReaderTest::Name);
 
 TEST(ItemReaderState, CurrentIndexIsTheLastIdRead)
 {

@@ -6,12 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,17 +53,9 @@ TEST(DefinitionFileScan, SkipsEverythingButRegularFiles)
     // A FIFO that no program writes: opening it would hang the start for ever.
     mod.MakeFifo("sys/items_fifo.inf");
 
-    const std::string socketPath = (mod.Root() / "sys/items_socket.inf").string();
-    const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(sock, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
-    std::strcpy(address.sun_path, socketPath.c_str());
-    ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    mod.MakeSocket("sys/items_socket.inf");
 
     EXPECT_EQ(LinesOf("sys\\items*.inf"), (Paths{"regular", "through a link"}));
-    close(sock);
 }
 
 TEST(DefinitionFileScan, FindsTheFolderWhateverItsCase)

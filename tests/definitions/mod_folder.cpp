@@ -3,11 +3,14 @@
 #include "definitions.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 ModFolder::ModFolder() : previous(std::filesystem::current_path())
@@ -47,6 +50,24 @@ void ModFolder::MakeFifo(const std::string &path) const
     std::filesystem::create_directories(fifo.parent_path());
     if (mkfifo(fifo.c_str(), 0644) != 0)
         throw std::runtime_error("mkfifo failed");
+}
+
+void ModFolder::MakeSocket(const std::string &path) const
+{
+    std::filesystem::create_directories((root / path).parent_path());
+    const std::string socketPath = (root / path).string();
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (socketPath.size() >= sizeof address.sun_path)
+        throw std::runtime_error("socket path too long: " + socketPath);
+    std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+    const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool bound =
+        sock >= 0 && bind(sock, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+    if (sock >= 0)
+        close(sock);
+    if (!bound)
+        throw std::runtime_error("cannot make a socket at " + socketPath);
 }
 
 void ModFolder::MakeSymlink(const std::string &path, const std::string &target) const

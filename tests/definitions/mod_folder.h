@@ -17,6 +17,8 @@ public:
     void Write(const std::string &path, std::string_view bytes) const;
     void MakeFolder(const std::string &path) const;
     void MakeFifo(const std::string &path) const;
+    // A socket's entry, left behind by a socket bound to it and closed.
+    void MakeSocket(const std::string &path) const;
     void MakeSymlink(const std::string &path, const std::string &target) const;
 
     const std::filesystem::path &Root() const { return root; }

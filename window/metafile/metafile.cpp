@@ -31,7 +31,6 @@ constexpr int kHundredthMillimetresPerInch = 2540;
 // An icon is small. Beyond these limits a file is not treated as one, which
 // also bounds what the converters below allocate and what the SVG costs.
 constexpr int kMaxSide = 4096;
-constexpr qsizetype kMaxFileBytes = 4 * 1024 * 1024;
 constexpr double kMaxFontPixels = 4.0 * kMaxSide;
 constexpr double kMaxFontTimesSquaredScale = 40000.0;
 
@@ -578,7 +577,7 @@ QImage DecodePlaceable(const Bytes &bytes) {
 } // namespace
 
 QImage DecodeMetafile(const QByteArray &bytes) {
-    if (bytes.size() > kMaxFileBytes)
+    if (bytes.size() > MaxMetafileBytes)
         Reject();
     const Bytes view(bytes);
     if (IsEnhancedMetafile(view))
