@@ -1,6 +1,7 @@
 #include "definitions.h"
 #include "errors.h"
 #include "line_handlers.h"
+#include "mod_files.h"
 
 #include <algorithm>
 #include <string>

@@ -1,5 +1,6 @@
 #include "definitions.h"
 #include "line_handlers.h"
+#include "mod_files.h"
 #include "number_conversion.h"
 
 #include <string_view>

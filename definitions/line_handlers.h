@@ -4,7 +4,7 @@
 // files: ReadItemFiles and ReadCombinationFiles hand these to the scan.
 // Exposed for the fuzzers, which feed lines without a mod folder.
 
-#include "mod_files.h"
+#include "line_rules.h"
 
 // Writes the line into itemTable at currentIndex, or moves currentIndex.
 void HandleItemLine(std::string_view line);

@@ -12,7 +12,7 @@
 #include <QImageReader>
 
 #include "metafile/metafile.h"
-#include "mod_files.h"
+#include "mod_paths.h"
 #include "picture_error.h"
 
 PictureKind PictureKindOf(const std::string &fileName)
@@ -80,9 +80,13 @@ QImage DecodePicture(QIODevice &file, PictureKind kind)
     case PictureKind::Icon:
         return ReadWithQt(file, "ico", "Icon image is not valid");
     case PictureKind::Metafile:
-        if (file.size() > MaxMetafileBytes)
-            throw PictureError("Metafile is not valid");
-        return DecodeMetafile(file.read(MaxMetafileBytes));
+        try {
+            if (file.size() > MaxMetafileBytes)
+                throw MetafileError();
+            return DecodeMetafile(file.read(MaxMetafileBytes));
+        } catch (const MetafileError &error) {
+            throw PictureError(error.what());
+        }
     }
     throw PictureError("Unknown picture kind");
 }

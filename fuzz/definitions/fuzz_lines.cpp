@@ -1,7 +1,7 @@
 // The line rules over arbitrary bytes, and the number conversion over every
 // line they yield, whole and after each key-length prefix.
 #include "errors.h"
-#include "mod_files.h"
+#include "line_rules.h"
 #include "number_conversion.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// Feeds arbitrary bytes to the metafile decoder. A PictureError is the
+// Feeds arbitrary bytes to the metafile decoder. A MetafileError is the
 // expected answer to most of them; anything else (a crash, a sanitizer
 // report, a hang, memory without bound) is a finding.
 #include <cstddef>
@@ -8,7 +8,6 @@
 #include <QGuiApplication>
 
 #include "metafile.h"
-#include "picture_error.h"
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
     // Text in a metafile is drawn with Qt's fonts, which need the
@@ -22,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     try {
         DecodeMetafile(bytes);
-    } catch (const PictureError &) {
+    } catch (const MetafileError &) {
     }
     return 0;
 }

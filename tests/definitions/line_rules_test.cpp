@@ -1,5 +1,6 @@
 #include "definitions.h"
 #include "errors.h"
+#include "line_rules.h"
 #include "mod_files.h"
 #include "mod_folder.h"
 
@@ -65,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Table, LineRules, testing::ValuesIn(lineCases),
 // border between two chunks must act as it does anywhere else.
 TEST(LineRulesAcrossChunks, BordersDoNotChangeTheLines)
 {
-    constexpr size_t chunk = 64 * 1024;
+    constexpr size_t chunk = ReadChunkSize;
     struct Case {
         std::string bytes;
         Lines lines;

@@ -14,7 +14,6 @@
 #include <uemf.h>
 
 #include "fixtures.h"
-#include "picture_error.h"
 
 namespace {
 
@@ -354,7 +353,7 @@ TEST_P(MetafileBroken, IsNotValid) {
     try {
         DecodeMetafile(bytes);
         FAIL() << "decoded";
-    } catch (const PictureError &error) {
+    } catch (const MetafileError &error) {
         EXPECT_STREQ(error.what(), "Metafile is not valid");
     }
 }
@@ -495,7 +494,7 @@ TEST(MetafileFindings, DecodeOrAreRefused) {
         const QByteArray bytes = file.readAll();
         try {
             EXPECT_FALSE(DecodeMetafile(bytes).isNull());
-        } catch (const PictureError &error) {
+        } catch (const MetafileError &error) {
             EXPECT_STREQ(error.what(), "Metafile is not valid");
         }
     }

@@ -1,14 +1,23 @@
 #pragma once
 
+#include <stdexcept>
+
 #include <QImage>
 #include <QtGlobal>
 
 class QByteArray;
 
+// A file that is no metafile this decoder can draw. Its what() is the text
+// the user is shown: "Metafile is not valid".
+class MetafileError : public std::runtime_error {
+public:
+    MetafileError() : std::runtime_error("Metafile is not valid") {}
+};
+
 // Decodes the bytes of an ".emf" or ".wmf" icon. The content, not the
 // extension, tells an enhanced metafile from a placeable Windows metafile.
 // The image has the metafile's natural size at 96 pixels per inch.
-// Throws PictureError("Metafile is not valid") for anything else, and for
-// more than MaxMetafileBytes, far beyond any icon: callers need read no more.
+// Throws MetafileError for anything else, and for more than
+// MaxMetafileBytes, far beyond any icon: callers need read no more.
 QImage DecodeMetafile(const QByteArray &bytes);
 constexpr qsizetype MaxMetafileBytes = 4 * 1024 * 1024;

@@ -1,0 +1,56 @@
+#pragma once
+
+// The line rules of a definition file, apart from finding and opening it.
+//
+// A line ends at LF or CR LF, neither being part of it; a lone CR is dropped;
+// Ctrl-Z (26) at the start of a line ends the file, inside a line it drops
+// itself and the rest of the line (where a second Ctrl-Z ends the file); the
+// last line needs no line end; empty lines are handed over as such. Lines may
+// be of any length. The text handed over is valid only during the call.
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+using LineHandler = std::function<void(std::string_view line)>;
+
+// Files are read in chunks of this many bytes; lines cross chunk borders.
+constexpr size_t ReadChunkSize = 64 * 1024;
+
+// The line rules as a state machine over successive chunks of one file, so
+// that the file never has to be held whole. A line that lies whole inside a
+// chunk is handed over in place; only a line cut by a chunk border or by a
+// lone CR is gathered first.
+class LineSplitter {
+public:
+    explicit LineSplitter(const LineHandler &handler) : handler(handler) {}
+    LineSplitter(const LineSplitter &) = delete;
+    LineSplitter &operator=(const LineSplitter &) = delete;
+
+    // Feeds the file's next bytes; false once a Ctrl-Z has ended the file,
+    // after which nothing more is to be fed.
+    bool Feed(const char *data, size_t size);
+
+    // The end of the file: hands over the last line, which needs no line end.
+    void Finish();
+
+private:
+    static constexpr char CtrlZ = 26;
+    static bool IsSpecial(char c) { return c == '\n' || c == '\r' || c == CtrlZ; }
+    static size_t SkipOrdinary(const char *data, size_t from, size_t size);
+    bool EndOfFile();
+    void Emit(const char *bytes, size_t size);
+    void EmitCarried();
+
+    const LineHandler &handler;
+    std::string carried;
+    bool lineStarted = false; // a byte of the current line has been read
+    bool pendingCr = false;   // the chunk ended on a CR
+    bool skippingRest = false;
+    bool fileEnded = false; // by a Ctrl-Z
+};
+
+// Splits a whole file's bytes by the line rules, for callers that hold the
+// bytes already (tests, fuzzers).
+void ForEachLine(std::string_view bytes, const LineHandler &lineHandler);

@@ -1,0 +1,198 @@
+#include "enhanced_metafile.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <iterator>
+#include <memory>
+
+#include <QByteArray>
+#include <QRectF>
+#include <QSizeF>
+
+#include <emf2svg.h>
+#include <uemf.h>
+#include <uemf_safe.h>
+
+#include "metafile_bytes.h"
+#include "svg_drawing.h"
+
+namespace metafile {
+namespace {
+
+constexpr int kHundredthMillimetresPerInch = 2540;
+
+// Enhanced metafile layout (all little-endian).
+constexpr std::uint32_t kEmrHeader = 1;
+constexpr std::uint32_t kEmrEof = 14;
+constexpr qsizetype kEmfHeaderBytes = 88;
+constexpr qsizetype kEmfSignatureOffset = 40;
+constexpr std::uint32_t kEmfSignature = 0x464D4520; // " EMF"
+constexpr qsizetype kEmfRecordHeaderBytes = 8;
+constexpr qsizetype kEmfFileSizeOffset = 48;
+constexpr qsizetype kEmfRecordCountOffset = 52;
+constexpr qsizetype kEmfDescriptionLengthOffset = 60;
+constexpr qsizetype kEmfDescriptionOffsetOffset = 64;
+
+struct Rect32 {
+    std::int64_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
+Rect32 ReadRect32(const Bytes &bytes, qsizetype offset) {
+    return {bytes.Int32(offset), bytes.Int32(offset + 4), bytes.Int32(offset + 8),
+            bytes.Int32(offset + 12)};
+}
+
+// Record types that libUEMF can check. The others (escapes, OpenGL,
+// colour profiles, unused numbers, ...) draw nothing in libemf2svg.
+bool IsCheckable(std::uint32_t type) {
+    static constexpr std::uint32_t unchecked[] = {
+        U_EMR_UNDEF69,
+        U_EMR_POLYTEXTOUTA,
+        U_EMR_POLYTEXTOUTW,
+        U_EMR_GLSRECORD,
+        U_EMR_GLSBOUNDEDRECORD,
+        U_EMR_DRAWESCAPE,
+        U_EMR_EXTESCAPE,
+        U_EMR_UNDEF107,
+        U_EMR_FORCEUFIMAPPING,
+        U_EMR_NAMEDESCAPE,
+        U_EMR_COLORCORRECTPALETTE,
+        U_EMR_SETICMPROFILEA,
+        U_EMR_SETICMPROFILEW,
+        U_EMR_UNDEF117,
+        U_EMR_SETLINKEDUFIS,
+        U_EMR_SETTEXTJUSTIFICATION,
+        U_EMR_COLORMATCHTOTARGETW,
+    };
+    return type >= U_EMR_MIN && type <= U_EMR_MAX &&
+           std::find(std::begin(unchecked), std::end(unchecked), type) == std::end(unchecked);
+}
+
+// Text drawn by glyph index: libemf2svg looks the font up through
+// fontconfig and then calls FcFini(), pulling fontconfig from under Qt (an
+// assertion aborts the program), and it indexes its glyph table before
+// checking the index. Such text is left out.
+bool DrawsGlyphIndices(const Bytes &bytes, qsizetype offset, std::uint32_t type) {
+    constexpr std::uint32_t kGlyphIndex = 0x10; // ETO_GLYPH_INDEX
+    switch (type) {
+    case U_EMR_EXTTEXTOUTA:
+    case U_EMR_EXTTEXTOUTW:
+        return (bytes.UInt32(offset + 52) & kGlyphIndex) != 0; // emrtext.fOptions
+    case U_EMR_SMALLTEXTOUT:
+        return (bytes.UInt32(offset + 20) & kGlyphIndex) != 0; // fuOptions
+    default:
+        return false;
+    }
+}
+
+// Walks the records up to EMR_EOF and returns what libemf2svg gets to see.
+// Every record must lie inside the file and pass libUEMF's check of its
+// inner counts and offsets, which libemf2svg trusts blindly. Records of
+// types that libUEMF cannot check are left out (libemf2svg ignores them,
+// and libUEMF would complain about them on stderr), and so is text drawn by
+// glyph index. The header loses its description: it is never drawn, and
+// libemf2svg reads it unchecked.
+QByteArray CheckEnhancedRecords(const Bytes &bytes, qsizetype end) {
+    QByteArray kept;
+    std::uint32_t records = 0;
+    qsizetype offset = 0;
+    while (end - offset >= kEmfRecordHeaderBytes) {
+        const std::uint32_t type = bytes.UInt32(offset);
+        const std::uint32_t size = bytes.UInt32(offset + 4);
+        if (size < kEmfRecordHeaderBytes || size % 4 != 0 ||
+            size > static_cast<std::uint64_t>(end - offset))
+            Reject();
+        if (offset == 0 ? type != kEmrHeader : type == kEmrHeader)
+            Reject();
+        if (IsCheckable(type)) {
+            if (!U_emf_record_safe(bytes.at(offset)))
+                Reject();
+            if (!DrawsGlyphIndices(bytes, offset, type)) {
+                kept.append(bytes.at(offset), size);
+                ++records;
+            }
+        }
+        offset += size;
+        if (type == kEmrEof) {
+            Put32(kept, kEmfFileSizeOffset, static_cast<std::uint32_t>(kept.size()));
+            Put32(kept, kEmfRecordCountOffset, records);
+            Put32(kept, kEmfDescriptionLengthOffset, 0);
+            Put32(kept, kEmfDescriptionOffsetOffset, 0);
+            return kept;
+        }
+    }
+    Reject();
+}
+
+} // namespace
+
+bool IsEnhancedMetafile(const Bytes &bytes) {
+    return bytes.size() >= kEmfHeaderBytes && bytes.UInt32(0) == kEmrHeader &&
+           bytes.UInt32(kEmfSignatureOffset) == kEmfSignature;
+}
+
+QImage DecodeEnhanced(const Bytes &bytes) {
+    const std::uint32_t headerSize = bytes.UInt32(4);
+    const Rect32 bounds = ReadRect32(bytes, 8);
+    const Rect32 frame = ReadRect32(bytes, 24);
+    const std::uint32_t fileSize = bytes.UInt32(kEmfFileSizeOffset);
+    const std::int64_t deviceWidth = bytes.Int32(72);
+    const std::int64_t deviceHeight = bytes.Int32(76);
+    const std::int64_t millimetresWide = bytes.Int32(80);
+    const std::int64_t millimetresHigh = bytes.Int32(84);
+    if (headerSize < kEmfHeaderBytes || fileSize < headerSize ||
+        fileSize > static_cast<std::uint64_t>(bytes.size()))
+        Reject();
+    QByteArray records = CheckEnhancedRecords(bytes, static_cast<qsizetype>(fileSize));
+
+    const int width = ToPixels(frame.right - frame.left, kHundredthMillimetresPerInch);
+    const int height = ToPixels(frame.bottom - frame.top, kHundredthMillimetresPerInch);
+    QImage image = BlankImage(width, height);
+    // Nothing was drawn: the picture is its transparent frame.
+    if (bounds.right <= bounds.left || bounds.bottom <= bounds.top)
+        return image;
+    // libemf2svg works in int and divides by these extents.
+    if (bounds.right - bounds.left > INT32_MAX / 2 || bounds.bottom - bounds.top > INT32_MAX / 2)
+        Reject();
+
+    // The SVG's user units are the reference device's pixels counted from
+    // the corner of the bounds; the frame (0.01 mm on that device) is what
+    // fills the picture.
+    QRectF frameOnDevice(bounds.left, bounds.top, bounds.right - bounds.left,
+                         bounds.bottom - bounds.top);
+    if (deviceWidth > 0 && deviceHeight > 0 && millimetresWide > 0 && millimetresHigh > 0) {
+        const double pixelsPerUnitX = double(deviceWidth) / (double(millimetresWide) * 100.0);
+        const double pixelsPerUnitY = double(deviceHeight) / (double(millimetresHigh) * 100.0);
+        frameOnDevice = QRectF(frame.left * pixelsPerUnitX, frame.top * pixelsPerUnitY,
+                               (frame.right - frame.left) * pixelsPerUnitX,
+                               (frame.bottom - frame.top) * pixelsPerUnitY);
+    }
+
+    char nameSpace[] = "";
+    generatorOptions options{};
+    options.nameSpace = nameSpace;
+    options.verbose = false;
+    options.emfplus = false; // EMF+ copies carry a plain EMF drawing as well
+    options.svgDelimiter = true;
+    options.imgWidth = double(bounds.right - bounds.left);
+    options.imgHeight = double(bounds.bottom - bounds.top);
+    char *svgText = nullptr;
+    size_t svgLength = 0;
+    const int converted = emf2svg(records.data(), static_cast<size_t>(records.size()), &svgText,
+                                  &svgLength, &options);
+    const std::unique_ptr<char, decltype(&std::free)> owner(svgText, &std::free);
+    if (converted == 0 || svgText == nullptr)
+        Reject();
+
+    const double scaleX = width / frameOnDevice.width();
+    const double scaleY = height / frameOnDevice.height();
+    const QRectF target((bounds.left - frameOnDevice.left()) * scaleX,
+                        (bounds.top - frameOnDevice.top()) * scaleY, options.imgWidth * scaleX,
+                        options.imgHeight * scaleY);
+    RenderSvg(QByteArray(svgText, static_cast<qsizetype>(svgLength)),
+              QSizeF(options.imgWidth, options.imgHeight), image, target);
+    return image;
+}
+
+} // namespace metafile

@@ -1,0 +1,78 @@
+#pragma once
+
+// The byte-level helpers that every metafile decoder here shares. Internal
+// to the metafile library.
+
+#include <cstdint>
+
+#include <QByteArray>
+#include <QImage>
+
+#include "metafile.h"
+
+namespace metafile {
+
+constexpr int kPixelsPerInch = 96;
+
+// An icon is small. Beyond this a file is not treated as one, which also
+// bounds what the converters allocate and what drawing costs.
+constexpr int kMaxSide = 4096;
+
+[[noreturn]] inline void Reject() {
+    throw MetafileError();
+}
+
+// The bytes of a file, read little-endian at checked offsets only.
+class Bytes {
+public:
+    explicit Bytes(const QByteArray &bytes) : data_(bytes.constData()), size_(bytes.size()) {}
+
+    qsizetype size() const { return size_; }
+    const char *at(qsizetype offset) const { return data_ + offset; }
+
+    std::uint16_t UInt16(qsizetype offset) const {
+        Need(offset, 2);
+        return static_cast<std::uint16_t>(Byte(offset) | Byte(offset + 1) << 8);
+    }
+    std::int16_t Int16(qsizetype offset) const { return static_cast<std::int16_t>(UInt16(offset)); }
+    std::uint32_t UInt32(qsizetype offset) const {
+        Need(offset, 4);
+        return Byte(offset) | Byte(offset + 1) << 8 | Byte(offset + 2) << 16 |
+               static_cast<std::uint32_t>(Byte(offset + 3)) << 24;
+    }
+    std::int32_t Int32(qsizetype offset) const { return static_cast<std::int32_t>(UInt32(offset)); }
+
+private:
+    void Need(qsizetype offset, qsizetype count) const {
+        if (offset < 0 || count > size_ || offset > size_ - count)
+            Reject();
+    }
+    std::uint32_t Byte(qsizetype offset) const { return static_cast<unsigned char>(data_[offset]); }
+
+    const char *data_;
+    qsizetype size_;
+};
+
+inline void Put32(QByteArray &bytes, qsizetype at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<char>(value >> (8 * i) & 0xFF);
+}
+
+// Length in 1/unitsPerInch inch to whole pixels, rounded half away from zero.
+inline int ToPixels(std::int64_t length, std::int64_t unitsPerInch) {
+    const std::int64_t scaled = length * kPixelsPerInch;
+    const std::int64_t pixels = (scaled + unitsPerInch / 2) / unitsPerInch;
+    if (length <= 0 || pixels < 1 || pixels > kMaxSide)
+        Reject();
+    return static_cast<int>(pixels);
+}
+
+inline QImage BlankImage(int width, int height) {
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        Reject();
+    image.fill(Qt::transparent);
+    return image;
+}
+
+} // namespace metafile
