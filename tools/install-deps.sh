@@ -13,7 +13,17 @@ packages=(
     fonts-urw-base35                  # libwmf refuses every WMF without its font map
     fonts-wine                        # Tahoma with Cyrillic, the font the layout was drawn for
     xvfb xdotool x11-utils x11-apps imagemagick strace
+    locales                           # localedef, for the tests under ru_RU.UTF-8
 )
+
+# Most users run a Russian locale (decimal comma, Russian system messages);
+# the tests run under it as well as under C.UTF-8.
+ensure_russian_locale() {
+    locale -a 2>/dev/null | grep -qix 'ru_RU.utf8' && return 0
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo localedef -i ru_RU -f UTF-8 ru_RU.UTF-8
+}
 
 missing=()
 for p in "${packages[@]}"; do
@@ -21,7 +31,10 @@ for p in "${packages[@]}"; do
         missing+=("$p")
     fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+    ensure_russian_locale
+    exit 0
+fi
 
 echo "Installing: ${missing[*]}"
 sudo=""
@@ -29,3 +42,4 @@ sudo=""
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -q
 $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+ensure_russian_locale
