@@ -4,6 +4,7 @@
 // else. Target: the readers within 3x the floor.
 #include "definitions.h"
 #include "mod_files.h"
+#include "mod_paths.h"
 
 #include <algorithm>
 #include <chrono>
@@ -79,6 +80,33 @@ size_t SplitLinesOnly()
     return sum;
 }
 
+// Icons whose paths are written in another letter case than their names on
+// disk, so that every lookup lists its folder: IconCount ASCII names, and as
+// many Cyrillic ones (UTF-8 on disk, Windows-1251 as written).
+constexpr int IconCount = 300;
+const char *const CyrillicStoneUtf8 = "\xD0\xBA\xD0\xB0\xD0\xBC\xD0\xB5\xD0\xBD\xD1\x8C"; // камень
+const char *const CyrillicStoneUpper1251 = "\xCA\xC0\xCC\xC5\xCD\xDC";                       // КАМЕНЬ
+
+void WriteIcons(const std::filesystem::path &root)
+{
+    std::filesystem::create_directories(root / "gfx/items");
+    std::filesystem::create_directories(root / "gfx/stones");
+    for (int n = 0; n < IconCount; ++n) {
+        std::ofstream(root / ("gfx/items/icon" + std::to_string(n) + ".bmp")) << "x";
+        std::ofstream(root /
+                      ("gfx/stones/" + std::string(CyrillicStoneUtf8) + std::to_string(n) + ".bmp"))
+            << "x";
+    }
+}
+
+size_t FindIcons(const std::string &folder, const std::string &stem)
+{
+    size_t found = 0;
+    for (int n = 0; n < IconCount; ++n)
+        found += FindModFile(folder + stem + std::to_string(n) + ".BMP").has_value();
+    return found;
+}
+
 template <typename Work> double MedianMilliseconds(int runs, Work work)
 {
     std::vector<double> times;
@@ -100,6 +128,7 @@ int main(int argc, char **argv)
         std::filesystem::temp_directory_path() / ("kettrow-bench-" + std::to_string(getpid()));
     size_t lines = 0, bytes = 0;
     WriteLargestMod(root, lines, bytes);
+    WriteIcons(root);
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(root);
 
@@ -118,6 +147,11 @@ int main(int argc, char **argv)
     std::sort(floorTimes.begin(), floorTimes.end());
     std::sort(readerTimes.begin(), readerTimes.end());
     std::sort(splitTimes.begin(), splitTimes.end());
+    size_t asciiFound = 0, cyrillicFound = 0;
+    const double asciiIcons =
+        MedianMilliseconds(runs, [&] { asciiFound = FindIcons("GFX\\ITEMS\\", "ICON"); });
+    const double cyrillicIcons = MedianMilliseconds(
+        runs, [&] { cyrillicFound = FindIcons("GFX\\STONES\\", CyrillicStoneUpper1251); });
     const double floor = floorTimes[floorTimes.size() / 2];
     const double split = splitTimes[splitTimes.size() / 2];
     const double readers = readerTimes[readerTimes.size() / 2];
@@ -131,6 +165,12 @@ int main(int argc, char **argv)
     std::printf("  ReadItemFiles + ReadCombinationFiles:    %8.3f ms\n", readers);
     std::printf("  ratio readers / floor:                   %8.2f  (target <= 3.00)\n",
                 readers / floor);
+
+    std::printf("icon lookups, each listing a folder of %d names:\n", IconCount);
+    std::printf("  %d ASCII paths in another case:          %8.3f ms  (%zu found)\n", IconCount,
+                asciiIcons, asciiFound);
+    std::printf("  %d Cyrillic paths in another case:       %8.3f ms  (%zu found)\n", IconCount,
+                cyrillicIcons, cyrillicFound);
 
     std::filesystem::current_path(previous);
     std::filesystem::remove_all(root);
