@@ -2,62 +2,29 @@
 
 #include <algorithm>
 
+#include "windows_names.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 
 namespace {
 
-char AsciiUpper(char c)
-{
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
+// A folder entry with the key Windows compares and lists it by.
+struct Listed {
+    std::string name;
+    NameKey key;
+};
 
-bool EqualIgnoringCase(std::string_view a, std::string_view b)
+// The order in which Windows lists a folder: by key, code unit by code unit
+// (so "_" (95) sorts after "." (46) and "-" (45), and after the upper-cased
+// Latin letters, and Cyrillic after all of them). Names with one key, which
+// Windows cannot hold side by side, are ordered by their bytes so the order
+// is fixed.
+bool ListedBefore(const Listed &a, const Listed &b)
 {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char x, char y) { return AsciiUpper(x) == AsciiUpper(y); });
-}
-
-// The order in which Windows lists a folder: names compared after
-// upper-casing, byte by byte (so "_" (95) sorts after "." (46) and "-" (45),
-// and after the upper-cased letters). Names equal but for case, which Windows
-// cannot hold side by side, are ordered by their bytes so the order is fixed.
-bool ListedBefore(std::string_view a, std::string_view b)
-{
-    const auto upperLess = [](char x, char y) {
-        return static_cast<unsigned char>(AsciiUpper(x)) <
-               static_cast<unsigned char>(AsciiUpper(y));
-    };
-    if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), upperLess))
-        return true;
-    if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), upperLess))
-        return false;
-    return a < b;
-}
-
-// "*" stands for any run of characters, letter case ignored.
-bool MatchesWildcard(std::string_view name, std::string_view pattern)
-{
-    size_t n = 0, p = 0;
-    size_t starP = std::string_view::npos, starN = 0;
-    while (n < name.size()) {
-        if (p < pattern.size() && pattern[p] == '*') {
-            starP = p++;
-            starN = n;
-        } else if (p < pattern.size() && AsciiUpper(pattern[p]) == AsciiUpper(name[n])) {
-            ++p;
-            ++n;
-        } else if (starP != std::string_view::npos) {
-            p = starP + 1;
-            n = ++starN;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == '*')
-        ++p;
-    return p == pattern.size();
+    if (a.key != b.key)
+        return a.key < b.key;
+    return a.name < b.name;
 }
 
 class DirectoryReader {
@@ -110,17 +77,30 @@ bool IsRegularFile(const std::string &path)
 }
 
 // The entry of `folder` that `name` names whatever its letter case: the exact
-// name when it exists, else the first of the case-insensitive matches in the
-// listing order, so the choice does not depend on the file system's order.
+// bytes when they exist; else, among the entries with the name's key, one
+// whose decoded name is the written name in its written case; else the first
+// in the listing order (all have one key, so their bytes decide). So the
+// choice does not depend on the file system's order.
 std::optional<std::string> FindEntry(const std::string &folder, std::string_view name)
 {
     const std::string exact = Join(folder, name);
     if (name == "." || name == ".." || Exists(exact))
         return exact;
+    const std::optional<std::u16string> written = WrittenName(name);
+    if (!written)
+        return std::nullopt;
+    const NameKey key = KeyOf(*written);
     std::optional<std::string> best;
+    bool bestInWrittenCase = false;
     DirectoryReader(folder.empty() ? "." : folder).ForEachName([&](std::string_view entry) {
-        if (EqualIgnoringCase(entry, name) && (!best || ListedBefore(entry, *best)))
+        if (!DiskNameHasKey(entry, key))
+            return;
+        const bool inWrittenCase = DiskName(entry) == *written;
+        if (!best || (inWrittenCase && !bestInWrittenCase) ||
+            (inWrittenCase == bestInWrittenCase && entry < *best)) {
             best = std::string(entry);
+            bestInWrittenCase = inWrittenCase;
+        }
     });
     if (!best)
         return std::nullopt;
@@ -190,18 +170,22 @@ std::vector<std::string> FindDefinitionFiles(std::string_view pattern)
     if (!folder)
         return {};
 
-    const std::string_view wildcard = components.back();
-    std::vector<std::string> names;
+    const std::optional<NameKey> wildcard = WrittenNameKey(components.back());
+    if (!wildcard)
+        return {};
+    std::vector<Listed> names;
     DirectoryReader(folder->empty() ? "." : *folder).ForEachName([&](std::string_view name) {
-        if (name.front() != '.' && MatchesWildcard(name, wildcard) &&
-            IsRegularFile(Join(*folder, name)))
-            names.emplace_back(name);
+        if (name.front() == '.')
+            return;
+        NameKey key = DiskNameKey(name);
+        if (KeyMatchesWildcard(key, *wildcard) && IsRegularFile(Join(*folder, name)))
+            names.push_back(Listed{std::string(name), std::move(key)});
     });
     std::sort(names.begin(), names.end(), ListedBefore);
 
     std::vector<std::string> paths;
     paths.reserve(names.size());
-    for (const std::string &name : names)
-        paths.push_back(Join(*folder, name));
+    for (const Listed &listed : names)
+        paths.push_back(Join(*folder, listed.name));
     return paths;
 }

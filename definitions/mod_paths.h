@@ -2,9 +2,12 @@
 
 // How a mod's paths, written on Windows, are found on this system. A mod path
 // uses "\" (or "/") between components, and Windows finds it whatever the
-// letter case; here each component is looked up in its folder without regard
-// to ASCII letter case, the exactly written name winning where several differ
-// only in case. Paths are relative to the working directory, the mod folder.
+// letter case. Here each component is taken as Windows-1251 and looked up in
+// its folder as Windows would, letter case ignored in every script (see
+// windows_names.h for how names are decoded and compared). Where several
+// entries differ only in case or encoding, the exactly written bytes win, then
+// a name in the written case, then the one with the lowest bytes. Paths are relative to
+// the working directory, the mod folder.
 
 #include <optional>
 #include <string>
@@ -18,8 +21,10 @@ std::optional<std::string> FindModFile(std::string_view modPath);
 
 // The regular files (and links to them) of the folder that `pattern` names,
 // whose names match the pattern's last component, where "*" stands for any
-// run of characters and letter case does not matter. Hidden entries (names
-// starting with ".") and every other kind of entry are left out. Ordered as
-// Windows lists them: by name compared after ASCII upper-casing, byte by byte.
+// run of characters and letter case does not matter (the same decoding and
+// comparison as above). Hidden entries (names starting with ".") and every
+// other kind of entry are left out. Ordered as NTFS lists them: by name
+// upper-cased as UTF-16 code units, compared unit by unit, so "items_z.inf"
+// comes before the Cyrillic "items_а.inf", which comes before "items_б.inf".
 // A missing folder gives an empty list. Returns paths on this system.
 std::vector<std::string> FindDefinitionFiles(std::string_view pattern);

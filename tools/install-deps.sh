@@ -8,6 +8,7 @@ packages=(
     clang libclang-rt-14-dev          # libFuzzer and the sanitizer runtimes
     googletest libgtest-dev
     qt6-base-dev libgl-dev
+    libicu-dev                        # Unicode case mapping and Windows-1251 for file names
     libemf2svg-dev libwmf-dev libuemf-dev
     librsvg2-dev                      # draws the metafiles' SVG (QtSvg 6.4 ignores clip-path)
     fonts-urw-base35                  # libwmf refuses every WMF without its font map

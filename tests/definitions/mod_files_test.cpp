@@ -2,11 +2,15 @@
 #include "errors.h"
 #include "mod_files.h"
 #include "mod_folder.h"
+#include "windows_names.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <set>
+
+#include <iconv.h>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -15,6 +19,22 @@
 namespace {
 
 using Paths = std::vector<std::string>;
+
+// UTF-8 text as a Windows editor or archiver writes it, in Windows-1251, by
+// glibc's iconv: a second opinion beside the code page that the lookup uses.
+std::string Cp1251(std::string_view utf8)
+{
+    iconv_t converter = iconv_open("WINDOWS-1251", "UTF-8");
+    std::string in(utf8), out(utf8.size(), '\0');
+    char *inPointer = in.data(), *outPointer = out.data();
+    size_t inLeft = in.size(), outLeft = out.size();
+    const size_t converted = iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft);
+    iconv_close(converter);
+    if (converted == size_t(-1))
+        throw std::runtime_error("not in Windows-1251: " + in);
+    out.resize(out.size() - outLeft);
+    return out;
+}
 
 Paths LinesOf(const char *pattern)
 {
@@ -202,6 +222,158 @@ TEST(FindModFile, ResolvesWindowsPathsAsWindowsWould)
     };
     for (const auto &[path, expected] : cases)
         EXPECT_EQ(FindModFile(path), expected) << path;
+}
+
+TEST(FindModFile, FindsNamesThatAreNotAsciiWhateverTheirCaseAndEncoding)
+{
+    ModFolder mod;
+    mod.Write("gfx/камень.BMP", "x");
+    mod.Write("Графика/Дерево.bmp", "x");
+    mod.Write("raw/" + Cp1251("ЛИСТ.bmp"), "x");
+    mod.Write(Cp1251("Папка") + "/x.bmp", "x");
+    mod.Write("gfx/ёж.bmp", "x");
+    mod.Write("gfx/ґїўєіѕђ.bmp", "x");
+    mod.Write("gfx/coal.bmp", "x");
+    mod.Write("both/Лист.bmp", "x");
+    mod.Write("both/лист.bmp", "x");
+    mod.Write("mixed/камень.bmp", "x");
+    mod.Write("mixed/" + Cp1251("камень.bmp"), "x");
+    mod.Write("odd/\x98" "a.bmp", "x"); // unassigned in Windows-1251: U+0098, as Windows has it
+
+    const std::pair<std::string, std::optional<std::string>> cases[] = {
+        {Cp1251("gfx\\Камень.bmp"), "gfx/камень.BMP"},
+        {Cp1251("GFX\\КАМЕНЬ.bmp"), "gfx/камень.BMP"},
+        {Cp1251("графика\\ДЕРЕВО.BMP"), "Графика/Дерево.bmp"},
+        {Cp1251("raw\\лист.bmp"), "raw/" + Cp1251("ЛИСТ.bmp")},
+        {Cp1251("ПАПКА\\X.BMP"), Cp1251("Папка") + "/x.bmp"},
+        {Cp1251("gfx\\ЁЖ.bmp"), "gfx/ёж.bmp"},
+        {Cp1251("gfx\\ҐЇЎЄІЅЂ.bmp"), "gfx/ґїўєіѕђ.bmp"},
+        {Cp1251("gfx\\Камни.bmp"), std::nullopt},
+        {Cp1251("gfx\\ёжик.bmp"), std::nullopt},
+        {Cp1251("gfx\\еж.bmp"), std::nullopt},          // е is not ё
+        {Cp1251("gfx\\Сoal.bmp"), std::nullopt},         // a Cyrillic С is no Latin C
+        {Cp1251("both\\Лист.bmp"), "both/Лист.bmp"},    // the written case wins
+        {Cp1251("both\\лист.bmp"), "both/лист.bmp"},
+        {Cp1251("both\\ЛИСТ.bmp"), "both/Лист.bmp"},    // neither in that case: the lower bytes
+        {"BOTH\\" + Cp1251("лист.bmp"), "both/лист.bmp"},
+        {Cp1251("mixed\\камень.bmp"), "mixed/" + Cp1251("камень.bmp")}, // exact bytes win
+        {Cp1251("mixed\\КАМЕНЬ.bmp"), "mixed/камень.bmp"}, // UTF-8 "к" is D0 BA, below EA
+        {"gfx\\КАМЕНЬ.bmp", std::nullopt}, // written in UTF-8, read as Windows-1251
+        {"gfx\\камень.BMP", "gfx/камень.BMP"}, // but the exact bytes are still found
+        {"odd\\\x98" "A.BMP", "odd/\x98" "a.bmp"},
+    };
+    for (const auto &[path, expected] : cases)
+        EXPECT_EQ(FindModFile(path), expected) << path;
+}
+
+// Every pair of Windows-1251 bytes: two one-character names are the same to
+// Windows exactly when they are the two cases of one letter. These are all
+// the letter pairs that code page holds.
+TEST(WrittenNameKey, AllWindows1251LettersAndOnlyTheyAreOneInTwoCases)
+{
+    std::set<std::pair<int, int>> pairs;
+    for (int c = 'A'; c <= 'Z'; ++c)
+        pairs.insert({c, c + 32});
+    for (int c = 0xC0; c <= 0xDF; ++c) // А..Я, а..я
+        pairs.insert({c, c + 32});
+    const std::pair<int, int> others[] = {
+        {0xA8, 0xB8}, // Ё ё
+        {0x80, 0x90}, // Ђ ђ
+        {0x81, 0x83}, // Ѓ ѓ
+        {0x8A, 0x9A}, // Љ љ
+        {0x8C, 0x9C}, // Њ њ
+        {0x8D, 0x9D}, // Ќ ќ
+        {0x8E, 0x9E}, // Ћ ћ
+        {0x8F, 0x9F}, // Џ џ
+        {0xA1, 0xA2}, // Ў ў
+        {0xA3, 0xBC}, // Ј ј
+        {0xA5, 0xB4}, // Ґ ґ
+        {0xAA, 0xBA}, // Є є
+        {0xAF, 0xBF}, // Ї ї
+        {0xB2, 0xB3}, // І і
+        {0xBD, 0xBE}, // Ѕ ѕ
+    };
+    pairs.insert(std::begin(others), std::end(others));
+
+    for (int a = 1; a < 256; ++a) {
+        for (int b = a + 1; b < 256; ++b) {
+            const std::optional<NameKey> keyA = WrittenNameKey(std::string(1, char(a)));
+            const std::optional<NameKey> keyB = WrittenNameKey(std::string(1, char(b)));
+            ASSERT_TRUE(keyA && keyB) << a << " " << b;
+            EXPECT_EQ(*keyA == *keyB, pairs.count({a, b}) == 1) << std::hex << a << " " << b;
+        }
+    }
+}
+
+TEST(DefinitionFileScan, ListsNamesThatAreNotAsciiAsNtfsDoes)
+{
+    ModFolder mod;
+    // Upper-cased UTF-16 code units, in the order NTFS lists them; "(1251)"
+    // names are raw Windows-1251 bytes on disk, the others UTF-8.
+    const std::pair<std::string, const char *> files[] = {
+        {"items_z.inf", "z 005A"},
+        {"items_ß.inf", "ß 00DF, not SS"},
+        {"items_ё.inf", "ё 0401"},
+        {"items_а.inf", "а 0410"},
+        {Cp1251("ITEMS_Б.INF"), "Б 0411 (1251)"},
+        {Cp1251("items_Ю.inf"), "Ю 042E (1251)"},
+        {"items_я.inf", "я 042F"},
+        {"items_𐐨.inf", "𐐨 D801 DC28, not upper-cased"},
+        {"items_ａ.inf", "ａ FF21"},
+    };
+    // Written in reverse, so that the order of writing is not the answer.
+    for (auto file = std::rbegin(files); file != std::rend(files); ++file)
+        mod.Write("sys/" + file->first, file->second);
+    mod.Write("sys/іtems.inf", "Cyrillic і: no match");
+    mod.Write("sys/" + Cp1251("items_ж.txt"), "no match");
+
+    Paths expected;
+    for (const auto &file : files)
+        expected.emplace_back(file.second);
+    EXPECT_EQ(LinesOf("sys\\items*.inf"), expected);
+}
+
+TEST(DefinitionFileScan, WildcardIgnoresCyrillicCase)
+{
+    ModFolder mod;
+    mod.Write("sys/" + Cp1251("ПРЕДМЕТЫ.inf"), "1251");
+    mod.Write("sys/Предметы2.inf", "UTF-8");
+    mod.Write("sys/items.inf", "other");
+    EXPECT_EQ(LinesOf(Cp1251("sys\\предметы*.inf").c_str()), (Paths{"1251", "UTF-8"}));
+}
+
+TEST(ReadablePath, ShowsEachComponentAsUtf8)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"/mods/gfx/stone.bmp", "/mods/gfx/stone.bmp"},
+        {"/моды/gfx/камень.bmp", "/моды/gfx/камень.bmp"},
+        {"/моды/" + Cp1251("Камень") + "/x.bmp", "/моды/Камень/x.bmp"},
+        {"/моды/" + Cp1251("лист.bmp"), "/моды/лист.bmp"},
+        {"rel/" + Cp1251("Ёж") + "/", "rel/Ёж/"},
+        {"\x98x.bmp", "\u0098x.bmp"},
+        {"\xC3(.bmp", "Г(.bmp"}, // a broken UTF-8 sequence
+        {"", ""},
+    };
+    for (const auto &[path, readable] : cases)
+        EXPECT_EQ(ReadablePath(path), readable) << path;
+}
+
+// Windows-1251 as ICU decodes it, against glibc's iconv, for every byte. The
+// one byte the code page leaves unassigned, which iconv refuses, is the C1
+// control of that number, as in Windows' own table.
+TEST(ReadablePath, DecodesEveryWindows1251ByteAsIconvDoes)
+{
+    for (int byte = 0x80; byte < 0x100; ++byte) {
+        const std::string raw(1, char(byte));
+        iconv_t converter = iconv_open("UTF-8", "WINDOWS-1251");
+        char out[8];
+        char *inPointer = const_cast<char *>(raw.data()), *outPointer = out;
+        size_t inLeft = 1, outLeft = sizeof out;
+        const bool defined = iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft) != size_t(-1);
+        iconv_close(converter);
+        const std::string expected = defined ? std::string(out, sizeof out - outLeft) : "\u0098";
+        EXPECT_EQ(ReadablePath(raw), expected) << std::hex << byte;
+    }
 }
 
 } // namespace
