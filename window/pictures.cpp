@@ -14,6 +14,7 @@
 #include "metafile/metafile.h"
 #include "mod_paths.h"
 #include "picture_error.h"
+#include "windows_names.h"
 
 PictureKind PictureKindOf(const std::string &fileName)
 {
@@ -59,7 +60,10 @@ QPixmap OpenAndDecode(const std::string &path, PictureKind kind)
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0) {
         const std::string reason = std::strerror(errno);
-        const std::string fullPath = std::filesystem::absolute(path).lexically_normal().string();
+        // A name kept as raw Windows-1251 bytes beside UTF-8 folders would
+        // make the message neither, and the box would show it garbled.
+        const std::string fullPath =
+            ReadablePath(std::filesystem::absolute(path).lexically_normal().string());
         throw PictureError("Cannot open file \"" + fullPath + "\". " + reason);
     }
     QFile file;

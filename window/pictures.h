@@ -34,7 +34,7 @@ public:
     // FindModFile does), or an empty picture when there is none, without error.
     // Throws PictureError as PictureKindOf and DecodePicture do, and
     // PictureError("Cannot open file \"<absolute path>\". <reason>") when the
-    // file exists but cannot be opened.
+    // file exists but cannot be opened, the path in UTF-8 (see ReadablePath).
     QPixmap load(const std::string &modPath);
 
 private:

@@ -14,6 +14,7 @@
 #include "picture_error.h"
 #include "pictures.h"
 #include "window_fixtures.h"
+#include "windows1251.h"
 
 namespace {
 
@@ -225,6 +226,27 @@ TEST(PicturesTest, FileThatCannotBeOpenedNamesItsFullPathAndTheReason)
     ASSERT_TRUE(message.has_value()) << "the child process failed";
     const std::string fullPath = std::filesystem::canonical(mod.Root() / "gfx/locked.bmp").string();
     EXPECT_EQ(*message, "Cannot open file \"" + fullPath + "\". " + std::strerror(EACCES));
+}
+
+// A Russian mod folder (UTF-8, as Linux names it) holding a file whose name an
+// archiver kept in raw Windows-1251: the box must show both readable.
+TEST(PicturesTest, FileThatCannotBeOpenedIsNamedReadablyWhateverItsEncoding)
+{
+    ModFolder mod;
+    const std::string folder = "Моды";
+    const std::string file = Cp1251(QStringLiteral("Камень.bmp"));
+    mod.Write(folder + "/" + file, BitmapBytes({8, 8}, Qt::gray));
+    chmod(mod.Root().c_str(), 0755);
+    chmod((mod.Root() / folder).c_str(), 0755);
+    chmod((mod.Root() / folder / file).c_str(), 0);
+    const std::optional<std::string> message =
+        OpenFailureMessage(Cp1251(QStringLiteral("моды\\КАМЕНЬ.BMP")));
+    ASSERT_TRUE(message.has_value()) << "the child process failed";
+    const std::string root = std::filesystem::canonical(mod.Root()).string();
+    const QString expected = QString::fromStdString("Cannot open file \"" + root) +
+                             QStringLiteral("/Моды/Камень.bmp\". ") +
+                             QString::fromLocal8Bit(std::strerror(EACCES));
+    EXPECT_EQ(MessageText(*message), expected);
 }
 
 } // namespace

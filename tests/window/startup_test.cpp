@@ -4,6 +4,7 @@
 #include "definitions.h"
 #include "main_window.h"
 #include "mod_folder.h"
+#include "timage.h"
 #include "window_fixtures.h"
 
 namespace {
@@ -41,6 +42,19 @@ TEST_F(StartupTest, GoodModShowsEverythingWithoutABox)
     EXPECT_TRUE(Start(form).empty());
     EXPECT_EQ(ItemSheet(*form)->controlCount(), 4);
     EXPECT_EQ(CombinationSheet(*form)->controlCount(), 5 + 7);
+}
+
+// A Russian icon path, written in Windows-1251 in another letter case than
+// the file's UTF-8 name on disk, still shows its picture.
+TEST_F(StartupTest, RussianIconPathFindsItsFileWhateverTheCase)
+{
+    mod.Write("gfx/камень.BMP", BitmapBytes({24, 16}, Qt::gray));
+    mod.Write("sys/items.inf", "id=1\r\nname=Stone\r\nicon=" +
+                                   Cp1251(QStringLiteral("gfx\\Камень.bmp")) + "\r\n");
+    std::unique_ptr<TForm1> form;
+    EXPECT_TRUE(Start(form).empty());
+    ASSERT_EQ(ItemSheet(*form)->controlCount(), 2);
+    EXPECT_EQ(ImageAt(ItemSheet(*form), 1)->picture().size(), QSize(24, 16));
 }
 
 TEST_F(StartupTest, FolderWithoutSysOpensEmpty)
