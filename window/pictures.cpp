@@ -1,6 +1,7 @@
 #include "pictures.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -34,7 +35,7 @@ PictureKind PictureKindOf(const std::string &fileName)
 
 namespace {
 
-QImage ReadWithQt(QIODevice &file, const char *format, const char *refusal)
+QImage ReadWithQt(QIODevice &file, const char *format, const char *refusal, int imageNumber = 0)
 {
     static const bool limited = [] {
         QImageReader::setAllocationLimit(AllocationLimitMegabytes);
@@ -46,10 +47,92 @@ QImage ReadWithQt(QIODevice &file, const char *format, const char *refusal)
     QImageReader reader(&file, format);
     reader.setAutoDetectImageFormat(false);
     reader.setDecideFormatFromContent(false);
+    if (imageNumber != 0 && !reader.jumpToImage(imageNumber))
+        throw PictureError(refusal);
     QImage image = reader.read();
     if (image.isNull())
         throw PictureError(refusal);
     return image;
+}
+
+// An icon file's directory: six bytes (reserved 0, type 1 for icons or 2 for
+// cursors, the number of images), then sixteen bytes per image.
+struct IconEntry {
+    int width;
+    int height;
+    int depth;  // bits per pixel
+};
+
+uint32_t LittleEndian(const QByteArray &bytes, qsizetype at, int size)
+{
+    uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+// The number of the image that Windows shows for an icon of 32 x 32 pixels
+// (see DecodePicture), or -1 when the directory is broken: no image, entries
+// cut off, or an image whose bytes lie outside the file.
+int ChooseIconImage(QIODevice &file)
+{
+    constexpr int WantedSize = 32;
+    const QByteArray header = file.peek(6);
+    if (header.size() < 6 || LittleEndian(header, 0, 2) != 0)
+        return -1;
+    const uint32_t type = LittleEndian(header, 2, 2);
+    const int count = int(LittleEndian(header, 4, 2));
+    if ((type != 1 && type != 2) || count == 0)
+        return -1;
+    const QByteArray directory = file.peek(6 + 16 * qint64(count));
+    if (directory.size() < 6 + 16 * count)
+        return -1;
+    const qint64 fileSize = file.size();
+
+    int best = -1;
+    IconEntry chosen{};
+    for (int index = 0; index < count; ++index) {
+        const qsizetype at = 6 + 16 * qsizetype(index);
+        const int width = static_cast<unsigned char>(directory[at]);
+        const int height = static_cast<unsigned char>(directory[at + 1]);
+        const int colours = static_cast<unsigned char>(directory[at + 2]);
+        const int bitCount = int(LittleEndian(directory, at + 6, 2));
+        const qint64 bytes = LittleEndian(directory, at + 8, 4);
+        const qint64 offset = LittleEndian(directory, at + 12, 4);
+        if (bytes == 0 || offset < 6 + 16 * qint64(count) || offset + bytes > fileSize)
+            return -1;
+
+        IconEntry entry{width == 0 ? 256 : width, height == 0 ? 256 : height, bitCount};
+        if (entry.depth == 0) {
+            // Older files give the palette's size instead; none means 256.
+            entry.depth = 8;
+            if (colours != 0)
+                for (entry.depth = 1; (1 << entry.depth) < colours; ++entry.depth) {
+                }
+        }
+        const auto distance = [&](const IconEntry &e) {
+            return std::abs(e.width - WantedSize) + std::abs(e.height - WantedSize);
+        };
+        const auto area = [](const IconEntry &e) { return e.width * e.height; };
+        const bool better =
+            best < 0 || distance(entry) < distance(chosen) ||
+            (distance(entry) == distance(chosen) &&
+             (area(entry) > area(chosen) ||
+              (area(entry) == area(chosen) && entry.depth > chosen.depth)));
+        if (better) {
+            best = index;
+            chosen = entry;
+        }
+    }
+    return best;
+}
+
+QImage ReadIcon(QIODevice &file)
+{
+    const int image = ChooseIconImage(file);
+    if (image < 0)
+        throw PictureError("Icon image is not valid");
+    return ReadWithQt(file, "ico", "Icon image is not valid", image);
 }
 
 // The picture of the file at `path`, or none when it is no regular file.
@@ -82,7 +165,7 @@ QImage DecodePicture(QIODevice &file, PictureKind kind)
     case PictureKind::Bitmap:
         return ReadWithQt(file, "bmp", "Bitmap image is not valid");
     case PictureKind::Icon:
-        return ReadWithQt(file, "ico", "Icon image is not valid");
+        return ReadIcon(file);
     case PictureKind::Metafile:
         try {
             if (file.size() > MaxMetafileBytes)

@@ -22,6 +22,17 @@ PictureKind PictureKindOf(const std::string &fileName);
 // not valid"), ("Icon image is not valid") or ("Metafile is not valid").
 // A metafile is read whole before decoding, so one larger than the metafile
 // decoder takes is refused unread.
+//
+// An icon file may hold several images; the one Windows shows in an icon of
+// 32 x 32 pixels is decoded and returned at its own size, unscaled. Chosen by
+// the file's directory: the image nearest in size, the distance being
+// |width - 32| + |height - 32| (a width or height of 0 meaning 256); between
+// equally near sizes the larger, since shrinking loses less than enlarging;
+// among images of one size the one with most colours (its bit count, or,
+// where that is 0, the bits its colour count needs, 8 when that is 0 too);
+// then the first in the file. PNG-compressed images are chosen the same way.
+// A directory with no image, cut off, or naming bytes outside the file
+// throws PictureError("Icon image is not valid").
 QImage DecodePicture(QIODevice &file, PictureKind kind);
 constexpr int AllocationLimitMegabytes = 64;
 

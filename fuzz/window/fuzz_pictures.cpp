@@ -1,6 +1,8 @@
 // Feeds bytes to the decoding of an icon file: the first byte chooses the
 // extension (even: ".bmp", odd: ".ico"), the rest is the file. Every input
-// must end in a picture or a PictureError, within the allocation limit.
+// must end in a picture or a PictureError, within the allocation limit. An
+// icon's directory is read by our own code to choose among its images, so
+// every count, size and offset in it comes from here too.
 
 #include <cstddef>
 #include <cstdint>

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <optional>
 
+#include <QBuffer>
+
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -108,6 +110,172 @@ INSTANTIATE_TEST_SUITE_P(
         PictureCase{"BrokenMetafile", "bad.emf", "not a metafile", "bad.emf", "Metafile is not valid", {}},
         PictureCase{"BrokenWindowsMetafile", "bad.WMF", "not a metafile", "bad.WMF", "Metafile is not valid", {}}),
     [](const ::testing::TestParamInfo<PictureCase> &info) { return std::string(info.param.name); });
+
+// One image of an icon file made for a test: every pixel of one colour.
+struct IconImage {
+    int size;           // width and height; 256 is written as 0
+    int bits;           // 1, 4, 8 or 32 bits per pixel
+    QColor color;
+    bool png = false;   // stored as PNG (32 bits) rather than as a bitmap
+    bool oldStyle = false;  // bit count 0 in the directory, only the colour count
+};
+
+void Put(std::string &bytes, uint32_t value, int size)
+{
+    for (int i = 0; i < size; ++i)
+        bytes.push_back(char((value >> (8 * i)) & 0xFF));
+}
+
+std::string PngBytes(int size, QColor color)
+{
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(color);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png.toStdString();
+}
+
+// A bitmap as an icon holds it: the header with twice the height, the
+// palette, the colour pixels (every one palette entry 0, or the colour),
+// then the all-opaque AND mask.
+std::string IconBitmapBytes(const IconImage &image)
+{
+    std::string bytes;
+    Put(bytes, 40, 4);
+    Put(bytes, uint32_t(image.size), 4);
+    Put(bytes, uint32_t(image.size * 2), 4);
+    Put(bytes, 1, 2);
+    Put(bytes, uint32_t(image.bits), 2);
+    Put(bytes, 0, 4);
+    Put(bytes, 0, 4);
+    Put(bytes, 0, 4);
+    Put(bytes, 0, 4);
+    Put(bytes, 0, 4);
+    Put(bytes, 0, 4);
+    const uint32_t bgr = uint32_t(image.color.blue()) | uint32_t(image.color.green()) << 8 |
+                         uint32_t(image.color.red()) << 16;
+    if (image.bits <= 8) {
+        Put(bytes, bgr, 4);
+        for (int i = 1; i < (1 << image.bits); ++i)
+            Put(bytes, 0xFFFFFF, 4);  // white, never used
+    }
+    const int rowBytes = ((image.size * image.bits + 31) / 32) * 4;
+    for (int y = 0; y < image.size; ++y) {
+        if (image.bits == 32) {
+            for (int x = 0; x < image.size; ++x)
+                Put(bytes, bgr | 0xFF000000u, 4);
+        } else {
+            bytes.append(size_t(rowBytes), '\0');
+        }
+    }
+    const int maskBytes = ((image.size + 31) / 32) * 4;
+    bytes.append(size_t(maskBytes * image.size), '\0');
+    return bytes;
+}
+
+std::string IconFileBytes(const std::vector<IconImage> &images)
+{
+    std::vector<std::string> data;
+    for (const IconImage &image : images)
+        data.push_back(image.png ? PngBytes(image.size, image.color) : IconBitmapBytes(image));
+    std::string bytes;
+    Put(bytes, 0, 2);
+    Put(bytes, 1, 2);
+    Put(bytes, uint32_t(images.size()), 2);
+    uint32_t offset = uint32_t(6 + 16 * images.size());
+    for (size_t i = 0; i < images.size(); ++i) {
+        const IconImage &image = images[i];
+        bytes.push_back(char(image.size == 256 ? 0 : image.size));
+        bytes.push_back(char(image.size == 256 ? 0 : image.size));
+        bytes.push_back(char(image.bits < 8 ? 1 << image.bits : 0));
+        bytes.push_back(0);
+        Put(bytes, 1, 2);
+        Put(bytes, image.oldStyle ? 0 : uint32_t(image.bits), 2);
+        Put(bytes, uint32_t(data[i].size()), 4);
+        Put(bytes, offset, 4);
+        offset += uint32_t(data[i].size());
+    }
+    for (const std::string &image : data)
+        bytes += image;
+    return bytes;
+}
+
+struct IconCase {
+    const char *name;
+    std::vector<IconImage> images;
+    int shown;  // the image expected, by its place in the file
+};
+
+void PrintTo(const IconCase &iconCase, std::ostream *out) { *out << iconCase.name; }
+
+class IconChoiceTest : public ::testing::TestWithParam<IconCase> {};
+
+TEST_P(IconChoiceTest, ShowsTheImageWindowsPicksAtItsOwnSize)
+{
+    const IconCase &c = GetParam();
+    ModFolder mod;
+    mod.Write("gfx/leaf.ico", IconFileBytes(c.images));
+    Pictures pictures;
+    const QImage shown = pictures.load("gfx\\leaf.ico").toImage();
+    const IconImage &expected = c.images[size_t(c.shown)];
+    EXPECT_EQ(shown.size(), QSize(expected.size, expected.size));
+    EXPECT_EQ(shown.pixelColor(0, 0).rgb(), expected.color.rgb());
+}
+
+const QColor Red(200, 0, 0), Green(0, 160, 0), Blue(0, 0, 220), Olive(120, 120, 0);
+
+INSTANTIATE_TEST_SUITE_P(
+    Icons, IconChoiceTest,
+    ::testing::Values(
+        IconCase{"OnlyOne", {{16, 32, Red}}, 0},
+        IconCase{"SmallMediumLarge", {{16, 32, Red}, {32, 32, Green}, {48, 32, Blue}}, 1},
+        IconCase{"MediumLast", {{48, 32, Blue}, {16, 32, Red}, {32, 32, Green}}, 2},
+        IconCase{"SameSizeMostColours", {{32, 4, Red}, {32, 32, Green}, {32, 8, Blue}}, 1},
+        IconCase{"SameSizeLowDepths", {{32, 1, Red}, {32, 8, Blue}, {32, 4, Green}}, 1},
+        IconCase{"OldDirectoryColourCounts", {{32, 1, Red, false, true}, {32, 4, Green, false, true}}, 1},
+        IconCase{"NearerBeatsDeeper", {{16, 32, Red}, {32, 4, Green}}, 1},
+        IconCase{"OnlyLarger", {{64, 32, Red}, {48, 32, Green}}, 1},
+        IconCase{"OnlySmaller", {{16, 32, Red}, {24, 32, Green}, {20, 32, Blue}}, 1},
+        IconCase{"EquallyNearTheLargerWins", {{24, 32, Red}, {40, 32, Green}}, 1},
+        IconCase{"SameSizeAndDepthTheFirst", {{32, 32, Red}, {32, 32, Green}}, 0},
+        IconCase{"PngOfIconSize", {{16, 32, Red}, {32, 32, Green, true}}, 1},
+        IconCase{"ZeroMeans256", {{256, 32, Red, true}, {128, 32, Green}}, 1},
+        IconCase{"Only256", {{256, 32, Olive, true}}, 0}),
+    [](const ::testing::TestParamInfo<IconCase> &info) { return std::string(info.param.name); });
+
+TEST(PicturesTest, BrokenIconDirectoryIsNoValidIcon)
+{
+    const std::string good = IconFileBytes({{16, 32, Red}, {32, 32, Green}});
+    auto changed = [&](size_t at, std::string bytes) {
+        std::string copy = good;
+        copy.replace(at, bytes.size(), bytes);
+        return copy;
+    };
+    const std::pair<const char *, std::string> cases[] = {
+        {"no image", changed(4, std::string("\0\0", 2))},
+        {"more images than entries", changed(4, std::string("\x50\0", 2))},
+        {"type 3", changed(2, std::string("\3\0", 2))},
+        {"reserved not 0", changed(0, "BM")},
+        {"cut in the directory", good.substr(0, 6 + 16 + 8)},
+        {"cut in an image", good.substr(0, good.size() - 1)},
+        {"image beyond the end", changed(6 + 16 + 12, std::string("\xFF\xFF\0\0", 4))},
+        {"image inside the directory", changed(6 + 16 + 12, std::string("\x08\0\0\0", 4))},
+        {"image of no bytes", changed(6 + 16 + 8, std::string("\0\0\0\0", 4))},
+    };
+    for (const auto &[name, bytes] : cases) {
+        ModFolder mod;
+        mod.Write("bad.ico", bytes);
+        Pictures pictures;
+        try {
+            pictures.load("bad.ico");
+            ADD_FAILURE() << name << ": no error";
+        } catch (const PictureError &error) {
+            EXPECT_STREQ(error.what(), "Icon image is not valid") << name;
+        }
+    }
+}
 
 TEST(PicturesTest, FifoIsNoFileAndDoesNotBlock)
 {
