@@ -232,8 +232,38 @@ void TForm1::N2Click()
 
 void TForm1::N3Click()
 {
-    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), AboutText(),
-                    QMessageBox::Ok, this);
+    // Qt's box wraps a text wider than a limit of its own, which broke the
+    // second line inside "mods/ Stranded II"; the lines are shown as the text
+    // has them, the box growing to fit, as on Windows.
+    class AboutBox : public QMessageBox {
+    public:
+        using QMessageBox::QMessageBox;
+
+    protected:
+        void showEvent(QShowEvent *event) override
+        {
+            QMessageBox::showEvent(event);  // sizes the box, turning wrapping on if wide
+            QWidget *label = findChild<QWidget *>(QStringLiteral("qt_msgbox_label"));
+            if (!label || !label->property("wordWrap").toBool())
+                return;
+            label->setProperty("wordWrap", false);
+            layout()->activate();
+            const int width = layout()->totalMinimumSize().width();
+            setFixedSize(width, layout()->hasHeightForWidth()
+                                    ? layout()->totalHeightForWidth(width)
+                                    : layout()->totalMinimumSize().height());
+        }
+        // QMessageBox sizes itself again on every layout request, which
+        // would turn wrapping back on; the layout still does its work.
+        bool event(QEvent *event) override
+        {
+            if (event->type() == QEvent::LayoutRequest)
+                return QDialog::event(event);
+            return QMessageBox::event(event);
+        }
+    };
+    AboutBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), AboutText(),
+                 QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTimer>
@@ -85,6 +88,47 @@ TEST_F(MainWindowTest, AboutShowsAPlainBoxAnyNumberOfTimes)
         EXPECT_EQ(box.buttons, QMessageBox::Ok);
     }
     EXPECT_TRUE(form.isVisible());
+}
+
+// Each line of the About text on one line of the box, the box wide enough
+// for the longest.
+TEST_F(MainWindowTest, AboutShowsItsLinesUnwrapped)
+{
+    TForm1 form;
+    form.show();
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        seen = true;
+        poll.stop();
+        const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        if (label) {
+            EXPECT_EQ(label->text(), TForm1::AboutText());
+            EXPECT_FALSE(label->wordWrap());
+            // The text's lines as the box breaks them: at CR LF, at LF and at CR.
+            const QStringList lines =
+                TForm1::AboutText().split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+            ASSERT_EQ(lines.size(), 7);
+            const QFontMetrics metrics(label->font());
+            int longest = 0;
+            for (const QString &line : lines)
+                longest = std::max(longest, metrics.horizontalAdvance(line));
+            EXPECT_GE(label->contentsRect().width(), longest);
+            EXPECT_TRUE(box->rect().contains(label->geometry())) << "the box is too small";
+            // No line broken in two: a wrap would add an eighth line.
+            EXPECT_LT(label->height(), (lines.size() + 1) * metrics.lineSpacing());
+        } else {
+            ADD_FAILURE() << "the box has no text label";
+        }
+        box->button(QMessageBox::Ok)->click();
+    });
+    poll.start();
+    form.N3->trigger();
+    EXPECT_TRUE(seen);
 }
 
 TEST_F(MainWindowTest, ExitClosesTheWindowWhichEndsTheEventLoop)
