@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include <clocale>
+
 #include <QColor>
 #include <QDir>
 #include <QFile>
@@ -334,6 +336,66 @@ TEST(MetafileDetailed, BitmapWithinItsRecordLoads) {
     EXPECT_EQ(DecodeMetafile(WithBitmapField(20, 0)).size(), QSize(48, 24));
     EXPECT_EQ(DecodeMetafile(WithBitmapField(20, 16)).size(), QSize(48, 24));
 }
+
+// ---- Under a locale with a decimal comma ----
+
+// The converters print numbers into SVG with printf, which follows the C
+// locale; Qt sets it from the environment, and most users run ru_RU, where
+// 12.5 is written "12,5". Every picture must come out the same as under C.
+class MetafileUnderDecimalComma : public testing::TestWithParam<Picture> {
+protected:
+    void SetUp() override {
+        previous_ = std::setlocale(LC_ALL, nullptr);
+        ASSERT_NE(std::setlocale(LC_ALL, "ru_RU.UTF-8"), nullptr)
+            << "the ru_RU.UTF-8 locale is missing: tools/install-deps.sh makes it";
+        ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+    }
+    void TearDown() override { std::setlocale(LC_ALL, previous_.c_str()); }
+
+    QImage DecodeUnderC(const QByteArray &bytes) {
+        std::setlocale(LC_ALL, "C.UTF-8");
+        const QImage image = DecodeMetafile(bytes);
+        std::setlocale(LC_ALL, "ru_RU.UTF-8");
+        return image;
+    }
+
+private:
+    std::string previous_;
+};
+
+TEST_P(MetafileUnderDecimalComma, DrawsAsUnderC) {
+    const Picture &picture = GetParam();
+    const QByteArray bytes = picture.bytes();
+    const QImage image = DecodeMetafile(bytes);
+    ASSERT_EQ(image.size(), QSize(picture.width, picture.height));
+    EXPECT_EQ(image.pixelColor(picture.inside), picture.colour);
+    EXPECT_EQ(image.pixelColor(picture.outside), kTransparent);
+    EXPECT_TRUE(image == DecodeUnderC(bytes)) << "differs from the picture under C";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Decode, MetafileUnderDecimalComma,
+    testing::Values(
+        Picture{"Enhanced", [] { return MakeEnhancedMetafile(); }, 48, 24, {24, 12}, kRed, {2, 2}},
+        Picture{
+            "Placeable", [] { return MakePlaceableMetafile(); }, 48, 24, {24, 12}, kRed, {2, 2}},
+        // Text, a clipping path, an ellipse and an embedded bitmap: the
+        // detailed pictures' blue ellipse and transparent middle.
+        Picture{"EnhancedDetailed",
+                [] { return MakeDetailedEnhancedMetafile(); },
+                48,
+                24,
+                {6, 6},
+                kBlue,
+                {30, 20}},
+        Picture{"PlaceableDetailed",
+                [] { return MakeDetailedPlaceableMetafile(); },
+                48,
+                24,
+                {6, 6},
+                kBlue,
+                {30, 20}}),
+    [](const testing::TestParamInfo<Picture> &info) { return info.param.name; });
 
 // ---- Files that are refused ----
 

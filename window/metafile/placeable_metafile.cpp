@@ -14,6 +14,7 @@
 #include <libwmf/api.h>
 #include <libwmf/svg.h>
 
+#include "c_numbers.h"
 #include "metafile_bytes.h"
 #include "svg_drawing.h"
 
@@ -242,7 +243,11 @@ QImage DecodePlaceable(const Bytes &bytes) {
     device->flags |= WMF_SVG_INLINE_IMAGES;
     device->image.context = nullptr;
     device->image.name = nullptr;
-    const wmf_error_t played = wmf_play(api.get(), 0, &drawn);
+    wmf_error_t played = wmf_E_None;
+    {
+        const CNumbersInThisThread numbers;
+        played = wmf_play(api.get(), 0, &drawn);
+    }
 
     char *svgText = nullptr;
     unsigned long svgLength = 0;
