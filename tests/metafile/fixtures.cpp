@@ -285,3 +285,79 @@ QByteArray MakeDetailedPlaceableMetafile() {
     wmf_htable_free(&handles);
     return bytes;
 }
+
+QByteArray MakePlaceableColourMetafile(ColourPart part, unsigned char red, unsigned char green,
+                                       unsigned char blue) {
+    WMFTRACK *track = nullptr;
+    WMFHANDLES *handles = nullptr;
+    Check(wmf_start(kDiscard, 4096, 4096, &track) == 0, "wmf_start");
+    Check(wmf_htable_create(16, 16, &handles) == 0, "wmf_htable_create");
+    auto append = [&](char *record) {
+        Check(record != nullptr &&
+                  wmf_append(reinterpret_cast<U_METARECORD *>(record), track, 1) == 0,
+              "wmf_append");
+    };
+    U_PAIRF inches{0.5F, 0.25F};
+    char *header = U_WMRHEADER_set(&inches, 96);
+    Check(header != nullptr &&
+              wmf_header_append(reinterpret_cast<U_METARECORD *>(header), track, 1) == 0,
+          "wmf_header_append");
+    append(U_WMRSETWINDOWORG_set(U_POINT16{0, 0}));
+    append(U_WMRSETWINDOWEXT_set(U_POINT16{48, 24}));
+
+    const U_COLORREF colour = U_RGB(red, green, blue);
+    const U_RECT16 rectangle{8, 4, 40, 20};
+    uint32_t brush = 0;
+    uint32_t pen = 0;
+    append(wcreatebrushindirect_set(
+        &brush, handles,
+        U_WLOGBRUSH_set(part == ColourPart::Fill ? U_BS_SOLID : U_BS_NULL, colour, 0)));
+    append(wselectobject_set(brush, handles));
+    append(wcreatepenindirect_set(
+        &pen, handles, U_PEN_set(part == ColourPart::Pen ? U_PS_SOLID : U_PS_NULL, 6, colour)));
+    append(wselectobject_set(pen, handles));
+
+    switch (part) {
+    case ColourPart::Fill:
+    case ColourPart::Pen:
+        append(U_WMRRECTANGLE_set(rectangle));
+        break;
+    case ColourPart::Text: {
+        char face[] = "Helvetica";
+        U_FONT *font =
+            U_FONT_set(-20, 0, 0, 0, U_FW_BOLD, 0, 0, 0, U_ANSI_CHARSET, U_OUT_DEFAULT_PRECIS,
+                       U_CLIP_DEFAULT_PRECIS, U_DEFAULT_QUALITY, U_DEFAULT_PITCH, face);
+        uint32_t fontHandle = 0;
+        append(wcreatefontindirect_set(&fontHandle, handles, font));
+        std::free(font);
+        append(wselectobject_set(fontHandle, handles));
+        append(U_WMRSETBKMODE_set(U_TRANSPARENT));
+        append(U_WMRSETTEXTCOLOR_set(colour));
+        char text[] = "HH";
+        append(U_WMRTEXTOUT_set(U_POINT16{4, 2}, text));
+        break;
+    }
+    case ColourPart::Bitmap: {
+        // 2 by 2 pixels, 24 bits each (blue, green, red), rows padded to 4.
+        const char pixels[] = {
+            char(blue), char(green), char(red), char(blue), char(green), char(red), 0, 0,
+            char(blue), char(green), char(red), char(blue), char(green), char(red), 0, 0,
+        };
+        PU_BITMAPINFO bitmap = bitmapinfo_set(
+            bitmapinfoheader_set(2, 2, 1, 24, U_BI_RGB, sizeof pixels, 3780, 3780, 0, 0), nullptr);
+        append(U_WMRSTRETCHDIB_set(U_POINT16{8, 4}, U_POINT16{32, 16}, U_POINT16{0, 0},
+                                   U_POINT16{2, 2}, U_DIB_RGB_COLORS, U_SRCCOPY, bitmap,
+                                   sizeof pixels, pixels));
+        std::free(bitmap);
+        break;
+    }
+    }
+    append(U_WMREOF_set());
+
+    Check(wmf_finish(track) == 0, "wmf_finish");
+    QByteArray bytes(track->buf, static_cast<qsizetype>(track->used));
+    std::free(track->buf);
+    std::free(track);
+    wmf_htable_free(&handles);
+    return bytes;
+}

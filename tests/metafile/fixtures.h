@@ -40,3 +40,17 @@ QByteArray MakePlaceableMetafile(const FixtureShape &shape = {}, int unitsPerInc
 // seed the fuzzer and check that each part reaches the picture.
 QByteArray MakeDetailedEnhancedMetafile();
 QByteArray MakeDetailedPlaceableMetafile();
+
+// What a colour fixture draws, all in one colour, in a 48 by 24 picture.
+enum class ColourPart {
+    Fill,   // the rectangle from (8, 4) to (40, 20), without outline
+    Pen,    // that rectangle's outline, 6 pixels wide, not filled
+    Text,   // "HH" in 20-pixel bold type, its top at (4, 2)
+    Bitmap, // a 2 by 2 bitmap of the colour stretched over the rectangle
+};
+
+// A placeable Windows metafile, one logical unit a pixel, that draws one
+// part in the given colour: colours that are no SVG keyword show whether a
+// converter rounds them.
+QByteArray MakePlaceableColourMetafile(ColourPart part, unsigned char red, unsigned char green,
+                                       unsigned char blue);

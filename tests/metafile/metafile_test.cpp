@@ -1,6 +1,7 @@
 #include "metafile.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <clocale>
@@ -396,6 +397,80 @@ INSTANTIATE_TEST_SUITE_P(
                 kBlue,
                 {30, 20}}),
     [](const testing::TestParamInfo<Picture> &info) { return info.param.name; });
+
+// ---- Exact colours ----
+
+// Colours that are no SVG keyword: an SVG route that names colours by the
+// nearest keyword draws (200, 100, 0) as chocolate (210, 105, 30) and
+// (90, 0, 90) as purple (128, 0, 128).
+const QColor kOrange(200, 100, 0);
+const QColor kPlum(90, 0, 90);
+
+struct ColourCase {
+    std::string name;
+    std::function<QByteArray()> bytes;
+    QColor colour;
+    // A pixel that the part covers whole; text is judged by all of its
+    // opaque pixels instead.
+    std::optional<QPoint> inside;
+};
+
+void PrintTo(const ColourCase &colourCase, std::ostream *out) {
+    *out << colourCase.name;
+}
+
+class MetafileColour : public testing::TestWithParam<ColourCase> {};
+
+TEST_P(MetafileColour, IsExact) {
+    const ColourCase &colourCase = GetParam();
+    const QImage image = DecodeMetafile(colourCase.bytes());
+    ASSERT_EQ(image.size(), QSize(48, 24));
+    EXPECT_EQ(image.pixelColor(45, 1), kTransparent);
+    if (colourCase.inside) {
+        EXPECT_EQ(image.pixelColor(*colourCase.inside), colourCase.colour);
+        return;
+    }
+    int opaque = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (const QColor pixel = image.pixelColor(x, y); pixel.alpha() == 255) {
+                ++opaque;
+                EXPECT_EQ(pixel, colourCase.colour) << "at " << x << ", " << y;
+            }
+    EXPECT_GT(opaque, 20) << "no text drawn";
+}
+
+ColourCase PlaceableColour(const char *name, ColourPart part, QColor colour,
+                           std::optional<QPoint> inside) {
+    return {name,
+            [=] {
+                return MakePlaceableColourMetafile(part, uchar(colour.red()), uchar(colour.green()),
+                                                   uchar(colour.blue()));
+            },
+            colour, inside};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Decode, MetafileColour,
+    testing::Values(
+        // Inside the rectangle; on the middle of its left edge, which the
+        // 6 pixel pen covers from 5 to 11; in the stretched bitmap.
+        PlaceableColour("PlaceableFillOrange", ColourPart::Fill, kOrange, QPoint(24, 12)),
+        PlaceableColour("PlaceableFillPlum", ColourPart::Fill, kPlum, QPoint(24, 12)),
+        PlaceableColour("PlaceablePenOrange", ColourPart::Pen, kOrange, QPoint(8, 12)),
+        PlaceableColour("PlaceablePenPlum", ColourPart::Pen, kPlum, QPoint(8, 12)),
+        PlaceableColour("PlaceableTextOrange", ColourPart::Text, kOrange, std::nullopt),
+        PlaceableColour("PlaceableTextPlum", ColourPart::Text, kPlum, std::nullopt),
+        PlaceableColour("PlaceableBitmapOrange", ColourPart::Bitmap, kOrange, QPoint(24, 12)),
+        PlaceableColour("PlaceableBitmapPlum", ColourPart::Bitmap, kPlum, QPoint(24, 12)),
+        // Enhanced metafiles keep their colours through libemf2svg.
+        ColourCase{"EnhancedFillOrange",
+                   [] { return MakeEnhancedMetafile(Shape(48, 24, 8, 4, 32, 16, kOrange)); },
+                   kOrange, QPoint(24, 12)},
+        ColourCase{"EnhancedFillPlum",
+                   [] { return MakeEnhancedMetafile(Shape(48, 24, 8, 4, 32, 16, kPlum)); }, kPlum,
+                   QPoint(24, 12)}),
+    [](const testing::TestParamInfo<ColourCase> &info) { return info.param.name; });
 
 // ---- Files that are refused ----
 

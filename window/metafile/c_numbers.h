@@ -1,10 +1,9 @@
 #pragma once
 
-// The C libraries that write SVG here (libemf2svg, and libwmf's SVG device)
-// print numbers with printf, which follows LC_NUMERIC: under a locale with a
-// decimal comma (ru_RU, the locale of most users) "12.5" comes out as
-// "12,5", librsvg reads a different number or none, and the icon is drawn
-// empty. Internal to the metafile library.
+// libemf2svg prints the numbers of its SVG with printf, which follows
+// LC_NUMERIC: under a locale with a decimal comma (ru_RU, the locale of most
+// users) "12.5" comes out as "12,5", librsvg reads a different number or
+// none, and the icon is lost. Internal to the metafile library.
 
 #include <locale.h>
 
