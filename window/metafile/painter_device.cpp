@@ -33,6 +33,8 @@ constexpr unsigned kRussianCharset = 204;
 // What one play draws on, reached from libwmf's callbacks through the
 // API's device data. A callback that fails marks it and stops libwmf; none
 // lets an exception cross libwmf's C frames.
+// libwmf's device units are mapped to pixels here, and everything is
+// drawn in pixels, so that patterns and pens need no scaling of their own.
 struct Painting {
     QPainter painter;
     QTransform toPixels;
@@ -89,12 +91,9 @@ QPen Pen(const Painting &painting, wmfPen *pen) {
         return QPen(Qt::NoPen);
     QPen result(Colour(*WMF_PEN_COLOR(pen)));
     const double width = (WMF_PEN_WIDTH(pen) + WMF_PEN_HEIGHT(pen)) / 2;
-    if (!(width * painting.pixelsPerUnit >= 1.0)) {
-        result.setCosmetic(true);
-        result.setWidthF(1.0);
-    } else {
-        result.setWidthF(width);
-    }
+    // A pen wider than twice the largest picture covers all of it.
+    const double pixels = width * painting.pixelsPerUnit;
+    result.setWidthF(pixels >= 1.0 ? std::min(pixels, 2.0 * kMaxSide) : 1.0);
     switch (WMF_PEN_STYLE(pen)) {
     case PS_DASH:
         result.setStyle(Qt::DashLine);
@@ -154,10 +153,11 @@ Qt::BrushStyle HatchStyle(unsigned hatch) {
     }
 }
 
-// Fills the area with the brush of the device context. Patterns keep their
-// own pixels whatever the scale, as on a screen; a hatch lies over the
-// background colour when the background mode is OPAQUE.
-void Fill(wmfAPI *api, Painting &painting, wmfDC *dc, const QPainterPath &area) {
+// Fills the area (in device units) with the brush of the device context.
+// Patterns keep their own pixels whatever the scale, as on a screen; a
+// hatch lies over the background colour when the background mode is OPAQUE.
+void Fill(wmfAPI *api, Painting &painting, wmfDC *dc, const QPainterPath &shape) {
+    const QPainterPath area = painting.toPixels.map(shape);
     wmfBrush *brush = WMF_DC_BRUSH(dc);
     const QColor colour = Colour(*WMF_BRUSH_COLOR(brush));
     switch (WMF_BRUSH_STYLE(brush)) {
@@ -166,9 +166,7 @@ void Fill(wmfAPI *api, Painting &painting, wmfDC *dc, const QPainterPath &area) 
     case BS_HATCHED: {
         if (WMF_DC_OPAQUE(dc))
             painting.painter.fillPath(area, Colour(*WMF_DC_BACKGROUND(dc)));
-        QBrush hatch(colour, HatchStyle(WMF_BRUSH_HATCH(brush)));
-        hatch.setTransform(painting.toPixels.inverted());
-        painting.painter.fillPath(area, hatch);
+        painting.painter.fillPath(area, QBrush(colour, HatchStyle(WMF_BRUSH_HATCH(brush))));
         return;
     }
     case BS_PATTERN:
@@ -176,9 +174,8 @@ void Fill(wmfAPI *api, Painting &painting, wmfDC *dc, const QPainterPath &area) 
     case BS_DIBPATTERNPT: {
         wmfBMP *bitmap = WMF_BRUSH_BITMAP(brush);
         if (bitmap->data != nullptr && bitmap->width > 0 && bitmap->height > 0) {
-            QBrush pattern(BitmapImage(api, *bitmap, 0, 0, bitmap->width, bitmap->height));
-            pattern.setTransform(painting.toPixels.inverted());
-            painting.painter.fillPath(area, pattern);
+            painting.painter.fillPath(
+                area, QBrush(BitmapImage(api, *bitmap, 0, 0, bitmap->width, bitmap->height)));
             return;
         }
         break;
@@ -192,7 +189,7 @@ void Fill(wmfAPI *api, Painting &painting, wmfDC *dc, const QPainterPath &area) 
 void Stroke(Painting &painting, wmfDC *dc, const QPainterPath &outline) {
     const QPen pen = Pen(painting, WMF_DC_PEN(dc));
     if (pen.style() != Qt::NoPen)
-        painting.painter.strokePath(outline, pen);
+        painting.painter.strokePath(painting.toPixels.map(outline), pen);
 }
 
 void FillAndStroke(wmfAPI *api, Painting &painting, wmfDC *dc, QPainterPath shape) {
@@ -251,7 +248,8 @@ void DeviceNothing(wmfAPI *) {}
 void DrawPixel(wmfAPI *api, wmfDrawPixel_t *pixel) {
     Guarded(api, [&](Painting &painting) {
         painting.painter.fillRect(
-            QRectF(Point(pixel->pt), QSizeF(pixel->pixel_width, pixel->pixel_height)),
+            painting.toPixels.mapRect(
+                QRectF(Point(pixel->pt), QSizeF(pixel->pixel_width, pixel->pixel_height))),
             Colour(pixel->color));
     });
 }
@@ -342,10 +340,10 @@ void DrawRasterOperation(wmfAPI *api, wmfROP_Draw_t *operation) {
             Fill(api, painting, operation->dc, path);
             break;
         case BLACKNESS:
-            painting.painter.fillPath(path, QColor(Qt::black));
+            painting.painter.fillPath(painting.toPixels.map(path), QColor(Qt::black));
             break;
         case WHITENESS:
-            painting.painter.fillPath(path, QColor(Qt::white));
+            painting.painter.fillPath(painting.toPixels.map(path), QColor(Qt::white));
             break;
         default:
             break;
@@ -365,7 +363,7 @@ void DrawBitmap(wmfAPI *api, wmfBMP_Draw_t *draw) {
                                                     draw->crop.h * draw->pixel_height));
         painting.painter.save();
         painting.painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        painting.painter.drawImage(target, image);
+        painting.painter.drawImage(painting.toPixels.mapRect(target), image);
         painting.painter.restore();
     });
 }
@@ -404,7 +402,7 @@ void DrawText(wmfAPI *api, wmfDrawText_t *text) {
         }
         QPainter &painter = painting.painter;
         painter.save();
-        const QRectF box = Rect(text->TL, text->BR);
+        const QRectF box = painting.toPixels.mapRect(Rect(text->TL, text->BR));
         if ((text->flags & ETO_OPAQUE) != 0 && !box.isEmpty())
             painter.fillRect(box, Colour(*WMF_DC_BACKGROUND(text->dc)));
         if ((text->flags & ETO_CLIPPED) != 0)
@@ -419,9 +417,7 @@ void DrawText(wmfAPI *api, wmfDrawText_t *text) {
         font.setUnderline(WMF_TEXT_UNDERLINE(source) != 0);
         font.setStrikeOut(WMF_TEXT_STRIKEOUT(source) != 0);
 
-        const QPointF origin = painting.toPixels.map(Point(text->pt));
-        painter.resetTransform();
-        painter.translate(origin);
+        painter.translate(painting.toPixels.map(Point(text->pt)));
         painter.rotate(-WMF_FONT_ESCAPEMENT(source) / 10.0);
         painter.setFont(font);
         painter.setPen(Colour(*WMF_DC_TEXTCOLOR(text->dc)));
@@ -468,7 +464,7 @@ void ClipToRegion(wmfAPI *api, wmfPolyRectangle_t *region) {
         QPainterPath path;
         for (unsigned i = 0; i < region->count; ++i)
             path.addRect(Rect(region->TL[i], region->BR[i]));
-        painting.painter.setClipPath(path, Qt::ReplaceClip);
+        painting.painter.setClipPath(painting.toPixels.map(path), Qt::ReplaceClip);
     });
 }
 
@@ -518,7 +514,6 @@ bool PlayOnImage(wmfAPI *api, wmfD_Rect *bounds, QImage &image, QSizeF pixelsPer
     painting.toPixels = QTransform::fromScale(pixelsPerUnit.width(), pixelsPerUnit.height());
     painting.pixelsPerUnit = (pixelsPerUnit.width() + pixelsPerUnit.height()) / 2;
     painting.painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-    painting.painter.setTransform(painting.toPixels);
     api->device_data = &painting;
     const wmf_error_t played = wmf_play(api, 0, bounds);
     api->device_data = nullptr;
