@@ -472,6 +472,62 @@ INSTANTIATE_TEST_SUITE_P(
                    QPoint(24, 12)}),
     [](const testing::TestParamInfo<ColourCase> &info) { return info.param.name; });
 
+// ---- The shapes that only some icons use ----
+
+struct ShapeProbe {
+    std::string name;
+    QPoint at;
+    QColor colour; // transparent where the shape must not reach
+};
+
+void PrintTo(const ShapeProbe &probe, std::ostream *out) {
+    *out << probe.name;
+}
+
+class MetafileShapes : public testing::TestWithParam<ShapeProbe> {};
+
+// See MakeShapesPlaceableMetafile() for where each shape lies.
+TEST_P(MetafileShapes, ReachTheirPlace) {
+    static const QImage image = DecodeMetafile(MakeShapesPlaceableMetafile());
+    ASSERT_EQ(image.size(), QSize(96, 48));
+    EXPECT_EQ(image.pixelColor(GetParam().at), GetParam().colour);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Decode, MetafileShapes,
+    testing::Values(
+        // Arcs run counter-clockwise from their start to their end.
+        ShapeProbe{"PieTopRight", {18, 6}, kOrange},
+        ShapeProbe{"PieNotTopLeft", {6, 6}, kTransparent},
+        ShapeProbe{"PieNotBottomLeft", {6, 18}, kTransparent},
+        ShapeProbe{"ChordTop", {36, 6}, kOrange},
+        ShapeProbe{"ChordNotBottom", {36, 18}, kTransparent}, ShapeProbe{"ArcTop", {60, 0}, kPlum},
+        ShapeProbe{"ArcNotFilled", {60, 8}, kTransparent},
+        ShapeProbe{"ArcNotBottom", {60, 23}, kTransparent},
+        ShapeProbe{"PolyPolygonFirst", {5, 33}, kOrange},
+        ShapeProbe{"PolyPolygonSecond", {17, 33}, kOrange},
+        ShapeProbe{"PolyPolygonBetween", {11, 33}, kTransparent},
+        ShapeProbe{"PatternBlockTransfer", {29, 33}, kOrange},
+        ShapeProbe{"BitmapPattern", {55, 33}, kPlum}, ShapeProbe{"Region", {67, 33}, kOrange},
+        ShapeProbe{"Pixel", {80, 30}, kPlum}, ShapeProbe{"NextToPixel", {81, 30}, kTransparent}),
+    [](const testing::TestParamInfo<ShapeProbe> &info) { return info.param.name; });
+
+// A hatch has lines in its colour and gaps between them, which the
+// background mode TRANSPARENT leaves clear.
+TEST(MetafileShapes, HatchHasLinesAndGaps) {
+    const QImage image = DecodeMetafile(MakeShapesPlaceableMetafile());
+    int lines = 0;
+    int gaps = 0;
+    for (int y = 29; y < 39; ++y)
+        for (int x = 37; x < 47; ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            lines += pixel == kPlum;
+            gaps += pixel == kTransparent;
+        }
+    EXPECT_GT(lines, 5);
+    EXPECT_GT(gaps, 5);
+}
+
 // ---- Files that are refused ----
 
 struct Broken {

@@ -43,5 +43,6 @@ int main(int argc, char **argv) {
               MakePlaceableColourMetafile(ColourPart::Text, 200, 100, 0)) &&
         Write(folder, "plum_bitmap.wmf",
               MakePlaceableColourMetafile(ColourPart::Bitmap, 90, 0, 90));
-    return ok && colours ? 0 : 1;
+    const bool shapes = Write(folder, "shapes.wmf", MakeShapesPlaceableMetafile());
+    return ok && colours && shapes ? 0 : 1;
 }

@@ -32,9 +32,9 @@ constexpr unsigned kRussianCharset = 204;
 
 // What one play draws on, reached from libwmf's callbacks through the
 // API's device data. A callback that fails marks it and stops libwmf; none
-// lets an exception cross libwmf's C frames.
-// libwmf's device units are mapped to pixels here, and everything is
-// drawn in pixels, so that patterns and pens need no scaling of their own.
+// lets an exception cross libwmf's C frames. Device units are mapped to
+// pixels and everything is drawn in pixels, so that pens and patterns need
+// no scaling of their own.
 struct Painting {
     QPainter painter;
     QTransform toPixels;
@@ -219,13 +219,14 @@ double ArcAngle(const QRectF &ellipse, const wmfD_Coord &point) {
 
 enum class ArcShape { Open, Chord, Pie };
 
-// GDI draws arcs counter-clockwise from start to end; equal ends make the
-// whole ellipse.
+// GDI draws arcs counter-clockwise from the record's first radial point to
+// its second; equal ends make the whole ellipse. libwmf hands the first as
+// `end` and the second as `start`.
 void DrawArc(wmfAPI *api, wmfDrawArc_t *arc, ArcShape shape) {
     Guarded(api, [&](Painting &painting) {
         const QRectF ellipse = Rect(arc->TL, arc->BR);
-        const double start = ArcAngle(ellipse, arc->start);
-        double span = ArcAngle(ellipse, arc->end) - start;
+        const double start = ArcAngle(ellipse, arc->end);
+        double span = ArcAngle(ellipse, arc->start) - start;
         while (span <= 0)
             span += 360;
         QPainterPath path;
