@@ -422,18 +422,10 @@ QByteArray MakeShapesPlaceableMetafile() {
     append(U_WMRRECTANGLE_set(U_RECT16{50, 28, 60, 38}));
 
     // libUEMF's region object lacks a word of the format's header (its
-    // object count is 32 bits), so the record is written here; libUEMF still
-    // keeps the handle table.
-    uint32_t regionHandle = 0;
-    {
-        uint16_t scan[] = {2, 28, 38, 62, 72};
-        U_SCAN *unused = U_SCAN_set(2, 28, 38, scan + 3);
-        U_REGION *region =
-            U_REGION_set(0, 1, 2, U_RECT16{62, 28, 72, 38}, reinterpret_cast<uint16_t *>(unused));
-        std::free(unused);
-        std::free(wcreateregion_set(&regionHandle, handles, region));
-        std::free(region);
-    }
+    // object count is 32 bits), so the record is written here. It takes the
+    // sixth object slot, after the brush, both pens, the hatch and the
+    // pattern; nothing is created after it.
+    const uint16_t regionHandle = 5;
     // Words (little-endian, as on this machine): record size (2), function,
     // then the region object: next in chain, type 6, object count (2), its
     // size in bytes, scan count, largest scan, box (4), and the one scan:
@@ -451,6 +443,8 @@ QByteArray MakeShapesPlaceableMetafile() {
 
     Check(wmf_finish(track) == 0, "wmf_finish");
     QByteArray bytes(track->buf, static_cast<qsizetype>(track->used));
+    // The header counts the objects libUEMF knows of; the region is one more.
+    bytes[22 + 10] = static_cast<char>(regionHandle + 1);
     std::free(track->buf);
     std::free(track);
     wmf_htable_free(&handles);
