@@ -3,12 +3,13 @@
 # own, finds its window by caption, takes a screenshot and checks that it is
 # not blank, then closes the window as a user would: "Файл", then "Выход".
 # The program must then end with status 0.
-#   run_window.sh KETTROW MOD_FOLDER SCREENSHOT_FOLDER
+#   run_window.sh KETTROW MOD_FOLDER SCREENSHOT_FOLDER [NAME]
+# NAME (the mod folder's name by default) names the screenshot and the case.
 set -euo pipefail
 program=$1
 mod=$2
 shots=$3
-name=$(basename "$mod")
+name=${4:-$(basename "$mod")}
 
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=xserver.sh

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 
 #include <uemf.h>
@@ -280,6 +281,170 @@ QByteArray MakeDetailedPlaceableMetafile() {
 
     Check(wmf_finish(track) == 0, "wmf_finish");
     QByteArray bytes(track->buf, static_cast<qsizetype>(track->used));
+    std::free(track->buf);
+    std::free(track);
+    wmf_htable_free(&handles);
+    return bytes;
+}
+
+QByteArray MakePlaceableColourMetafile(ColourPart part, unsigned char red, unsigned char green,
+                                       unsigned char blue) {
+    WMFTRACK *track = nullptr;
+    WMFHANDLES *handles = nullptr;
+    Check(wmf_start(kDiscard, 4096, 4096, &track) == 0, "wmf_start");
+    Check(wmf_htable_create(16, 16, &handles) == 0, "wmf_htable_create");
+    auto append = [&](char *record) {
+        Check(record != nullptr &&
+                  wmf_append(reinterpret_cast<U_METARECORD *>(record), track, 1) == 0,
+              "wmf_append");
+    };
+    U_PAIRF inches{0.5F, 0.25F};
+    char *header = U_WMRHEADER_set(&inches, 96);
+    Check(header != nullptr &&
+              wmf_header_append(reinterpret_cast<U_METARECORD *>(header), track, 1) == 0,
+          "wmf_header_append");
+    append(U_WMRSETWINDOWORG_set(U_POINT16{0, 0}));
+    append(U_WMRSETWINDOWEXT_set(U_POINT16{48, 24}));
+
+    const U_COLORREF colour = U_RGB(red, green, blue);
+    const U_RECT16 rectangle{8, 4, 40, 20};
+    uint32_t brush = 0;
+    uint32_t pen = 0;
+    append(wcreatebrushindirect_set(
+        &brush, handles,
+        U_WLOGBRUSH_set(part == ColourPart::Fill ? U_BS_SOLID : U_BS_NULL, colour, 0)));
+    append(wselectobject_set(brush, handles));
+    append(wcreatepenindirect_set(
+        &pen, handles, U_PEN_set(part == ColourPart::Pen ? U_PS_SOLID : U_PS_NULL, 6, colour)));
+    append(wselectobject_set(pen, handles));
+
+    switch (part) {
+    case ColourPart::Fill:
+    case ColourPart::Pen:
+        append(U_WMRRECTANGLE_set(rectangle));
+        break;
+    case ColourPart::Text: {
+        char face[] = "Helvetica";
+        U_FONT *font =
+            U_FONT_set(-20, 0, 0, 0, U_FW_BOLD, 0, 0, 0, U_ANSI_CHARSET, U_OUT_DEFAULT_PRECIS,
+                       U_CLIP_DEFAULT_PRECIS, U_DEFAULT_QUALITY, U_DEFAULT_PITCH, face);
+        uint32_t fontHandle = 0;
+        append(wcreatefontindirect_set(&fontHandle, handles, font));
+        std::free(font);
+        append(wselectobject_set(fontHandle, handles));
+        append(U_WMRSETBKMODE_set(U_TRANSPARENT));
+        append(U_WMRSETTEXTCOLOR_set(colour));
+        char text[] = "HH";
+        append(U_WMRTEXTOUT_set(U_POINT16{4, 2}, text));
+        break;
+    }
+    case ColourPart::Bitmap: {
+        // 2 by 2 pixels, 24 bits each (blue, green, red), rows padded to 4.
+        const char pixels[] = {
+            char(blue), char(green), char(red), char(blue), char(green), char(red), 0, 0,
+            char(blue), char(green), char(red), char(blue), char(green), char(red), 0, 0,
+        };
+        PU_BITMAPINFO bitmap = bitmapinfo_set(
+            bitmapinfoheader_set(2, 2, 1, 24, U_BI_RGB, sizeof pixels, 3780, 3780, 0, 0), nullptr);
+        append(U_WMRSTRETCHDIB_set(U_POINT16{8, 4}, U_POINT16{32, 16}, U_POINT16{0, 0},
+                                   U_POINT16{2, 2}, U_DIB_RGB_COLORS, U_SRCCOPY, bitmap,
+                                   sizeof pixels, pixels));
+        std::free(bitmap);
+        break;
+    }
+    }
+    append(U_WMREOF_set());
+
+    Check(wmf_finish(track) == 0, "wmf_finish");
+    QByteArray bytes(track->buf, static_cast<qsizetype>(track->used));
+    std::free(track->buf);
+    std::free(track);
+    wmf_htable_free(&handles);
+    return bytes;
+}
+
+QByteArray MakeShapesPlaceableMetafile() {
+    WMFTRACK *track = nullptr;
+    WMFHANDLES *handles = nullptr;
+    Check(wmf_start(kDiscard, 4096, 4096, &track) == 0, "wmf_start");
+    Check(wmf_htable_create(16, 16, &handles) == 0, "wmf_htable_create");
+    auto append = [&](char *record) {
+        Check(record != nullptr &&
+                  wmf_append(reinterpret_cast<U_METARECORD *>(record), track, 1) == 0,
+              "wmf_append");
+    };
+    U_PAIRF inches{1.0F, 0.5F};
+    char *header = U_WMRHEADER_set(&inches, 96);
+    Check(header != nullptr &&
+              wmf_header_append(reinterpret_cast<U_METARECORD *>(header), track, 1) == 0,
+          "wmf_header_append");
+    append(U_WMRSETWINDOWORG_set(U_POINT16{0, 0}));
+    append(U_WMRSETWINDOWEXT_set(U_POINT16{96, 48}));
+    append(U_WMRSETBKMODE_set(U_TRANSPARENT));
+
+    const U_COLORREF orange = U_RGB(200, 100, 0);
+    const U_COLORREF plum = U_RGB(90, 0, 90);
+    uint32_t brush = 0;
+    uint32_t nullPen = 0;
+    uint32_t widePen = 0;
+    append(wcreatebrushindirect_set(&brush, handles, U_WLOGBRUSH_set(U_BS_SOLID, orange, 0)));
+    append(wselectobject_set(brush, handles));
+    append(wcreatepenindirect_set(&nullPen, handles, U_PEN_set(U_PS_NULL, 0, orange)));
+    append(wcreatepenindirect_set(&widePen, handles, U_PEN_set(U_PS_SOLID, 3, plum)));
+    append(wselectobject_set(nullPen, handles));
+
+    append(U_WMRPIE_set(U_POINT16{24, 12}, U_POINT16{12, 0}, U_RECT16{0, 0, 24, 24}));
+    append(U_WMRCHORD_set(U_POINT16{48, 12}, U_POINT16{24, 12}, U_RECT16{24, 0, 48, 24}));
+    append(wselectobject_set(widePen, handles));
+    append(U_WMRARC_set(U_POINT16{72, 12}, U_POINT16{48, 12}, U_RECT16{48, 0, 72, 24}));
+    append(wselectobject_set(nullPen, handles));
+
+    const uint16_t corners[] = {4, 4};
+    const U_POINT16 squares[] = {{0, 28},  {10, 28}, {10, 38}, {0, 38},
+                                 {12, 28}, {22, 28}, {22, 38}, {12, 38}};
+    append(U_WMRPOLYPOLYGON_set(2, corners, squares));
+    append(U_WMRPATBLT_set(U_POINT16{24, 28}, U_POINT16{10, 10}, U_PATCOPY));
+
+    uint32_t hatch = 0;
+    append(
+        wcreatebrushindirect_set(&hatch, handles, U_WLOGBRUSH_set(U_BS_HATCHED, plum, U_HS_CROSS)));
+    append(wselectobject_set(hatch, handles));
+    append(U_WMRRECTANGLE_set(U_RECT16{36, 28, 48, 40}));
+
+    const char pixels[] = {90, 0, 90, 90, 0, 90, 0, 0, 90, 0, 90, 90, 0, 90, 0, 0};
+    PU_BITMAPINFO bitmap = bitmapinfo_set(
+        bitmapinfoheader_set(2, 2, 1, 24, U_BI_RGB, sizeof pixels, 3780, 3780, 0, 0), nullptr);
+    uint32_t pattern = 0;
+    append(wcreatedibpatternbrush_srcdib_set(&pattern, handles, U_DIB_RGB_COLORS, bitmap,
+                                             sizeof pixels, pixels));
+    std::free(bitmap);
+    append(wselectobject_set(pattern, handles));
+    append(U_WMRRECTANGLE_set(U_RECT16{50, 28, 60, 38}));
+
+    // libUEMF's region object lacks a word of the format's header (its
+    // object count is 32 bits), so the record is written here. It takes the
+    // sixth object slot, after the brush, both pens, the hatch and the
+    // pattern; nothing is created after it.
+    const uint16_t regionHandle = 5;
+    // Words (little-endian, as on this machine): record size (2), function,
+    // then the region object: next in chain, type 6, object count (2), its
+    // size in bytes, scan count, largest scan, box (4), and the one scan:
+    // count, top, bottom, left, right, count.
+    const uint16_t regionRecord[] = {20, 0,  0x06FF, 0,  6, 0,  0,  34, 1,  2,
+                                     62, 28, 72,     38, 2, 28, 38, 62, 72, 2};
+    char *record = static_cast<char *>(std::malloc(sizeof regionRecord));
+    Check(record != nullptr, "malloc");
+    std::memcpy(record, regionRecord, sizeof regionRecord);
+    append(record);
+    append(U_WMRFILLREGION_set(static_cast<uint16_t>(regionHandle), static_cast<uint16_t>(brush)));
+
+    append(U_WMRSETPIXEL_set(plum, U_POINT16{80, 30}));
+    append(U_WMREOF_set());
+
+    Check(wmf_finish(track) == 0, "wmf_finish");
+    QByteArray bytes(track->buf, static_cast<qsizetype>(track->used));
+    // The header counts the objects libUEMF knows of; the region is one more.
+    bytes[22 + 10] = static_cast<char>(regionHandle + 1);
     std::free(track->buf);
     std::free(track);
     wmf_htable_free(&handles);

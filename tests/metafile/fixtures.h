@@ -40,3 +40,33 @@ QByteArray MakePlaceableMetafile(const FixtureShape &shape = {}, int unitsPerInc
 // seed the fuzzer and check that each part reaches the picture.
 QByteArray MakeDetailedEnhancedMetafile();
 QByteArray MakeDetailedPlaceableMetafile();
+
+// What a colour fixture draws, all in one colour, in a 48 by 24 picture.
+enum class ColourPart {
+    Fill,   // the rectangle from (8, 4) to (40, 20), without outline
+    Pen,    // that rectangle's outline, 6 pixels wide, not filled
+    Text,   // "HH" in 20-pixel bold type, its top at (4, 2)
+    Bitmap, // a 2 by 2 bitmap of the colour stretched over the rectangle
+};
+
+// A placeable Windows metafile, one logical unit a pixel, that draws one
+// part in the given colour: colours that are no SVG keyword show whether a
+// converter rounds them.
+QByteArray MakePlaceableColourMetafile(ColourPart part, unsigned char red, unsigned char green,
+                                       unsigned char blue);
+
+// A placeable Windows metafile, one logical unit a pixel, 96 by 48 pixels,
+// of the shapes that only some icons use, orange (200, 100, 0) unless told:
+// - a pie from (24, 12) counter-clockwise to (12, 0) in the circle (0, 0,
+//   24, 24): its top right quarter;
+// - a chord from (48, 12) to (24, 12) in the circle (24, 0, 48, 24): its
+//   top half;
+// - an arc from (72, 12) to (48, 12) in the circle (48, 0, 72, 24), its top
+//   half, with a plum (90, 0, 90) pen 3 pixels wide;
+// - a poly-polygon of the squares (0, 28, 10, 38) and (12, 28, 22, 38);
+// - a pattern block transfer over (24, 28, 34, 38);
+// - a plum cross hatch over the rectangle (36, 28, 48, 40);
+// - a plum 2 by 2 bitmap pattern over the rectangle (50, 28, 60, 38);
+// - a region (62, 28, 72, 38), filled;
+// - one plum pixel at (80, 30).
+QByteArray MakeShapesPlaceableMetafile();

@@ -1,7 +1,10 @@
 #include "metafile.h"
 
 #include <functional>
+#include <optional>
 #include <string>
+
+#include <clocale>
 
 #include <QColor>
 #include <QDir>
@@ -333,6 +336,196 @@ TEST(MetafileDetailed, EveryPartReachesThePicture) {
 TEST(MetafileDetailed, BitmapWithinItsRecordLoads) {
     EXPECT_EQ(DecodeMetafile(WithBitmapField(20, 0)).size(), QSize(48, 24));
     EXPECT_EQ(DecodeMetafile(WithBitmapField(20, 16)).size(), QSize(48, 24));
+}
+
+// ---- Under a locale with a decimal comma ----
+
+// The converters print numbers into SVG with printf, which follows the C
+// locale; Qt sets it from the environment, and most users run ru_RU, where
+// 12.5 is written "12,5". Every picture must come out the same as under C.
+class MetafileUnderDecimalComma : public testing::TestWithParam<Picture> {
+protected:
+    void SetUp() override {
+        previous_ = std::setlocale(LC_ALL, nullptr);
+        ASSERT_NE(std::setlocale(LC_ALL, "ru_RU.UTF-8"), nullptr)
+            << "the ru_RU.UTF-8 locale is missing: tools/install-deps.sh makes it";
+        ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+    }
+    void TearDown() override { std::setlocale(LC_ALL, previous_.c_str()); }
+
+    QImage DecodeUnderC(const QByteArray &bytes) {
+        std::setlocale(LC_ALL, "C.UTF-8");
+        const QImage image = DecodeMetafile(bytes);
+        std::setlocale(LC_ALL, "ru_RU.UTF-8");
+        return image;
+    }
+
+private:
+    std::string previous_;
+};
+
+TEST_P(MetafileUnderDecimalComma, DrawsAsUnderC) {
+    const Picture &picture = GetParam();
+    const QByteArray bytes = picture.bytes();
+    const QImage image = DecodeMetafile(bytes);
+    ASSERT_EQ(image.size(), QSize(picture.width, picture.height));
+    EXPECT_EQ(image.pixelColor(picture.inside), picture.colour);
+    EXPECT_EQ(image.pixelColor(picture.outside), kTransparent);
+    EXPECT_TRUE(image == DecodeUnderC(bytes)) << "differs from the picture under C";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Decode, MetafileUnderDecimalComma,
+    testing::Values(
+        Picture{"Enhanced", [] { return MakeEnhancedMetafile(); }, 48, 24, {24, 12}, kRed, {2, 2}},
+        Picture{
+            "Placeable", [] { return MakePlaceableMetafile(); }, 48, 24, {24, 12}, kRed, {2, 2}},
+        // Text, a clipping path, an ellipse and an embedded bitmap: the
+        // detailed pictures' blue ellipse and transparent middle.
+        Picture{"EnhancedDetailed",
+                [] { return MakeDetailedEnhancedMetafile(); },
+                48,
+                24,
+                {6, 6},
+                kBlue,
+                {30, 20}},
+        Picture{"PlaceableDetailed",
+                [] { return MakeDetailedPlaceableMetafile(); },
+                48,
+                24,
+                {6, 6},
+                kBlue,
+                {30, 20}}),
+    [](const testing::TestParamInfo<Picture> &info) { return info.param.name; });
+
+// ---- Exact colours ----
+
+// Colours that are no SVG keyword: an SVG route that names colours by the
+// nearest keyword draws (200, 100, 0) as chocolate (210, 105, 30) and
+// (90, 0, 90) as purple (128, 0, 128).
+const QColor kOrange(200, 100, 0);
+const QColor kPlum(90, 0, 90);
+
+struct ColourCase {
+    std::string name;
+    std::function<QByteArray()> bytes;
+    QColor colour;
+    // A pixel that the part covers whole; text is judged by all of its
+    // opaque pixels instead.
+    std::optional<QPoint> inside;
+};
+
+void PrintTo(const ColourCase &colourCase, std::ostream *out) {
+    *out << colourCase.name;
+}
+
+class MetafileColour : public testing::TestWithParam<ColourCase> {};
+
+TEST_P(MetafileColour, IsExact) {
+    const ColourCase &colourCase = GetParam();
+    const QImage image = DecodeMetafile(colourCase.bytes());
+    ASSERT_EQ(image.size(), QSize(48, 24));
+    EXPECT_EQ(image.pixelColor(45, 1), kTransparent);
+    if (colourCase.inside) {
+        EXPECT_EQ(image.pixelColor(*colourCase.inside), colourCase.colour);
+        return;
+    }
+    int opaque = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (const QColor pixel = image.pixelColor(x, y); pixel.alpha() == 255) {
+                ++opaque;
+                EXPECT_EQ(pixel, colourCase.colour) << "at " << x << ", " << y;
+            }
+    EXPECT_GT(opaque, 20) << "no text drawn";
+}
+
+ColourCase PlaceableColour(const char *name, ColourPart part, QColor colour,
+                           std::optional<QPoint> inside) {
+    return {name,
+            [=] {
+                return MakePlaceableColourMetafile(part, uchar(colour.red()), uchar(colour.green()),
+                                                   uchar(colour.blue()));
+            },
+            colour, inside};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Decode, MetafileColour,
+    testing::Values(
+        // Inside the rectangle; on the middle of its left edge, which the
+        // 6 pixel pen covers from 5 to 11; in the stretched bitmap.
+        PlaceableColour("PlaceableFillOrange", ColourPart::Fill, kOrange, QPoint(24, 12)),
+        PlaceableColour("PlaceableFillPlum", ColourPart::Fill, kPlum, QPoint(24, 12)),
+        PlaceableColour("PlaceablePenOrange", ColourPart::Pen, kOrange, QPoint(8, 12)),
+        PlaceableColour("PlaceablePenPlum", ColourPart::Pen, kPlum, QPoint(8, 12)),
+        PlaceableColour("PlaceableTextOrange", ColourPart::Text, kOrange, std::nullopt),
+        PlaceableColour("PlaceableTextPlum", ColourPart::Text, kPlum, std::nullopt),
+        PlaceableColour("PlaceableBitmapOrange", ColourPart::Bitmap, kOrange, QPoint(24, 12)),
+        PlaceableColour("PlaceableBitmapPlum", ColourPart::Bitmap, kPlum, QPoint(24, 12)),
+        // Enhanced metafiles keep their colours through libemf2svg.
+        ColourCase{"EnhancedFillOrange",
+                   [] { return MakeEnhancedMetafile(Shape(48, 24, 8, 4, 32, 16, kOrange)); },
+                   kOrange, QPoint(24, 12)},
+        ColourCase{"EnhancedFillPlum",
+                   [] { return MakeEnhancedMetafile(Shape(48, 24, 8, 4, 32, 16, kPlum)); }, kPlum,
+                   QPoint(24, 12)}),
+    [](const testing::TestParamInfo<ColourCase> &info) { return info.param.name; });
+
+// ---- The shapes that only some icons use ----
+
+struct ShapeProbe {
+    std::string name;
+    QPoint at;
+    QColor colour; // transparent where the shape must not reach
+};
+
+void PrintTo(const ShapeProbe &probe, std::ostream *out) {
+    *out << probe.name;
+}
+
+class MetafileShapes : public testing::TestWithParam<ShapeProbe> {};
+
+// See MakeShapesPlaceableMetafile() for where each shape lies.
+TEST_P(MetafileShapes, ReachTheirPlace) {
+    static const QImage image = DecodeMetafile(MakeShapesPlaceableMetafile());
+    ASSERT_EQ(image.size(), QSize(96, 48));
+    EXPECT_EQ(image.pixelColor(GetParam().at), GetParam().colour);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Decode, MetafileShapes,
+    testing::Values(
+        // Arcs run counter-clockwise from their start to their end.
+        ShapeProbe{"PieTopRight", {18, 6}, kOrange},
+        ShapeProbe{"PieNotTopLeft", {6, 6}, kTransparent},
+        ShapeProbe{"PieNotBottomLeft", {6, 18}, kTransparent},
+        ShapeProbe{"ChordTop", {36, 6}, kOrange},
+        ShapeProbe{"ChordNotBottom", {36, 18}, kTransparent}, ShapeProbe{"ArcTop", {60, 0}, kPlum},
+        ShapeProbe{"ArcNotFilled", {60, 8}, kTransparent},
+        ShapeProbe{"ArcNotBottom", {60, 23}, kTransparent},
+        ShapeProbe{"PolyPolygonFirst", {5, 33}, kOrange},
+        ShapeProbe{"PolyPolygonSecond", {17, 33}, kOrange},
+        ShapeProbe{"PolyPolygonBetween", {11, 33}, kTransparent},
+        ShapeProbe{"PatternBlockTransfer", {29, 33}, kOrange},
+        ShapeProbe{"BitmapPattern", {55, 33}, kPlum}, ShapeProbe{"Region", {67, 33}, kOrange},
+        ShapeProbe{"Pixel", {80, 30}, kPlum}, ShapeProbe{"NextToPixel", {81, 30}, kTransparent}),
+    [](const testing::TestParamInfo<ShapeProbe> &info) { return info.param.name; });
+
+// A hatch has lines in its colour and gaps between them, which the
+// background mode TRANSPARENT leaves clear.
+TEST(MetafileShapes, HatchHasLinesAndGaps) {
+    const QImage image = DecodeMetafile(MakeShapesPlaceableMetafile());
+    int lines = 0;
+    int gaps = 0;
+    for (int y = 29; y < 39; ++y)
+        for (int x = 37; x < 47; ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            lines += pixel == kPlum;
+            gaps += pixel == kTransparent;
+        }
+    EXPECT_GT(lines, 5);
+    EXPECT_GT(gaps, 5);
 }
 
 // ---- Files that are refused ----

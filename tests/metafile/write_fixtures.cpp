@@ -33,5 +33,16 @@ int main(int argc, char **argv) {
                     Write(folder, "thousand.wmf", MakePlaceableMetafile({}, 1000)) &&
                     Write(folder, "detailed.emf", MakeDetailedEnhancedMetafile()) &&
                     Write(folder, "detailed.wmf", MakeDetailedPlaceableMetafile());
-    return ok ? 0 : 1;
+    // Colours that are no SVG keyword: orange (200, 100, 0) and plum
+    // (90, 0, 90).
+    const bool colours =
+        Write(folder, "orange_fill.wmf",
+              MakePlaceableColourMetafile(ColourPart::Fill, 200, 100, 0)) &&
+        Write(folder, "plum_pen.wmf", MakePlaceableColourMetafile(ColourPart::Pen, 90, 0, 90)) &&
+        Write(folder, "orange_text.wmf",
+              MakePlaceableColourMetafile(ColourPart::Text, 200, 100, 0)) &&
+        Write(folder, "plum_bitmap.wmf",
+              MakePlaceableColourMetafile(ColourPart::Bitmap, 90, 0, 90));
+    const bool shapes = Write(folder, "shapes.wmf", MakeShapesPlaceableMetafile());
+    return ok && colours && shapes ? 0 : 1;
 }

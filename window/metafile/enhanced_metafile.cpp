@@ -14,6 +14,7 @@
 #include <uemf.h>
 #include <uemf_safe.h>
 
+#include "c_numbers.h"
 #include "metafile_bytes.h"
 #include "svg_drawing.h"
 
@@ -179,8 +180,12 @@ QImage DecodeEnhanced(const Bytes &bytes) {
     options.imgHeight = double(bounds.bottom - bounds.top);
     char *svgText = nullptr;
     size_t svgLength = 0;
-    const int converted = emf2svg(records.data(), static_cast<size_t>(records.size()), &svgText,
-                                  &svgLength, &options);
+    int converted = 0;
+    {
+        const CNumbersInThisThread numbers;
+        converted = emf2svg(records.data(), static_cast<size_t>(records.size()), &svgText,
+                            &svgLength, &options);
+    }
     const std::unique_ptr<char, decltype(&std::free)> owner(svgText, &std::free);
     if (converted == 0 || svgText == nullptr)
         Reject();

@@ -18,6 +18,10 @@ constexpr int kPixelsPerInch = 96;
 // bounds what the converters allocate and what drawing costs.
 constexpr int kMaxSide = 4096;
 
+// Text larger than this (in pixels) is no icon's and is refused: the
+// libraries that draw it misbehave far beyond it.
+constexpr double kMaxFontPixels = 4.0 * kMaxSide;
+
 [[noreturn]] inline void Reject() {
     throw MetafileError();
 }

@@ -6,16 +6,12 @@
 #include <memory>
 
 #include <QByteArray>
-#include <QRectF>
-#include <QRegularExpression>
 #include <QSizeF>
-#include <QString>
 
 #include <libwmf/api.h>
-#include <libwmf/svg.h>
 
 #include "metafile_bytes.h"
-#include "svg_drawing.h"
+#include "painter_device.h"
 
 namespace metafile {
 namespace {
@@ -153,28 +149,6 @@ QByteArray CheckWindowsRecords(const Bytes &bytes) {
     return metafile;
 }
 
-// Mends the faults of libwmf's SVG output (0.2.12) that would show on
-// icons:
-// - the root declares no namespaces, not even the xlink prefix that its
-//   images use, and librsvg's XML parser refuses such a document;
-// - a shape drawn with the background mode TRANSPARENT gets half-opaque
-//   fill, although in GDI that mode only concerns hatches, dashes and text;
-// - a polyline gets no fill property, so SVG's default black fills it: a
-//   default of "none" on the root is inherited by it and by nothing else,
-//   since every filled shape names its fill;
-// - a bitmap's <image> is placed by x and y and then moved again by a
-//   transform that repeats them.
-QByteArray MendWmfSvg(QByteArray svg) {
-    svg.replace("fill-opacity:0.5;", "fill-opacity:1.0;");
-    svg.replace(
-        "<svg ",
-        "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
-        "fill=\"none\" ");
-    static const QRegularExpression imageTransform(
-        QStringLiteral("(<image [^>]*?)\\stransform=\"[^\"]*\""));
-    return QString::fromUtf8(svg).replace(imageTransform, QStringLiteral("\\1")).toUtf8();
-}
-
 struct WmfDeleter {
     void operator()(wmfAPI *api) const { wmf_api_destroy(api); }
 };
@@ -205,7 +179,7 @@ QImage DecodePlaceable(const Bytes &bytes) {
 
     // Errors and debug output off: libwmf would print them to stderr.
     wmfAPI_Options options{};
-    options.function = wmf_svg_function;
+    options.function = UsePainterDevice;
     const unsigned long flags =
         WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
     wmfAPI *created = nullptr;
@@ -223,38 +197,14 @@ QImage DecodePlaceable(const Bytes &bytes) {
         wmf_scan(api.get(), 0, &drawn) != wmf_E_None)
         Reject();
 
-    wmf_svg_t *device = WMF_SVG_GetData(api.get());
-    device->out = wmf_stream_create(api.get(), nullptr);
-    if (device->out == nullptr)
-        Reject();
-    char description[] = "icon";
-    device->Description = description;
     // libwmf puts the window origin at device (0, 0), in points. As when
     // Windows plays a placeable metafile into a picture, the window origin
     // is the picture's corner and the bounding box gives its extent.
     const double pointsPerUnit = kPointsPerInch / double(inch);
-    device->bbox.TL = {0.0F, 0.0F};
-    device->bbox.BR = {float((right - left) * pointsPerUnit),
-                       float((bottom - top) * pointsPerUnit)};
-    device->width = static_cast<unsigned>(width);
-    device->height = static_cast<unsigned>(height);
-    // Pictures inside the metafile go into the SVG, never into files.
-    device->flags |= WMF_SVG_INLINE_IMAGES;
-    device->image.context = nullptr;
-    device->image.name = nullptr;
-    const wmf_error_t played = wmf_play(api.get(), 0, &drawn);
-
-    char *svgText = nullptr;
-    unsigned long svgLength = 0;
-    wmf_stream_destroy(api.get(), device->out, &svgText, &svgLength);
-    device->out = nullptr;
-    // The text belongs to the API's memory and goes with it; wmf_free() is
-    // not called since libUEMF exports a function of the same name.
-    QByteArray svg(svgText, static_cast<qsizetype>(svgLength));
-    if (played != wmf_E_None || svg.isEmpty())
+    const QSizeF pixelsPerPoint(width / (double(right - left) * pointsPerUnit),
+                                height / (double(bottom - top) * pointsPerUnit));
+    if (!PlayOnImage(api.get(), &drawn, image, pixelsPerPoint))
         Reject();
-
-    RenderSvg(MendWmfSvg(svg), QSizeF(width, height), image, QRectF(0, 0, width, height));
     return image;
 }
 

@@ -17,16 +17,15 @@
 namespace metafile {
 namespace {
 
-constexpr double kMaxFontPixels = 4.0 * kMaxSide;
 constexpr double kMaxFontTimesSquaredScale = 40000.0;
 
 // Text this large is no icon's, and librsvg (2.54) aborts the program on
 // text beyond Pango's size range (a fuzzer finding). librsvg hands Pango the
 // font size times the square of the drawing scale (0.75 f s^2 points, a
 // quirk of its text layout), where FreeType gives up from about 48000 on.
-// Sizes are checked in both converters' spellings, font-size="12.0000" and
-// font-size:12.000000, with the largest scale of any matrix() transform in
-// the document (both converters write at most one around a piece of text).
+// Sizes are checked in both spellings, font-size="12.0000" (libemf2svg's)
+// and font-size:12.000000, with the largest scale of any matrix() transform
+// in the document (at most one is written around a piece of text).
 void CheckFontSizes(const QByteArray &svg, double pixelsPerUnit) {
     const QString text = QString::fromUtf8(svg);
     const auto number = [](const QString &digits) {

@@ -1,0 +1,525 @@
+#include "painter_device.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QByteArray>
+#include <QColor>
+#include <QFont>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+#include <QPolygonF>
+#include <QRectF>
+#include <QString>
+#include <QStringDecoder>
+#include <QTransform>
+#include <QtMath>
+
+#include <libwmf/api.h>
+#include <libwmf/defs.h>
+#include <libwmf/ipa.h>
+#include <libwmf/macro.h>
+
+#include "metafile_bytes.h"
+
+namespace metafile {
+namespace {
+
+// Character sets of a LOGFONT that decide how text bytes are read.
+constexpr unsigned kSymbolCharset = 2;
+constexpr unsigned kRussianCharset = 204;
+
+// What one play draws on, reached from libwmf's callbacks through the
+// API's device data. A callback that fails marks it and stops libwmf; none
+// lets an exception cross libwmf's C frames. Device units are mapped to
+// pixels and everything is drawn in pixels, so that pens and patterns need
+// no scaling of their own.
+struct Painting {
+    QPainter painter;
+    QTransform toPixels;
+    double pixelsPerUnit = 1.0; // the mean of both axes, for pens
+    bool failed = false;
+};
+
+template <typename Draw> void Guarded(wmfAPI *api, Draw &&draw) {
+    auto *painting = static_cast<Painting *>(api->device_data);
+    if (painting == nullptr || painting->failed)
+        return;
+    try {
+        draw(*painting);
+    } catch (...) {
+        painting->failed = true;
+    }
+    if (painting->failed)
+        api->err = wmf_E_DeviceError;
+}
+
+QColor Colour(const wmfRGB &rgb) {
+    return QColor(rgb.r, rgb.g, rgb.b);
+}
+
+QPointF Point(const wmfD_Coord &coord) {
+    return QPointF(coord.x, coord.y);
+}
+
+QRectF Rect(const wmfD_Coord &topLeft, const wmfD_Coord &bottomRight) {
+    return QRectF(Point(topLeft), Point(bottomRight)).normalized();
+}
+
+// The part of a bitmap that a record draws, as an opaque image the right
+// way up. libwmf counts rows from the bottom, as a DIB stores them.
+QImage BitmapImage(wmfAPI *api, wmfBMP bitmap, unsigned x, unsigned y, unsigned width,
+                   unsigned height) {
+    QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
+    if (image.isNull())
+        throw MetafileError();
+    for (unsigned row = 0; row < height; ++row) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(static_cast<int>(height - 1 - row)));
+        for (unsigned column = 0; column < width; ++column) {
+            wmfRGB rgb{};
+            wmf_ipa_bmp_color(api, &bitmap, &rgb, x + column, y + row);
+            line[column] = qRgb(rgb.r, rgb.g, rgb.b);
+        }
+    }
+    return image;
+}
+
+// GDI draws a pen thinner than a pixel one pixel wide.
+QPen Pen(const Painting &painting, wmfPen *pen) {
+    if (WMF_PEN_STYLE(pen) == PS_NULL)
+        return QPen(Qt::NoPen);
+    QPen result(Colour(*WMF_PEN_COLOR(pen)));
+    const double width = (WMF_PEN_WIDTH(pen) + WMF_PEN_HEIGHT(pen)) / 2;
+    // A pen wider than twice the largest picture covers all of it.
+    const double pixels = width * painting.pixelsPerUnit;
+    result.setWidthF(pixels >= 1.0 ? std::min(pixels, 2.0 * kMaxSide) : 1.0);
+    switch (WMF_PEN_STYLE(pen)) {
+    case PS_DASH:
+        result.setStyle(Qt::DashLine);
+        break;
+    case PS_DOT:
+    case PS_ALTERNATE:
+        result.setStyle(Qt::DotLine);
+        break;
+    case PS_DASHDOT:
+        result.setStyle(Qt::DashDotLine);
+        break;
+    case PS_DASHDOTDOT:
+        result.setStyle(Qt::DashDotDotLine);
+        break;
+    default:
+        break;
+    }
+    switch (WMF_PEN_ENDCAP(pen)) {
+    case PS_ENDCAP_SQUARE:
+        result.setCapStyle(Qt::SquareCap);
+        break;
+    case PS_ENDCAP_FLAT:
+        result.setCapStyle(Qt::FlatCap);
+        break;
+    default:
+        result.setCapStyle(Qt::RoundCap);
+        break;
+    }
+    switch (WMF_PEN_JOIN(pen)) {
+    case PS_JOIN_BEVEL:
+        result.setJoinStyle(Qt::BevelJoin);
+        break;
+    case PS_JOIN_MITER:
+        result.setJoinStyle(Qt::MiterJoin);
+        break;
+    default:
+        result.setJoinStyle(Qt::RoundJoin);
+        break;
+    }
+    return result;
+}
+
+Qt::BrushStyle HatchStyle(unsigned hatch) {
+    switch (hatch) {
+    case HS_HORIZONTAL:
+        return Qt::HorPattern;
+    case HS_VERTICAL:
+        return Qt::VerPattern;
+    case HS_FDIAGONAL:
+        return Qt::FDiagPattern;
+    case HS_BDIAGONAL:
+        return Qt::BDiagPattern;
+    case HS_CROSS:
+        return Qt::CrossPattern;
+    default:
+        return Qt::DiagCrossPattern;
+    }
+}
+
+// Fills the area (in device units) with the brush of the device context.
+// Patterns keep their own pixels whatever the scale, as on a screen; a
+// hatch lies over the background colour when the background mode is OPAQUE.
+void Fill(wmfAPI *api, Painting &painting, wmfDC *dc, const QPainterPath &shape) {
+    const QPainterPath area = painting.toPixels.map(shape);
+    wmfBrush *brush = WMF_DC_BRUSH(dc);
+    const QColor colour = Colour(*WMF_BRUSH_COLOR(brush));
+    switch (WMF_BRUSH_STYLE(brush)) {
+    case BS_NULL:
+        return;
+    case BS_HATCHED: {
+        if (WMF_DC_OPAQUE(dc))
+            painting.painter.fillPath(area, Colour(*WMF_DC_BACKGROUND(dc)));
+        painting.painter.fillPath(area, QBrush(colour, HatchStyle(WMF_BRUSH_HATCH(brush))));
+        return;
+    }
+    case BS_PATTERN:
+    case BS_DIBPATTERN:
+    case BS_DIBPATTERNPT: {
+        wmfBMP *bitmap = WMF_BRUSH_BITMAP(brush);
+        if (bitmap->data != nullptr && bitmap->width > 0 && bitmap->height > 0) {
+            painting.painter.fillPath(
+                area, QBrush(BitmapImage(api, *bitmap, 0, 0, bitmap->width, bitmap->height)));
+            return;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    painting.painter.fillPath(area, colour);
+}
+
+void Stroke(Painting &painting, wmfDC *dc, const QPainterPath &outline) {
+    const QPen pen = Pen(painting, WMF_DC_PEN(dc));
+    if (pen.style() != Qt::NoPen)
+        painting.painter.strokePath(painting.toPixels.map(outline), pen);
+}
+
+void FillAndStroke(wmfAPI *api, Painting &painting, wmfDC *dc, QPainterPath shape) {
+    shape.setFillRule(WMF_DC_POLYFILL(dc) == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+    Fill(api, painting, dc, shape);
+    Stroke(painting, dc, shape);
+}
+
+QPolygonF Polygon(const wmfD_Coord *points, unsigned count) {
+    QPolygonF polygon;
+    polygon.reserve(static_cast<qsizetype>(count));
+    for (unsigned i = 0; i < count; ++i)
+        polygon.append(Point(points[i]));
+    return polygon;
+}
+
+// The angle, in Qt's degrees, at which the ray from the ellipse's centre
+// through `point` (given from the centre) meets the ellipse, as GDI takes
+// the ends of an arc.
+double ArcAngle(const QRectF &ellipse, const wmfD_Coord &point) {
+    const double rx = ellipse.width() / 2;
+    const double ry = ellipse.height() / 2;
+    if (!(rx > 0) || !(ry > 0))
+        return 0;
+    return qRadiansToDegrees(std::atan2(-point.y / ry, point.x / rx));
+}
+
+enum class ArcShape { Open, Chord, Pie };
+
+// GDI draws arcs counter-clockwise from the record's first radial point to
+// its second; equal ends make the whole ellipse. libwmf hands the first as
+// `end` and the second as `start`.
+void DrawArc(wmfAPI *api, wmfDrawArc_t *arc, ArcShape shape) {
+    Guarded(api, [&](Painting &painting) {
+        const QRectF ellipse = Rect(arc->TL, arc->BR);
+        const double start = ArcAngle(ellipse, arc->end);
+        double span = ArcAngle(ellipse, arc->start) - start;
+        while (span <= 0)
+            span += 360;
+        QPainterPath path;
+        if (shape == ArcShape::Pie)
+            path.moveTo(ellipse.center());
+        else
+            path.arcMoveTo(ellipse, start);
+        path.arcTo(ellipse, start, span);
+        if (shape == ArcShape::Open) {
+            Stroke(painting, arc->dc, path);
+            return;
+        }
+        path.closeSubpath();
+        FillAndStroke(api, painting, arc->dc, path);
+    });
+}
+
+void DeviceNothing(wmfAPI *) {}
+
+void DrawPixel(wmfAPI *api, wmfDrawPixel_t *pixel) {
+    Guarded(api, [&](Painting &painting) {
+        painting.painter.fillRect(
+            painting.toPixels.mapRect(
+                QRectF(Point(pixel->pt), QSizeF(pixel->pixel_width, pixel->pixel_height))),
+            Colour(pixel->color));
+    });
+}
+
+void DrawPie(wmfAPI *api, wmfDrawArc_t *arc) {
+    DrawArc(api, arc, ArcShape::Pie);
+}
+
+void DrawChord(wmfAPI *api, wmfDrawArc_t *arc) {
+    DrawArc(api, arc, ArcShape::Chord);
+}
+
+void DrawOpenArc(wmfAPI *api, wmfDrawArc_t *arc) {
+    DrawArc(api, arc, ArcShape::Open);
+}
+
+void DrawEllipse(wmfAPI *api, wmfDrawArc_t *arc) {
+    Guarded(api, [&](Painting &painting) {
+        QPainterPath path;
+        path.addEllipse(Rect(arc->TL, arc->BR));
+        FillAndStroke(api, painting, arc->dc, path);
+    });
+}
+
+void DrawLine(wmfAPI *api, wmfDrawLine_t *line) {
+    Guarded(api, [&](Painting &painting) {
+        QPainterPath path(Point(line->from));
+        path.lineTo(Point(line->to));
+        Stroke(painting, line->dc, path);
+    });
+}
+
+void DrawPolyline(wmfAPI *api, wmfPolyLine_t *line) {
+    Guarded(api, [&](Painting &painting) {
+        if (line->count < 2)
+            return;
+        QPainterPath path;
+        path.addPolygon(Polygon(line->pt, line->count));
+        Stroke(painting, line->dc, path);
+    });
+}
+
+void DrawPolygon(wmfAPI *api, wmfPolyLine_t *polygon) {
+    Guarded(api, [&](Painting &painting) {
+        if (polygon->count < 2)
+            return;
+        QPainterPath path;
+        path.addPolygon(Polygon(polygon->pt, polygon->count));
+        path.closeSubpath();
+        FillAndStroke(api, painting, polygon->dc, path);
+    });
+}
+
+void DrawPolyPolygon(wmfAPI *api, wmfPolyPoly_t *polygons) {
+    Guarded(api, [&](Painting &painting) {
+        QPainterPath path;
+        for (unsigned i = 0; i < polygons->npoly; ++i) {
+            if (polygons->pt[i] == nullptr || polygons->count[i] < 2)
+                continue;
+            path.addPolygon(Polygon(polygons->pt[i], polygons->count[i]));
+            path.closeSubpath();
+        }
+        FillAndStroke(api, painting, polygons->dc, path);
+    });
+}
+
+void DrawRectangle(wmfAPI *api, wmfDrawRectangle_t *rectangle) {
+    Guarded(api, [&](Painting &painting) {
+        QPainterPath path;
+        const QRectF box = Rect(rectangle->TL, rectangle->BR);
+        if (rectangle->width > 0 && rectangle->height > 0)
+            path.addRoundedRect(box, rectangle->width / 2, rectangle->height / 2);
+        else
+            path.addRect(box);
+        FillAndStroke(api, painting, rectangle->dc, path);
+    });
+}
+
+// A pattern block transfer: only the operations that paint a fixed result
+// draw on an icon; those that combine with what lies below have nothing to
+// combine with on a transparent picture and are left out.
+void DrawRasterOperation(wmfAPI *api, wmfROP_Draw_t *operation) {
+    Guarded(api, [&](Painting &painting) {
+        QPainterPath path;
+        path.addRect(Rect(operation->TL, operation->BR));
+        switch (operation->ROP) {
+        case PATCOPY:
+            Fill(api, painting, operation->dc, path);
+            break;
+        case BLACKNESS:
+            painting.painter.fillPath(painting.toPixels.map(path), QColor(Qt::black));
+            break;
+        case WHITENESS:
+            painting.painter.fillPath(painting.toPixels.map(path), QColor(Qt::white));
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+// Pixels stay pixels: a stretched bitmap repeats them, as GDI's default
+// stretch mode for colour bitmaps does, so its colours stay exact.
+void DrawBitmap(wmfAPI *api, wmfBMP_Draw_t *draw) {
+    Guarded(api, [&](Painting &painting) {
+        if (draw->bmp.data == nullptr || draw->crop.w == 0 || draw->crop.h == 0)
+            return;
+        const QImage image =
+            BitmapImage(api, draw->bmp, draw->crop.x, draw->crop.y, draw->crop.w, draw->crop.h);
+        const QRectF target(Point(draw->pt), QSizeF(draw->crop.w * draw->pixel_width,
+                                                    draw->crop.h * draw->pixel_height));
+        painting.painter.save();
+        painting.painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painting.painter.drawImage(painting.toPixels.mapRect(target), image);
+        painting.painter.restore();
+    });
+}
+
+// libwmf's own reader: the bitmap checks before it sees a byte were made
+// for it.
+void ReadBitmap(wmfAPI *api, wmfBMP_Read_t *read) {
+    wmf_ipa_bmp_read(api, read);
+}
+
+void FreeBitmap(wmfAPI *api, wmfBMP *bitmap) {
+    wmf_ipa_bmp_free(api, bitmap);
+}
+
+QString FromCharset(const char *bytes, unsigned charset) {
+    const QByteArray text(bytes);
+    if (charset == kSymbolCharset)
+        return QString::fromLatin1(text);
+    QStringDecoder decoder(charset == kRussianCharset ? "windows-1251" : "windows-1252");
+    if (!decoder.isValid())
+        return QString::fromLatin1(text);
+    return decoder.decode(text);
+}
+
+// Text at its base line's start, turned by the font's escapement. libwmf
+// has already placed it for the text alignment.
+void DrawText(wmfAPI *api, wmfDrawText_t *text) {
+    Guarded(api, [&](Painting &painting) {
+        wmfFont *source = WMF_DC_FONT(text->dc);
+        if (source == nullptr || text->str == nullptr)
+            return;
+        const double pixelSize = text->font_height * painting.toPixels.m22();
+        if (!(pixelSize <= kMaxFontPixels)) {
+            painting.failed = true;
+            return;
+        }
+        QPainter &painter = painting.painter;
+        painter.save();
+        const QRectF box = painting.toPixels.mapRect(Rect(text->TL, text->BR));
+        if ((text->flags & ETO_OPAQUE) != 0 && !box.isEmpty())
+            painter.fillRect(box, Colour(*WMF_DC_BACKGROUND(text->dc)));
+        if ((text->flags & ETO_CLIPPED) != 0)
+            painter.setClipRect(box, Qt::IntersectClip);
+
+        const unsigned charset = WMF_FONT_CHARSET(source);
+        QFont font(WMF_FONT_NAME(source) ? FromCharset(WMF_FONT_NAME(source), charset) : QString());
+        font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixelSize))));
+        if (WMF_FONT_WEIGHT(source) != 0)
+            font.setWeight(QFont::Weight(std::clamp<int>(WMF_FONT_WEIGHT(source), 1, 1000)));
+        font.setItalic(WMF_FONT_ITALIC(source) != 0);
+        font.setUnderline(WMF_TEXT_UNDERLINE(source) != 0);
+        font.setStrikeOut(WMF_TEXT_STRIKEOUT(source) != 0);
+
+        painter.translate(painting.toPixels.map(Point(text->pt)));
+        painter.rotate(-WMF_FONT_ESCAPEMENT(source) / 10.0);
+        painter.setFont(font);
+        painter.setPen(Colour(*WMF_DC_TEXTCOLOR(text->dc)));
+        painter.drawText(QPointF(0, 0), FromCharset(text->str, charset));
+        painter.restore();
+    });
+}
+
+void UserDataNothing(wmfAPI *, wmfUserData_t *) {}
+
+void PaintRegion(wmfAPI *api, wmfPolyRectangle_t *region) {
+    Guarded(api, [&](Painting &painting) {
+        QPainterPath path;
+        for (unsigned i = 0; i < region->count; ++i)
+            path.addRect(Rect(region->TL[i], region->BR[i]));
+        Fill(api, painting, region->dc, path);
+    });
+}
+
+// A frame of the given thickness inside each rectangle of the region.
+void FrameRegion(wmfAPI *api, wmfPolyRectangle_t *region) {
+    Guarded(api, [&](Painting &painting) {
+        QPainterPath path;
+        path.setFillRule(Qt::OddEvenFill);
+        for (unsigned i = 0; i < region->count; ++i) {
+            const QRectF outer = Rect(region->TL[i], region->BR[i]);
+            path.addRect(outer);
+            const QRectF inner =
+                outer.adjusted(region->width, region->height, -region->width, -region->height);
+            if (inner.isValid())
+                path.addRect(inner);
+        }
+        Fill(api, painting, region->dc, path);
+    });
+}
+
+// No rectangles: no clipping.
+void ClipToRegion(wmfAPI *api, wmfPolyRectangle_t *region) {
+    Guarded(api, [&](Painting &painting) {
+        if (region->count == 0) {
+            painting.painter.setClipping(false);
+            return;
+        }
+        QPainterPath path;
+        for (unsigned i = 0; i < region->count; ++i)
+            path.addRect(Rect(region->TL[i], region->BR[i]));
+        painting.painter.setClipPath(painting.toPixels.map(path), Qt::ReplaceClip);
+    });
+}
+
+// Flood fills read back what was drawn, which GDI does on the screen; on a
+// transparent icon they have no edge to stop at, and are left out.
+void FloodNothing(wmfAPI *, wmfFlood_t *) {}
+
+} // namespace
+
+void UsePainterDevice(wmfAPI *api) {
+    auto *functions = static_cast<wmfFunctionReference *>(api->function_reference);
+    functions->device_open = DeviceNothing;
+    functions->device_close = DeviceNothing;
+    functions->device_begin = DeviceNothing;
+    functions->device_end = DeviceNothing;
+    functions->flood_interior = FloodNothing;
+    functions->flood_exterior = FloodNothing;
+    functions->draw_pixel = DrawPixel;
+    functions->draw_pie = DrawPie;
+    functions->draw_chord = DrawChord;
+    functions->draw_arc = DrawOpenArc;
+    functions->draw_ellipse = DrawEllipse;
+    functions->draw_line = DrawLine;
+    functions->poly_line = DrawPolyline;
+    functions->draw_polygon = DrawPolygon;
+    functions->draw_polypolygon = DrawPolyPolygon;
+    functions->draw_rectangle = DrawRectangle;
+    functions->rop_draw = DrawRasterOperation;
+    functions->bmp_draw = DrawBitmap;
+    functions->bmp_read = ReadBitmap;
+    functions->bmp_free = FreeBitmap;
+    functions->draw_text = DrawText;
+    functions->udata_init = UserDataNothing;
+    functions->udata_copy = UserDataNothing;
+    functions->udata_set = UserDataNothing;
+    functions->udata_free = UserDataNothing;
+    functions->region_frame = FrameRegion;
+    functions->region_paint = PaintRegion;
+    functions->region_clip = ClipToRegion;
+    api->device_data = nullptr;
+}
+
+bool PlayOnImage(wmfAPI *api, wmfD_Rect *bounds, QImage &image, QSizeF pixelsPerUnit) {
+    Painting painting;
+    if (!painting.painter.begin(&image))
+        return false;
+    painting.toPixels = QTransform::fromScale(pixelsPerUnit.width(), pixelsPerUnit.height());
+    painting.pixelsPerUnit = (pixelsPerUnit.width() + pixelsPerUnit.height()) / 2;
+    painting.painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    api->device_data = &painting;
+    const wmf_error_t played = wmf_play(api, 0, bounds);
+    api->device_data = nullptr;
+    painting.painter.end();
+    return played == wmf_E_None && !painting.failed;
+}
+
+} // namespace metafile
