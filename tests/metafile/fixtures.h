@@ -40,3 +40,7 @@ QByteArray MakePlaceableMetafile(const FixtureShape &shape = {}, int unitsPerInc
 // seed the fuzzer and check that each part reaches the picture.
 QByteArray MakeDetailedEnhancedMetafile();
 QByteArray MakeDetailedPlaceableMetafile();
+
+// Sets the placeable header's checksum (the XOR of its first ten
+// little-endian words) to what its other fields call for.
+void UpdatePlaceableChecksum(QByteArray &bytes);
