@@ -475,7 +475,8 @@ TEST(MetafileFindings, EachGivesItsOutcome) {
         const QByteArray bytes = file.readAll();
         try {
             const QImage image = DecodeMetafile(bytes);
-            EXPECT_EQ(image.size(), size) << "decoded";
+            EXPECT_EQ(image.size(), size)
+                << "decoded to " << image.width() << " x " << image.height();
         } catch (const MetafileError &error) {
             EXPECT_FALSE(size.isValid()) << "refused";
             EXPECT_STREQ(error.what(), "Metafile is not valid");
