@@ -1,5 +1,6 @@
 #include "metafile.h"
 
+#include <clocale>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -313,6 +314,29 @@ TEST(MetafileDetailed, EveryPartReachesThePicture) {
 TEST(MetafileDetailed, BitmapWithinItsRecordLoads) {
     EXPECT_EQ(DecodeMetafile(WithBitmapField(20, 0)).size(), QSize(48, 24));
     EXPECT_EQ(DecodeMetafile(WithBitmapField(20, 16)).size(), QSize(48, 24));
+}
+
+// The converters print the drawing's numbers for the renderer to read back.
+// Under a locale whose decimal separator is a comma, as ru_RU.UTF-8 has and
+// most users run, each picture must come out as under C.
+TEST(MetafileLocale, CommaDecimalSeparatorDrawsTheSame) {
+    struct Locale {
+        const std::string previous = std::setlocale(LC_ALL, nullptr);
+        ~Locale() { std::setlocale(LC_ALL, previous.c_str()); }
+    } restore;
+    const struct {
+        const char *name;
+        QByteArray (*make)();
+    } makers[] = {{"enhanced", MakeDetailedEnhancedMetafile},
+                  {"placeable", MakeDetailedPlaceableMetafile}};
+    for (const auto &maker : makers) {
+        SCOPED_TRACE(maker.name);
+        ASSERT_NE(std::setlocale(LC_ALL, "C.UTF-8"), nullptr);
+        const QImage underC = DecodeMetafile(maker.make());
+        ASSERT_NE(std::setlocale(LC_ALL, "ru_RU.UTF-8"), nullptr)
+            << "tools/install-deps.sh makes this locale";
+        EXPECT_TRUE(DecodeMetafile(maker.make()) == underC);
+    }
 }
 
 // ---- Files that are refused ----
