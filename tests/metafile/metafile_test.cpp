@@ -469,7 +469,7 @@ INSTANTIATE_TEST_SUITE_P(
                [] {
                    QByteArray bytes = MakeDetailedPlaceableMetafile();
                    const qsizetype record =
-                       FindWindowsRecord(bytes, 0x02FB); // META_CREATEFONTINDIRECT
+                       FindWindowsRecord(bytes, 0x02FB);      // META_CREATEFONTINDIRECT
                    Put16(bytes, record + 6, quint16(-32000)); // height
                    return bytes;
                }},
