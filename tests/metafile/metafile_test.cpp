@@ -281,17 +281,18 @@ TEST(MetafileEmpty, EnhancedWithoutDrawingIsTransparentFrame) {
     EXPECT_EQ(image.pixelColor(24, 12), kTransparent);
 }
 
+const struct {
+    const char *name;
+    QByteArray (*make)();
+} kDetailedMakers[] = {{"enhanced", MakeDetailedEnhancedMetafile},
+                       {"placeable", MakeDetailedPlaceableMetafile}};
+
 // The detailed fixtures draw, in a 48 by 24 picture: a blue ellipse at the
 // top left, a blue triangle at the top right, "Ab" in black after the
 // ellipse and a 2 by 2 bitmap (red and green below, blue and cyan above)
 // stretched over the 8 by 8 pixels of the bottom right corner.
 TEST(MetafileDetailed, EveryPartReachesThePicture) {
-    const struct {
-        const char *name;
-        QByteArray (*make)();
-    } makers[] = {{"enhanced", MakeDetailedEnhancedMetafile},
-                  {"placeable", MakeDetailedPlaceableMetafile}};
-    for (const auto &maker : makers) {
+    for (const auto &maker : kDetailedMakers) {
         SCOPED_TRACE(maker.name);
         const QImage image = DecodeMetafile(maker.make());
         ASSERT_EQ(image.size(), QSize(48, 24));
@@ -324,12 +325,7 @@ TEST(MetafileLocale, CommaDecimalSeparatorDrawsTheSame) {
         const std::string previous = std::setlocale(LC_ALL, nullptr);
         ~Locale() { std::setlocale(LC_ALL, previous.c_str()); }
     } restore;
-    const struct {
-        const char *name;
-        QByteArray (*make)();
-    } makers[] = {{"enhanced", MakeDetailedEnhancedMetafile},
-                  {"placeable", MakeDetailedPlaceableMetafile}};
-    for (const auto &maker : makers) {
+    for (const auto &maker : kDetailedMakers) {
         SCOPED_TRACE(maker.name);
         ASSERT_NE(std::setlocale(LC_ALL, "C.UTF-8"), nullptr);
         const QImage underC = DecodeMetafile(maker.make());
