@@ -11,6 +11,7 @@
 //   bench_window --write-mod DIR    only writes the largest mod into DIR
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +26,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,6 +39,7 @@
 #include <QTimer>
 
 #include "main_window.h"
+#include "test_files.h"
 
 extern char **environ;
 
@@ -71,12 +74,6 @@ long PeakKilobytes()
         if (line.rfind("VmHWM:", 0) == 0)
             return std::stol(line.substr(6));
     return 0;
-}
-
-void WriteFile(const fs::path &path, const std::string &bytes)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
 }
 
 void WriteLargestMod(const fs::path &root)
@@ -265,27 +262,47 @@ Run RunChild(const std::string &self, const fs::path &folder, bool measure)
     return run;
 }
 
-// An X server for the children when there is none.
+// An X server for the children when there is none. It ends with this
+// program, however this program ends.
 pid_t StartXvfb()
 {
     int fds[2];
     if (pipe(fds) != 0)
         return 0;
+    const pid_t parent = getpid();
     const pid_t server = fork();
     if (server == 0) {
         close(fds[0]);
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent)
+            _exit(127);
         const std::string fd = std::to_string(fds[1]);
+        // -noreset: each child's exit would otherwise reset the server and
+        // add its reset to the next child's start.
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-               static_cast<char *>(nullptr));
+               "-noreset", static_cast<char *>(nullptr));
         _exit(127);
     }
     close(fds[1]);
-    char number[32] = {};
-    const ssize_t got = read(fds[0], number, sizeof number - 1);
+    // Xvfb writes the number and its newline apart: read up to the newline.
+    std::string number;
+    char buffer[32];
+    while (number.find('\n') == std::string::npos) {
+        const ssize_t got = read(fds[0], buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        number.append(buffer, size_t(got));
+    }
     close(fds[0]);
-    if (got <= 0)
+    const size_t end = number.find('\n');
+    if (end == std::string::npos || end == 0) {
+        kill(server, SIGTERM);
+        waitpid(server, nullptr, 0);
         return 0;
-    setenv("DISPLAY", (":" + std::string(number, size_t(got) - (number[got - 1] == '\n'))).c_str(), 1);
+    }
+    setenv("DISPLAY", (":" + number.substr(0, end)).c_str(), 1);
     return server;
 }
 

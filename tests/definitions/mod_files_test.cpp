@@ -2,19 +2,19 @@
 #include "errors.h"
 #include "mod_files.h"
 #include "mod_folder.h"
+#include "test_files.h"
 #include "windows_names.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <set>
 
 #include <iconv.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -146,31 +146,12 @@ TEST(DefinitionFileScan, UnreadableFileIsFileAccessDenied)
     chmod((mod.Root() / "sys").c_str(), 0755);
     chmod((mod.Root() / "sys/items.inf").c_str(), 0);
 
-    int channel[2];
-    ASSERT_EQ(pipe(channel), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(channel[0]);
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
-            _exit(2);
-        std::string message = "no error";
-        try {
-            ReadItemFiles();
-        } catch (const std::exception &error) {
-            message = error.what();
-        }
-        (void)!write(channel[1], message.data(), message.size());
-        _exit(0);
-    }
-    close(channel[1]);
-    char buffer[256] = {};
-    const ssize_t got = read(channel[0], buffer, sizeof buffer - 1);
-    close(channel[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_EQ(std::string(buffer, got > 0 ? size_t(got) : 0), "File access denied");
+    const std::optional<std::string> message = RunUnprivileged([] {
+        ReadItemFiles();
+        return std::string("no error");
+    });
+    ASSERT_TRUE(message.has_value()) << "the child process failed";
+    EXPECT_EQ(*message, "File access denied");
 }
 
 TEST(InputOutputErrorMessage, CauseChoosesTheText)

@@ -4,6 +4,9 @@
 #include <string>
 #include <string_view>
 
+// ReadBoth and DumpTables, which tests of a mod folder use with it.
+#include "tables_dump.h"
+
 // A mod folder made for one test in a fresh temporary folder, which is the
 // working directory while the object lives, as the program expects.
 class ModFolder {
@@ -27,11 +30,3 @@ private:
     std::filesystem::path root;
     std::filesystem::path previous;
 };
-
-// Runs the item and then the combination reader in the working directory as
-// the program's start-up does, stopping at the first error; returns its
-// message, or "" when both finished.
-std::string ReadBoth();
-
-// Every row of the tables that any reader wrote, as text, for golden dumps.
-std::string DumpTables();

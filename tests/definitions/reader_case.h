@@ -9,6 +9,7 @@
 
 #include "definitions.h"
 #include "mod_folder.h"
+#include "tables_dump.h"
 
 // One mod folder and what reading it must leave behind: the tables' dump
 // (see DumpTables) and the message of the error that stopped reading, if any.

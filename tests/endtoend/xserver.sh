@@ -1,17 +1,63 @@
 # Sourced by the end-to-end scripts: a work folder and an X server of their
-# own, both gone when the script ends, and the ways a user reaches the
-# program's window. Sets `work` and DISPLAY; `app` is the program's process,
-# killed at the end if still there.
+# own, both gone when the script ends however it ends, and the ways a user
+# reaches the program's window. Sets `work` and DISPLAY; `app` is the
+# program's process, killed at the end if still there.
+
+# What the caller's desktop set must not change what the tests see: its
+# scale factor, style, platform theme and whatever else it tells Qt.
+clear_desktop_settings() {
+    local variable
+    for variable in $(compgen -e | grep '^QT_'); do
+        unset "$variable"
+    done
+    unset XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID GTK_THEME
+}
+clear_desktop_settings
 
 work=$(mktemp -d)
 xvfb=""
 app=""
 end_of_script() {
     [ -n "$app" ] && kill -9 "$app" 2>/dev/null || true
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+    if [ -n "$xvfb" ]; then
+        kill "$xvfb" 2>/dev/null || true
+        wait "$xvfb" 2>/dev/null || true
+    fi
     rm -rf "$work"
 }
 trap end_of_script EXIT
+# A signal ends the script through its EXIT trap.
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# When process $1 started, in clock ticks since boot: a process id with
+# this start time is still the same process.
+started_at() {
+    local stat
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 0
+    # Fields after the parenthesised name; the start time is the 22nd field.
+    set -- ${stat##*) }
+    echo "${20}"
+}
+
+# A script killed outright (as a test's timeout may do) runs no trap: a
+# watchdog of its own session outlives it, then ends the X server, which
+# ends every program on it, and removes the work folder.
+start_watchdog() {
+    export -f started_at
+    setsid -f bash -c '
+        script=$1 script_start=$2 server=$3 server_start=$4 work=$5
+        while [ "$(started_at "$script")" = "$script_start" ]; do sleep 1; done
+        if [ "$(started_at "$server")" = "$server_start" ]; then
+            kill "$server" 2>/dev/null
+            sleep 2
+            [ "$(started_at "$server")" = "$server_start" ] && kill -9 "$server" 2>/dev/null
+        fi
+        rm -rf "$work"
+    ' watchdog "$$" "$(started_at $$)" "$xvfb" "$(started_at "$xvfb")" "$work" \
+        </dev/null >/dev/null 2>&1
+}
 
 main_caption='Kettrow Stranded II Ver 1.0'
 
@@ -22,11 +68,13 @@ start_xserver() {
     # leaves, and the next program started could find no display.
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -ac -noreset 3>"$work/display" 2>"$work/xvfb.log" &
     xvfb=$!
+    # The number is whole once its line has ended.
     for _ in $(seq 100); do
-        [ -s "$work/display" ] && break
+        [ "$(wc -l <"$work/display")" -ge 1 ] && break
         sleep 0.1
     done
-    [ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
+    [ "$(wc -l <"$work/display")" -ge 1 ] || { echo "Xvfb did not start" >&2; exit 1; }
+    start_watchdog
     export DISPLAY=":$(head -n1 "$work/display")"
     export QT_QPA_PLATFORM=xcb
 }

@@ -1,40 +1,24 @@
 #include "hostile_mods.h"
 
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <stdexcept>
+#include <utility>
 
-#include <fcntl.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
+
+#include "test_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-void Write(const fs::path &file, const std::string &bytes)
-{
-    fs::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out)
-        throw std::runtime_error("cannot write " + file.string());
-}
-
 // A file of `size` bytes that takes no room on disk: nothing in it was written.
 void WriteSparse(const fs::path &file, const std::string &head, uintmax_t size)
 {
-    Write(file, head);
+    WriteFile(file, head);
     fs::resize_file(file, size);
-}
-
-void PutLittleEndian(std::string &bytes, size_t at, uint32_t value, int width)
-{
-    for (int i = 0; i < width; ++i)
-        bytes[at + size_t(i)] = char((value >> (8 * i)) & 0xFF);
 }
 
 // An uncompressed 24-bit Windows bitmap whose header claims `width` x
@@ -69,30 +53,6 @@ std::string Bitmap(uint32_t width, uint32_t height, uint32_t rows, uint8_t red, 
 
 std::string Icon32() { return Bitmap(32, 32, 32, 200, 120, 40); }
 
-void MakeFifo(const fs::path &path)
-{
-    fs::create_directories(path.parent_path());
-    if (mkfifo(path.c_str(), 0644) != 0)
-        throw std::runtime_error("mkfifo " + path.string());
-}
-
-// A socket file stays behind its closed socket.
-void MakeSocket(const fs::path &path)
-{
-    fs::create_directories(path.parent_path());
-    const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const std::string text = path.string();
-    if (sock < 0 || text.size() >= sizeof address.sun_path)
-        throw std::runtime_error("socket " + text);
-    std::memcpy(address.sun_path, text.c_str(), text.size() + 1);
-    const bool bound = bind(sock, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
-    close(sock);
-    if (!bound)
-        throw std::runtime_error("bind " + text);
-}
-
 // The same bytes on every run, so a case never changes under the tests.
 std::string Garbage(size_t size, uint32_t seed)
 {
@@ -109,7 +69,7 @@ void Empty(const fs::path &folder) { fs::create_directories(folder); }
 
 void OneLineOf50Megabytes(const fs::path &folder)
 {
-    Write(folder / "sys/items.inf", "name=" + std::string(50u << 20, 'x'));
+    WriteFile(folder / "sys/items.inf", "name=" + std::string(50u << 20, 'x'));
 }
 
 void MillionShortLines(const fs::path &folder)
@@ -120,14 +80,14 @@ void MillionShortLines(const fs::path &folder)
         const std::string id = std::to_string(line % 2000 + 1);
         text += "id=" + id + "\r\nname=n" + id + "\r\n";
     }
-    Write(folder / "sys/items.inf", text);
+    WriteFile(folder / "sys/items.inf", text);
 }
 
 void BinaryGarbage(const fs::path &folder)
 {
     // Fixed seeds whose bytes happen to hold no line a reader takes.
-    Write(folder / "sys/items.inf", Garbage(1u << 20, 7));
-    Write(folder / "sys/combinations.inf", Garbage(1u << 20, 11));
+    WriteFile(folder / "sys/items.inf", Garbage(1u << 20, 7));
+    WriteFile(folder / "sys/combinations.inf", Garbage(1u << 20, 11));
 }
 
 void UndefinedWindows1251(const fs::path &folder)
@@ -137,7 +97,7 @@ void UndefinedWindows1251(const fs::path &folder)
         if (byte != '\n' && byte != '\r' && byte != 26)
             every += char(byte);
     // 0x98 is the one byte Windows-1251 leaves without a character.
-    Write(folder / "sys/items.inf", "id=1\r\nname=\x98\x98\x98\r\ninfo=" + every +
+    WriteFile(folder / "sys/items.inf", "id=1\r\nname=\x98\x98\x98\r\ninfo=" + every +
                                         "\r\nid=2\r\nname=" + every + "\r\n");
 }
 
@@ -146,42 +106,42 @@ void TwoThousandItemFiles(const fs::path &folder)
     for (int id = 1; id <= 2000; ++id) {
         char name[32];
         std::snprintf(name, sizeof name, "items%04d.inf", id);
-        Write(folder / "sys" / name, "id=" + std::to_string(id) + "\r\nname=Item " +
+        WriteFile(folder / "sys" / name, "id=" + std::to_string(id) + "\r\nname=Item " +
                                          std::to_string(id) + "\r\nicon=gfx\\i.bmp\r\n");
     }
-    Write(folder / "gfx/i.bmp", Icon32());
+    WriteFile(folder / "gfx/i.bmp", Icon32());
 }
 
 void NameOfOneMegabyte(const fs::path &folder)
 {
-    Write(folder / "sys/items.inf", "id=1\r\nname=" + std::string(1u << 20, 'W') +
+    WriteFile(folder / "sys/items.inf", "id=1\r\nname=" + std::string(1u << 20, 'W') +
                                         "\r\ninfo=after the name\r\nid=2\r\nname=Short\r\n");
 }
 
 void OddScanEntries(const fs::path &folder)
 {
-    Write(folder / "sys/items.inf", "id=1\r\nname=Real\r\n");
+    WriteFile(folder / "sys/items.inf", "id=1\r\nname=Real\r\n");
     MakeFifo(folder / "sys/items_fifo.inf");
     MakeSocket(folder / "sys/items_socket.inf");
     fs::create_symlink("nowhere.inf", folder / "sys/items_dangling.inf");
     fs::create_directories(folder / "sys/items_folder.inf");
-    Write(folder / "sys/items_folder.inf/items.inf", "id=2\r\nname=Inside a folder\r\n");
+    WriteFile(folder / "sys/items_folder.inf/items.inf", "id=2\r\nname=Inside a folder\r\n");
     MakeFifo(folder / "sys/combinations.inf");
 }
 
 void UnreadableDefinitionFile(const fs::path &folder)
 {
-    Write(folder / "sys/items.inf", "id=1\r\nname=Locked\r\n");
+    WriteFile(folder / "sys/items.inf", "id=1\r\nname=Locked\r\n");
     chmod((folder / "sys/items.inf").c_str(), 0);
 }
 
 void IconPathsOutsideAndOdd(const fs::path &folder)
 {
     const fs::path outside = fs::absolute(folder).parent_path() / "outside-icon.bmp";
-    Write(outside, Icon32());
+    WriteFile(outside, Icon32());
     MakeFifo(folder / "gfx/fifo.bmp");
     fs::create_directories(folder / "gfx/folder.bmp");
-    Write(folder / "sys/items.inf",
+    WriteFile(folder / "sys/items.inf",
           "id=1\r\nname=Absolute\r\nicon=" + outside.string() + "\r\n"
           "id=2\r\nname=Parent\r\nicon=..\\outside-icon.bmp\r\n"
           "id=3\r\nname=Fifo\r\nicon=gfx\\fifo.bmp\r\n"
@@ -192,28 +152,28 @@ void IconPathsOutsideAndOdd(const fs::path &folder)
 
 void UnreadableIcon(const fs::path &folder)
 {
-    Write(folder / "gfx/locked.bmp", Icon32());
+    WriteFile(folder / "gfx/locked.bmp", Icon32());
     chmod((folder / "gfx/locked.bmp").c_str(), 0);
-    Write(folder / "sys/items.inf", "id=1\r\nname=Locked icon\r\nicon=gfx\\locked.bmp\r\n");
+    WriteFile(folder / "sys/items.inf", "id=1\r\nname=Locked icon\r\nicon=gfx\\locked.bmp\r\n");
 }
 
 void BitmapClaiming60000Square(const fs::path &folder)
 {
-    Write(folder / "gfx/huge.bmp", Bitmap(60000, 60000, 1, 0, 0, 255));
-    Write(folder / "sys/items.inf", "id=1\r\nname=Huge\r\nicon=gfx\\huge.bmp\r\n");
+    WriteFile(folder / "gfx/huge.bmp", Bitmap(60000, 60000, 1, 0, 0, 255));
+    WriteFile(folder / "sys/items.inf", "id=1\r\nname=Huge\r\nicon=gfx\\huge.bmp\r\n");
 }
 
 void HugeSparseIcons(const fs::path &folder)
 {
     // A gigabyte each that is only a header: a decoder must not read it all.
     WriteSparse(folder / "gfx/big.emf", "\x01\0\0\0", 1ull << 30);
-    Write(folder / "sys/items.inf", "id=1\r\nname=Big metafile\r\nicon=gfx\\big.emf\r\n");
+    WriteFile(folder / "sys/items.inf", "id=1\r\nname=Big metafile\r\nicon=gfx\\big.emf\r\n");
 }
 
 void BeyondTheTables(const fs::path &folder)
 {
-    Write(folder / "gfx/i.bmp", Icon32());
-    Write(folder / "sys/items.inf", "id=1\r\nname=First\r\nicon=gfx\\i.bmp\r\n"
+    WriteFile(folder / "gfx/i.bmp", Icon32());
+    WriteFile(folder / "sys/items.inf", "id=1\r\nname=First\r\nicon=gfx\\i.bmp\r\n"
                                     "id=3000\r\nname=Big\r\ninfo=x\r\n"
                                     "id=-1\r\nname=Negative\r\neditor=0\r\n"
                                     "id=2\r\nname=Second\r\n");
@@ -222,7 +182,7 @@ void BeyondTheTables(const fs::path &folder)
         text += "req=" + std::to_string(n % 2 + 1) + "," + std::to_string(n) + "\r\n";
     for (int n = 2; n <= 2001; ++n)
         text += "combi=start\r\nid=c" + std::to_string(n) + "\r\nreq=1\r\ngen=2,3\r\n";
-    Write(folder / "sys/combinations.inf", text);
+    WriteFile(folder / "sys/combinations.inf", text);
 }
 
 } // namespace
@@ -242,7 +202,7 @@ const std::vector<HostileMod> &HostileMods()
          true},
         {"icon_paths_outside_and_odd", IconPathsOutsideAndOdd, "", 6, 0},
         {"unreadable_icon", UnreadableIcon,
-         "Cannot open file \"@MOD@/gfx/locked.bmp\". Permission denied.", 1, 0, true},
+         "Cannot open file \"@MOD@/gfx/locked.bmp\". @EACCES@.", 1, 0, true},
         {"bitmap_claiming_60000_square", BitmapClaiming60000Square, "Bitmap image is not valid.",
          1, 0},
         {"huge_sparse_icons", HugeSparseIcons, "Metafile is not valid.", 1, 0},
@@ -254,8 +214,12 @@ const std::vector<HostileMod> &HostileMods()
 std::string ExpectedBox(const HostileMod &mod, const fs::path &folder)
 {
     std::string text = mod.box;
-    const std::string marker = "@MOD@";
-    if (const size_t at = text.find(marker); at != std::string::npos)
-        text.replace(at, marker.size(), fs::absolute(folder).lexically_normal().string());
+    const std::pair<std::string, std::string> markers[] = {
+        {"@MOD@", fs::absolute(folder).lexically_normal().string()},
+        {"@EACCES@", std::strerror(EACCES)},
+    };
+    for (const auto &[marker, replacement] : markers)
+        if (const size_t at = text.find(marker); at != std::string::npos)
+            text.replace(at, marker.size(), replacement);
     return text;
 }

@@ -11,7 +11,9 @@
 struct HostileMod {
     std::string name;
     void (*write)(const std::filesystem::path &folder);
-    std::string box;          // may hold "@MOD@", the folder's absolute path
+    // May hold "@MOD@", the folder's absolute path, and "@EACCES@", the
+    // system's text for a refused permission in the user's language.
+    std::string box;
     int itemRows;
     int combinationRows;
     bool needsUnprivilegedUser = false;  // permissions bite only below root
@@ -19,5 +21,5 @@ struct HostileMod {
 
 const std::vector<HostileMod> &HostileMods();
 
-// `box` with "@MOD@" replaced by the folder's absolute path.
+// `box` with its markers replaced.
 std::string ExpectedBox(const HostileMod &mod, const std::filesystem::path &folder);

@@ -45,8 +45,9 @@ protected:
     }
     void TearDown() override
     {
-        fs::current_path(previous);
+        // The folder the run started in may be one this user cannot enter.
         std::error_code ignored;
+        fs::current_path(previous, ignored);
         fs::remove_all(root, ignored);
     }
 

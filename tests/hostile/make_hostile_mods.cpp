@@ -3,6 +3,7 @@
 // name<TAB>needs an unprivileged user (0/1)<TAB>expected box text.
 #include "hostile_mods.h"
 
+#include <clocale>
 #include <cstdio>
 #include <filesystem>
 
@@ -12,6 +13,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
         return 2;
     }
+    // The boxes' system texts in the user's language, as the program shows them.
+    std::setlocale(LC_ALL, "");
     const std::filesystem::path root = std::filesystem::absolute(argv[1]);
     for (const HostileMod &mod : HostileMods()) {
         const std::filesystem::path folder = root / mod.name;

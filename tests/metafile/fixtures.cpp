@@ -9,6 +9,8 @@
 #include <uemf_utf.h>
 #include <uwmf.h>
 
+#include "test_files.h"
+
 namespace {
 
 // libUEMF builds a metafile in memory but insists on a file to finish it;
@@ -20,28 +22,28 @@ void Check(bool ok, const char *what) {
         throw std::runtime_error(what);
 }
 
-// libUEMF always puts the placeable box at (0, 0): shift it and redo the
-// header's checksum (the XOR of its first ten words).
+// libUEMF always puts the placeable box at (0, 0): shift it.
 void MovePlaceableBox(QByteArray &bytes, int dx, int dy) {
     auto word = [&](int at) {
-        return static_cast<uint16_t>(static_cast<unsigned char>(bytes[at]) |
-                                     static_cast<unsigned char>(bytes[at + 1]) << 8);
-    };
-    auto put = [&](int at, int value) {
-        bytes[at] = static_cast<char>(value & 0xFF);
-        bytes[at + 1] = static_cast<char>(value >> 8 & 0xFF);
+        return static_cast<int16_t>(static_cast<unsigned char>(bytes[at]) |
+                                    static_cast<unsigned char>(bytes[at + 1]) << 8);
     };
     for (int at : {6, 10})
-        put(at, static_cast<int16_t>(word(at)) + dx);
+        Put16(bytes, at, static_cast<uint16_t>(word(at) + dx));
     for (int at : {8, 12})
-        put(at, static_cast<int16_t>(word(at)) + dy);
-    uint16_t checksum = 0;
-    for (int at = 0; at < 20; at += 2)
-        checksum ^= word(at);
-    put(20, checksum);
+        Put16(bytes, at, static_cast<uint16_t>(word(at) + dy));
+    UpdatePlaceableChecksum(bytes);
 }
 
 } // namespace
+
+void UpdatePlaceableChecksum(QByteArray &bytes) {
+    uint16_t checksum = 0;
+    for (int at = 0; at < 20; at += 2)
+        checksum ^= static_cast<uint16_t>(static_cast<unsigned char>(bytes[at]) |
+                                          static_cast<unsigned char>(bytes[at + 1]) << 8);
+    Put16(bytes, 20, checksum);
+}
 
 QByteArray MakeEnhancedMetafile(const FixtureShape &shape) {
     EMFTRACK *track = nullptr;

@@ -70,3 +70,7 @@ QByteArray MakePlaceableColourMetafile(ColourPart part, unsigned char red, unsig
 // - a region (62, 28, 72, 38), filled;
 // - one plum pixel at (80, 30).
 QByteArray MakeShapesPlaceableMetafile();
+
+// Sets the placeable header's checksum (the XOR of its first ten
+// little-endian words) to what its other fields call for.
+void UpdatePlaceableChecksum(QByteArray &bytes);

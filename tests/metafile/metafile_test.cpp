@@ -1,10 +1,12 @@
 #include "metafile.h"
 
+#include <clocale>
 #include <functional>
+#include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
-#include <clocale>
 
 #include <QColor>
 #include <QDir>
@@ -17,6 +19,7 @@
 #include <uemf.h>
 
 #include "fixtures.h"
+#include "test_files.h"
 
 namespace {
 
@@ -39,16 +42,6 @@ GLogWriterOutput FailOnStructuredLibraryMessage(GLogLevelFlags level, const GLog
     return G_LOG_WRITER_HANDLED;
 }
 
-void Put32(QByteArray &bytes, qsizetype at, quint32 value) {
-    for (int i = 0; i < 4; ++i)
-        bytes[at + i] = static_cast<char>(value >> (8 * i) & 0xFF);
-}
-
-void Put16(QByteArray &bytes, qsizetype at, quint16 value) {
-    bytes[at] = static_cast<char>(value & 0xFF);
-    bytes[at + 1] = static_cast<char>(value >> 8);
-}
-
 // Puts a record of the given type (and no parameters but one word) in front
 // of the enhanced fixture's EMR_EOF, which is its last 20 bytes.
 QByteArray WithRecordBeforeEof(quint32 type) {
@@ -61,8 +54,14 @@ QByteArray WithRecordBeforeEof(quint32 type) {
     return bytes;
 }
 
-// Offset of the first record of the given type in an enhanced metafile,
-// or -1.
+// A fixture that lacks the record a case means to change would make the
+// case test nothing: it fails the test instead.
+[[noreturn]] void NoSuchRecord(const char *kind, quint32 type) {
+    throw std::logic_error(std::string("the fixture has no ") + kind + " record of type " +
+                           std::to_string(type));
+}
+
+// Offset of the first record of the given type in an enhanced metafile.
 qsizetype FindEnhancedRecord(const QByteArray &bytes, quint32 type) {
     auto dword = [&](qsizetype at) {
         return quint32(uchar(bytes[at]) | uchar(bytes[at + 1]) << 8 | uchar(bytes[at + 2]) << 16 |
@@ -76,7 +75,7 @@ qsizetype FindEnhancedRecord(const QByteArray &bytes, quint32 type) {
             break;
         at += size;
     }
-    return -1;
+    NoSuchRecord("enhanced", type);
 }
 
 // Dark, mostly opaque pixels (text) inside the area.
@@ -91,7 +90,7 @@ int InkedPixels(const QImage &image, const QRect &area) {
 }
 
 // Offset of the first record with the given function in a placeable
-// metafile, or -1.
+// metafile.
 qsizetype FindWindowsRecord(const QByteArray &bytes, quint16 function) {
     auto word = [&](qsizetype at) { return quint32(uchar(bytes[at]) | uchar(bytes[at + 1]) << 8); };
     for (qsizetype at = 22 + 18; at + 6 <= bytes.size();) {
@@ -102,16 +101,14 @@ qsizetype FindWindowsRecord(const QByteArray &bytes, quint16 function) {
             break;
         at += size;
     }
-    return -1;
+    NoSuchRecord("placeable", function);
 }
 
 // The detailed placeable fixture with a change to its bitmap's header (the
 // bitmap follows 22 bytes of META_STRETCHDIB parameters).
 QByteArray WithBitmapField(qsizetype field, quint32 value) {
     QByteArray bytes = MakeDetailedPlaceableMetafile();
-    const qsizetype record = FindWindowsRecord(bytes, 0x0F43);
-    if (record < 0)
-        return {};
+    const qsizetype record = FindWindowsRecord(bytes, 0x0F43); // META_STRETCHDIB
     Put32(bytes, record + 6 + 22 + field, value);
     return bytes;
 }
@@ -250,23 +247,6 @@ INSTANTIATE_TEST_SUITE_P(
                 {30, 10},
                 kBlue,
                 {10, 30}},
-        // The window layer hands over ".emf" and ".wmf" files alike; the
-        // bytes decide, so a placeable metafile saved as ".emf" loads.
-        Picture{"PlaceableReadFromEmfFile",
-                [] {
-                    const QString path = QString::fromUtf8(testing::TempDir()) + "/icon.emf";
-                    QFile out(path);
-                    if (!out.open(QIODevice::WriteOnly) || out.write(MakePlaceableMetafile()) < 0)
-                        return QByteArray();
-                    out.close();
-                    QFile in(path);
-                    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
-                },
-                48,
-                24,
-                {24, 12},
-                kRed,
-                {2, 2}},
         // libwmf sizes a buffer from the header's largest-record field and
         // reads each record into it; a header that lies is corrected first.
         Picture{"PlaceableWithLyingLargestRecord",
@@ -303,17 +283,18 @@ TEST(MetafileEmpty, EnhancedWithoutDrawingIsTransparentFrame) {
     EXPECT_EQ(image.pixelColor(24, 12), kTransparent);
 }
 
+const struct {
+    const char *name;
+    QByteArray (*make)();
+} kDetailedMakers[] = {{"enhanced", MakeDetailedEnhancedMetafile},
+                       {"placeable", MakeDetailedPlaceableMetafile}};
+
 // The detailed fixtures draw, in a 48 by 24 picture: a blue ellipse at the
 // top left, a blue triangle at the top right, "Ab" in black after the
 // ellipse and a 2 by 2 bitmap (red and green below, blue and cyan above)
 // stretched over the 8 by 8 pixels of the bottom right corner.
 TEST(MetafileDetailed, EveryPartReachesThePicture) {
-    const struct {
-        const char *name;
-        QByteArray (*make)();
-    } makers[] = {{"enhanced", MakeDetailedEnhancedMetafile},
-                  {"placeable", MakeDetailedPlaceableMetafile}};
-    for (const auto &maker : makers) {
+    for (const auto &maker : kDetailedMakers) {
         SCOPED_TRACE(maker.name);
         const QImage image = DecodeMetafile(maker.make());
         ASSERT_EQ(image.size(), QSize(48, 24));
@@ -618,11 +599,7 @@ INSTANTIATE_TEST_SUITE_P(
                [] {
                    return Wmf([](QByteArray &b) {
                        Put16(b, 14, 0);
-                       Put16(b, 20, 0);
-                       quint16 sum = 0;
-                       for (int at = 0; at < 20; at += 2)
-                           sum ^= quint16(uchar(b[at]) | uchar(b[at + 1]) << 8);
-                       Put16(b, 20, sum);
+                       UpdatePlaceableChecksum(b);
                    });
                }},
         Broken{"PlaceableRecordBeyondFile",
@@ -646,9 +623,8 @@ INSTANTIATE_TEST_SUITE_P(
                [] {
                    QByteArray bytes = MakeDetailedEnhancedMetafile();
                    const qsizetype record = FindEnhancedRecord(bytes, U_EMR_EXTCREATEFONTINDIRECTW);
-                   if (record >= 0)
-                       Put32(bytes, record + 12, quint32(-3000000)); // lfHeight
-                   return record >= 0 ? bytes : QByteArray();
+                   Put32(bytes, record + 12, quint32(-3000000)); // lfHeight
+                   return bytes;
                }},
         // A reference device of one pixel over 254 mm stretches the picture
         // 960 times upright; librsvg then asked Pango for text far beyond
@@ -663,10 +639,9 @@ INSTANTIATE_TEST_SUITE_P(
                [] {
                    QByteArray bytes = MakeDetailedPlaceableMetafile();
                    const qsizetype record =
-                       FindWindowsRecord(bytes, 0x02FB); // META_CREATEFONTINDIRECT
-                   if (record >= 0)
-                       Put16(bytes, record + 6, quint16(-32000)); // height
-                   return record >= 0 ? bytes : QByteArray();
+                       FindWindowsRecord(bytes, 0x02FB);      // META_CREATEFONTINDIRECT
+                   Put16(bytes, record + 6, quint16(-32000)); // height
+                   return bytes;
                }},
         Broken{"WindowsMetafileWithoutPlaceableHeader",
                [] { return WithoutPlaceableHeader(MakePlaceableMetafile()); }},
@@ -674,20 +649,30 @@ INSTANTIATE_TEST_SUITE_P(
                [] { return MakeEnhancedMetafile() + QByteArray(5 * 1024 * 1024, '\0'); }}),
     [](const testing::TestParamInfo<Broken> &info) { return info.param.name; });
 
-// Inputs that once crashed, hung or exhausted memory, kept as found: each
-// gives a picture or the error, and nothing worse.
-TEST(MetafileFindings, DecodeOrAreRefused) {
+// Inputs that once crashed, hung or exhausted memory, kept as found, each
+// with what it gives now: a picture of its size, or (an empty size) the
+// error. A finding added to the folder needs its row here.
+TEST(MetafileFindings, EachGivesItsOutcome) {
+    const std::map<QString, QSize> outcomes = {
+        {QStringLiteral("emf-glyph-index-text-fcfini.emf"), QSize()},
+        {QStringLiteral("emf-text-huge-font-rsvg-panic.emf"), QSize()},
+        {QStringLiteral("emf-text-stretched-pango-size.emf"), QSize()},
+        {QStringLiteral("wmf-bitmap-image-size-10gb.wmf"), QSize()},
+    };
     const QDir folder(QStringLiteral(FINDINGS_DIR));
-    const QStringList names = folder.entryList(QDir::Files);
-    ASSERT_FALSE(names.isEmpty());
-    for (const QString &name : names) {
+    for (const QString &name : folder.entryList(QDir::Files))
+        EXPECT_TRUE(outcomes.contains(name)) << name.toStdString() << " has no outcome";
+    for (const auto &[name, size] : outcomes) {
         SCOPED_TRACE(name.toStdString());
         QFile file(folder.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
         try {
-            EXPECT_FALSE(DecodeMetafile(bytes).isNull());
+            const QImage image = DecodeMetafile(bytes);
+            EXPECT_EQ(image.size(), size)
+                << "decoded to " << image.width() << " x " << image.height();
         } catch (const MetafileError &error) {
+            EXPECT_FALSE(size.isValid()) << "refused";
             EXPECT_STREQ(error.what(), "Metafile is not valid");
         }
     }
@@ -699,7 +684,6 @@ TEST(MetafileFindings, DecodeOrAreRefused) {
 TEST(MetafileFindings, GlyphIndexTextLeavesFontsAlone) {
     QByteArray bytes = MakeDetailedEnhancedMetafile();
     const qsizetype record = FindEnhancedRecord(bytes, U_EMR_EXTTEXTOUTW);
-    ASSERT_GT(record, 0);
     Put32(bytes, record + 52, 0x10); // ETO_GLYPH_INDEX
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);

@@ -63,13 +63,16 @@ TEST_F(MainWindowTest, MenuHasFileExitAndAboutWithoutSubItems)
     EXPECT_EQ(form.N3->menu(), nullptr);
 }
 
+// Written out whole, as the box shows it: line breaks "\n\r\n\r", then 16
+// and 57 spaces of indent.
 TEST_F(MainWindowTest, AboutTextIsExact)
 {
-    const QString expected =
-        QStringLiteral("Программа для определения предметов и их комбинаций для Stranded II и модов")
-        + QStringLiteral("\n\r\n\r") + QString(16, u' ')
-        + QStringLiteral("Поместите программу в папку с модом. Пример \"mods/Stranded II\"")
-        + QStringLiteral("\n\r\n\r") + QString(57, u' ') + QStringLiteral("Автор Vaskrel");
+    const QString expected = QStringLiteral(
+        "Программа для определения предметов и их комбинаций для Stranded II и модов\n\r\n\r"
+        "                "
+        "Поместите программу в папку с модом. Пример \"mods/Stranded II\"\n\r\n\r"
+        "                                                         "
+        "Автор Vaskrel");
     EXPECT_EQ(TForm1::AboutText(), expected);
 }
 

@@ -8,13 +8,13 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "definitions.h"
+#include "fixtures.h"
 #include "mod_folder.h"
 #include "picture_error.h"
 #include "pictures.h"
+#include "test_files.h"
 #include "window_fixtures.h"
 #include "windows1251.h"
 
@@ -25,21 +25,23 @@ namespace {
 std::string BitmapHeader(int32_t width, int32_t height)
 {
     std::string bytes(54 + 16, '\0');
-    auto put32 = [&](size_t at, uint32_t value) {
-        for (int i = 0; i < 4; ++i)
-            bytes[at + size_t(i)] = char((value >> (8 * i)) & 0xFF);
-    };
     bytes[0] = 'B';
     bytes[1] = 'M';
-    put32(2, uint32_t(bytes.size()));
-    put32(10, 54);  // pixels start here
-    put32(14, 40);  // BITMAPINFOHEADER
-    put32(18, uint32_t(width));
-    put32(22, uint32_t(height));
-    bytes[26] = 1;   // planes
-    bytes[28] = 24;  // bits per pixel
+    Put32(bytes, 2, uint32_t(bytes.size()));
+    Put32(bytes, 10, 54);  // pixels start here
+    Put32(bytes, 14, 40);  // BITMAPINFOHEADER
+    Put32(bytes, 18, uint32_t(width));
+    Put32(bytes, 22, uint32_t(height));
+    Put16(bytes, 26, 1);   // planes
+    Put16(bytes, 28, 24);  // bits per pixel
     return bytes;
 }
+
+// Qt reads 24-bit pixels into 4 bytes each: 5000 x 5000 claims 100 MB,
+// beyond our limit but within Qt's own, so only ours refuses it.
+constexpr int32_t BeyondOurLimitSide = 5000;
+static_assert(int64_t(BeyondOurLimitSide) * BeyondOurLimitSide * 4 > AllocationLimitMegabytes * 1048576ll);
+static_assert(int64_t(BeyondOurLimitSide) * BeyondOurLimitSide * 4 < 128 * 1048576ll);
 
 struct PictureCase {
     const char *name;
@@ -104,6 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
         PictureCase{"EmptyBitmap", "empty.bmp", "", "empty.bmp", "Bitmap image is not valid", {}},
         PictureCase{"IconNamedBitmap", "leaf.bmp", IconBytes({16, 16}, Grey), "leaf.bmp", "Bitmap image is not valid", {}},
         PictureCase{"HugeBitmapHeader", "huge.bmp", BitmapHeader(60000, 60000), "huge.bmp", "Bitmap image is not valid", {}},
+        PictureCase{"BitmapHeaderBeyondOurLimitOnly", "big.bmp", BitmapHeader(BeyondOurLimitSide, BeyondOurLimitSide),
+                    "big.bmp", "Bitmap image is not valid", {}},
         PictureCase{"NegativeBitmapSize", "neg.bmp", BitmapHeader(-5, 8), "neg.bmp", "Bitmap image is not valid", {}},
         PictureCase{"BrokenIcon", "bad.ico", std::string("\0\0\1\0\1\0garbage", 13), "bad.ico", "Icon image is not valid", {}},
         PictureCase{"BitmapNamedIcon", "stone.ico", BitmapBytes({8, 8}, Grey), "stone.ico", "Icon image is not valid", {}},
@@ -309,18 +313,35 @@ TEST(PicturesTest, FailureIsRemembered)
 }
 
 // The refusal of a huge header must come before the pixels are allocated:
-// peak memory grows far less than the 14 GB the header claims.
+// peak memory grows far less than the 100 MB or 14 GB the headers claim.
 TEST(PicturesTest, HugeBitmapIsRefusedWithoutItsMemory)
 {
     ModFolder mod;
+    mod.Write("big.bmp", BitmapHeader(BeyondOurLimitSide, BeyondOurLimitSide));
     mod.Write("huge.bmp", BitmapHeader(60000, 60000));
     rusage before{};
     getrusage(RUSAGE_SELF, &before);
     Pictures pictures;
+    EXPECT_THROW(pictures.load("big.bmp"), PictureError);
     EXPECT_THROW(pictures.load("huge.bmp"), PictureError);
     rusage after{};
     getrusage(RUSAGE_SELF, &after);
     EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 100 * 1024);  // kilobytes
+}
+
+// The bytes, not the extension, tell the kinds of metafile apart: a
+// placeable Windows metafile saved as ".emf" shows as drawn.
+TEST(PicturesTest, WindowsMetafileNamedEnhancedLoads)
+{
+    ModFolder mod;
+    const QByteArray metafile = MakePlaceableMetafile();
+    mod.Write("gfx/icon.emf", std::string_view(metafile.constData(), size_t(metafile.size())));
+    Pictures pictures;
+    const QPixmap picture = pictures.load("gfx\\icon.emf");
+    ASSERT_EQ(picture.size(), QSize(48, 24));
+    const QImage image = picture.toImage();
+    EXPECT_EQ(image.pixelColor(24, 12), QColor(255, 0, 0));
+    EXPECT_EQ(image.pixelColor(2, 2).alpha(), 0);
 }
 
 // A gigabyte that is all a sparse hole: refused without being read.
@@ -347,41 +368,6 @@ TEST(PicturesTest, HugeMetafileIsRefusedUnread)
     EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 100 * 1024);  // kilobytes
 }
 
-// The message of a file that exists but cannot be opened. Root opens any
-// file, so the test drops to an unprivileged user in a child process then.
-std::optional<std::string> OpenFailureMessage(const std::string &modPath)
-{
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
-        return std::nullopt;
-    const pid_t child = fork();
-    if (child == 0) {
-        close(pipeEnds[0]);
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
-            _exit(2);
-        std::string message = "no error";
-        try {
-            Pictures pictures;
-            pictures.load(modPath);
-        } catch (const std::exception &error) {
-            message = error.what();
-        }
-        const ssize_t written = write(pipeEnds[1], message.data(), message.size());
-        _exit(written == ssize_t(message.size()) ? 0 : 3);
-    }
-    close(pipeEnds[1]);
-    std::string message;
-    char buffer[512];
-    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-        message.append(buffer, size_t(got));
-    close(pipeEnds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return std::nullopt;
-    return message;
-}
-
 TEST(PicturesTest, FileThatCannotBeOpenedNamesItsFullPathAndTheReason)
 {
     ModFolder mod;
@@ -390,7 +376,12 @@ TEST(PicturesTest, FileThatCannotBeOpenedNamesItsFullPathAndTheReason)
     chmod(mod.Root().c_str(), 0755);
     chmod((mod.Root() / "gfx").c_str(), 0755);
     chmod((mod.Root() / "gfx/locked.bmp").c_str(), 0);
-    const std::optional<std::string> message = OpenFailureMessage("gfx\\locked.bmp");
+    // Root opens any file: the load runs as a user that permissions bite.
+    const std::optional<std::string> message = RunUnprivileged([] {
+        Pictures pictures;
+        pictures.load("gfx\\locked.bmp");
+        return std::string("no error");
+    });
     ASSERT_TRUE(message.has_value()) << "the child process failed";
     const std::string fullPath = std::filesystem::canonical(mod.Root() / "gfx/locked.bmp").string();
     EXPECT_EQ(*message, "Cannot open file \"" + fullPath + "\". " + std::strerror(EACCES));
