@@ -259,17 +259,18 @@ TEST_F(NavigationTest, DoubleClickOnACombinationIconShowsItsItem) {
 TEST_F(NavigationTest, RightClickOpensTheMenuAndItsJumpMarksTheRow) {
     form->ScrollBox1->verticalScrollBar()->setValue(0);
     QStringList seen;
-    QTimer::singleShot(50, [&seen] {
+    QTimer answer; // dies with the test, should no menu open
+    answer.setSingleShot(true);
+    QObject::connect(&answer, &QTimer::timeout, [&seen] {
         auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         if (!popup)
             return;
         seen = Texts(popup);
-        for (QAction *action : popup->actions())
-            if (action->text() == QStringLiteral("Как получить (2)")) {
-                action->menu()->actions()[1]->trigger(); // "двойной"
-                popup->close();
-            }
+        if (QAction *made = Search(popup, QStringLiteral("двойной")))
+            made->trigger();
+        popup->close();
     });
+    answer.start(50);
     const QPoint point(300, 25);
     QContextMenuEvent event(QContextMenuEvent::Mouse, point, items()->mapToGlobal(point));
     QApplication::sendEvent(items(), &event);
