@@ -83,7 +83,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     move(0, 0);
     resize(ClientArea.width(), ClientArea.height() + MainMenu1->sizeHint().height());
 
-    createFindBar();
+    createNavigation();
     createKeys();
 
     FormCreate();
@@ -111,7 +111,7 @@ QScrollArea *TForm1::createScrollBox(QWidget *tabSheet)
     return scrollBox;
 }
 
-void TForm1::createFindBar()
+void TForm1::createNavigation()
 {
     findAction = new QAction(QStringLiteral("Найти…"), this);
     findAction->setShortcut(QKeySequence::Find);
@@ -120,19 +120,6 @@ void TForm1::createFindBar()
 
     navigator = new Navigator(PageControl1, ScrollBox1, ScrollBox2, findAction, this);
     connect(navigator, &Navigator::jumped, this, [](QScrollArea *view) { view->setFocus(); });
-
-    findBar = new FindBar;
-    findArea = new QToolBar;
-    findArea->setMovable(false);
-    findArea->setFloatable(false);
-    findArea->addWidget(findBar);
-    findArea->hide();
-    addToolBar(Qt::BottomToolBarArea, findArea);
-    connect(findBar, &FindBar::textChanged, this, [this](const QString &text) {
-        findBar->setNotFound(!navigator->find(text, Navigator::Step::FromHere) && !text.isEmpty());
-    });
-    connect(findBar, &FindBar::nextWanted, this, [this] { findAgain(true); });
-    connect(findBar, &FindBar::previousWanted, this, [this] { findAgain(false); });
 }
 
 void TForm1::createKeys()
@@ -153,7 +140,7 @@ void TForm1::createKeys()
     // follows the tabs (Ctrl+Tab is the tab control's own).
     ScrollBox1->setFocus();
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
-        if (findArea->isVisible()) {
+        if (findOpen()) {
             navigator->forgetMatch();
             navigator->prepareFind();
             if (!findBar->field()->hasFocus())
@@ -177,8 +164,33 @@ void TForm1::showViewMenu(QScrollArea *scrollBox, const QPoint &viewportPoint)
     delete menu;
 }
 
+bool TForm1::findOpen() const
+{
+    return findArea && findArea->isVisible();
+}
+
+// The bar is made when first asked for: a window only looked at does not pay
+// for its widgets.
+void TForm1::createFindArea()
+{
+    findBar = new FindBar;
+    findArea = new QToolBar;
+    findArea->setMovable(false);
+    findArea->setFloatable(false);
+    findArea->addWidget(findBar);
+    findArea->hide();
+    addToolBar(Qt::BottomToolBarArea, findArea);
+    connect(findBar, &FindBar::textChanged, this, [this](const QString &text) {
+        findBar->setNotFound(!navigator->find(text, Navigator::Step::FromHere) && !text.isEmpty());
+    });
+    connect(findBar, &FindBar::nextWanted, this, [this] { findAgain(true); });
+    connect(findBar, &FindBar::previousWanted, this, [this] { findAgain(false); });
+}
+
 void TForm1::OpenFind()
 {
+    if (!findArea)
+        createFindArea();
     if (!findArea->isVisible()) {
         navigator->forgetMatch();
         navigator->prepareFind();
@@ -190,7 +202,7 @@ void TForm1::OpenFind()
 
 void TForm1::findAgain(bool forward)
 {
-    if (!findArea->isVisible())
+    if (!findOpen())
         return;
     const bool found = navigator->find(findBar->text(), forward ? Navigator::Step::Next
                                                                 : Navigator::Step::Previous);
@@ -201,7 +213,7 @@ void TForm1::Escape()
 {
     navigator->clearMark();
     navigator->forgetMatch();
-    if (findArea->isVisible()) {
+    if (findOpen()) {
         findArea->hide();
         findBar->setNotFound(false);
     }

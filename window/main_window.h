@@ -47,8 +47,8 @@ public:
 
     // On demand only: the context menus, jumps and find, and the keys.
     Navigator *navigator;
-    QToolBar *findArea;  // at the bottom, hidden until Ctrl+F
-    FindBar *findBar;
+    QToolBar *findArea = nullptr;  // at the bottom, made at the first Ctrl+F
+    FindBar *findBar = nullptr;
     QAction *findAction;
 
 public slots:
@@ -70,7 +70,9 @@ private:
     void LoadDefinitions();
 
     QScrollArea *createScrollBox(QWidget *tabSheet);
-    void createFindBar();
+    void createNavigation();
+    void createFindArea();
+    bool findOpen() const;
     void createKeys();
     void showViewMenu(QScrollArea *scrollBox, const QPoint &viewportPoint);
     void findAgain(bool forward);

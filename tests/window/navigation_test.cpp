@@ -210,6 +210,7 @@ TEST_F(NavigationTest, CombinationMenuNamesTheItemOfTheIconUnderThePointer) {
 }
 
 TEST_F(NavigationTest, IndexesAreBuiltOnFirstUseOnly) {
+    EXPECT_EQ(form->findArea, nullptr);
     EXPECT_FALSE(navigator().crossReferenceBuilt());
     EXPECT_FALSE(navigator().findDataBuilt(form->ScrollBox1));
     EXPECT_FALSE(navigator().findDataBuilt(form->ScrollBox2));
