@@ -195,6 +195,9 @@ void TForm1::OpenFind()
         navigator->forgetMatch();
         navigator->prepareFind();
         findArea->show();
+        // Opened again, the bar still holds the last text: it is found anew.
+        if (!findBar->text().isEmpty())
+            findBar->setNotFound(!navigator->find(findBar->text(), Navigator::Step::FromHere));
     }
     findBar->field()->setFocus(Qt::ShortcutFocusReason);
     findBar->field()->selectAll();

@@ -55,7 +55,8 @@ public slots:
     void N2Click();
     void N3Click();
 
-    // Ctrl+F: opens the find bar, or selects its text when open.
+    // Ctrl+F: opens the find bar, finding again what it last held, and
+    // selects its text.
     void OpenFind();
     // Esc: closes the find bar, or else clears the marked row; the focus
     // goes back to the view.

@@ -45,10 +45,12 @@ Navigator::Navigator(QTabWidget *tabs, QScrollArea *items, QScrollArea *combinat
                      QAction *findAction, QObject *parent)
     : QObject(parent), tabs(tabs), findAction(findAction) {
     itemView.area = items;
+    itemView.sheet = static_cast<ControlSheet *>(items->widget());
     itemView.rowHeight = ItemRowHeight;
     combinationView.area = combinations;
+    combinationView.sheet = static_cast<ControlSheet *>(combinations->widget());
     combinationView.rowHeight = CombinationRowHeight;
-    sheetOf(combinationView)->installEventFilter(this);
+    combinationView.sheet->installEventFilter(this);
 }
 
 QString Navigator::ItemCaption(int32_t id) {
@@ -60,10 +62,6 @@ QString Navigator::ItemCaption(int32_t id) {
 QString Navigator::CombinationCaption(int n) {
     const std::string &id = combiTable[n].id;
     return id.empty() ? QStringLiteral("№ %1").arg(n) : FromWindows1251(id);
-}
-
-ControlSheet *Navigator::sheetOf(const View &view) {
-    return static_cast<ControlSheet *>(view.area->widget());
 }
 
 const CrossReference &Navigator::crossReference() {
@@ -179,7 +177,7 @@ QMenu *Navigator::menuAt(QScrollArea *view, const QPoint &point, QWidget *parent
 }
 
 void Navigator::reveal(View &view, int row) {
-    ControlSheet *sheet = sheetOf(view);
+    ControlSheet *sheet = view.sheet;
     const int top = row * view.rowHeight;
     tabs->setCurrentWidget(view.area->parentWidget());
     clearMark();
@@ -205,12 +203,14 @@ bool Navigator::showCombination(int n) {
 }
 
 void Navigator::clearMark() {
-    sheetOf(itemView)->clearMark();
-    sheetOf(combinationView)->clearMark();
+    itemView.sheet->clearMark();
+    combinationView.sheet->clearMark();
 }
 
 bool Navigator::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == sheetOf(combinationView) && event->type() == QEvent::MouseButtonDblClick) {
+    // Events come here while the window is being destroyed too: only the
+    // pointer is compared until the event is known to be a double-click.
+    if (event->type() == QEvent::MouseButtonDblClick && watched == combinationView.sheet) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::LeftButton) {
             if (const items *entry = entryAt(mouse->position().toPoint())) {

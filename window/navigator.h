@@ -83,6 +83,7 @@ protected:
 private:
     struct View {
         QScrollArea *area = nullptr;
+        ControlSheet *sheet = nullptr; // the area's content
         int rowHeight = 0;
         std::vector<QString> findTexts; // case-folded, one per row
         bool findTextsBuilt = false;
@@ -98,7 +99,6 @@ private:
     void buildFindTexts(View &view);
     void reveal(View &view, int row);
     void addUses(QMenu *menu, int32_t item);
-    static ControlSheet *sheetOf(const View &view);
 
     QTabWidget *tabs;
     View itemView;

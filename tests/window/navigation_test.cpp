@@ -381,6 +381,10 @@ TEST_F(NavigationTest, NotFoundThenEscLeavesTheWindowAsBefore) {
     // F3 with the bar closed finds nothing.
     Key(Qt::Key_F3);
     ExpectNoMark();
+    // Opened again, it finds its text again, selected to be typed over.
+    Key(Qt::Key_F, Qt::ControlModifier);
+    ExpectMarkedInSight(0);
+    EXPECT_EQ(form->findBar->field()->selectedText(), QStringLiteral("камень"));
 }
 
 TEST_F(NavigationTest, KeysScrollAtOnceAndTheFocusFrameWaitsForThem) {
