@@ -158,8 +158,8 @@ QScrollArea *TForm1::frontScrollBox() const
 
 void TForm1::showViewMenu(QScrollArea *scrollBox, const QPoint &viewportPoint)
 {
-    ControlSheet *sheet = sheetOf(scrollBox);
-    QMenu *menu = navigator->menuAt(scrollBox, sheet->mapFrom(scrollBox->viewport(), viewportPoint), this);
+    const QPoint point = sheetOf(scrollBox)->mapFrom(scrollBox->viewport(), viewportPoint);
+    QMenu *menu = navigator->menuAt(scrollBox, point, this);
     menu->exec(scrollBox->viewport()->mapToGlobal(viewportPoint));
     delete menu;
 }
@@ -181,7 +181,8 @@ void TForm1::createFindArea()
     findArea->hide();
     addToolBar(Qt::BottomToolBarArea, findArea);
     connect(findBar, &FindBar::textChanged, this, [this](const QString &text) {
-        findBar->setNotFound(!navigator->find(text, Navigator::Step::FromHere) && !text.isEmpty());
+        const bool found = navigator->find(text, Navigator::Step::FromHere);
+        findBar->setNotFound(!found && !text.isEmpty());
     });
     connect(findBar, &FindBar::nextWanted, this, [this] { findAgain(true); });
     connect(findBar, &FindBar::previousWanted, this, [this] { findAgain(false); });

@@ -64,6 +64,16 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+// The value that 95 in 100 do not exceed: on a shared machine a single
+// maximum is often another program's doing.
+double Percentile95(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, values.size() * 95 / 100)];
+}
+
 double Maximum(const std::vector<double> &values)
 {
     return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
@@ -451,10 +461,14 @@ int main(int argc, char *argv[])
            "<= 10 ms", Maximum(largestRun.focus) <= 10);
     Report("find keystroke, median / max", Format("%.2f / %.2f ms", Median(largestRun.find), Maximum(largestRun.find)),
            "<= 5 ms", Maximum(largestRun.find) <= 5);
+    Report("find keystroke, 95th percentile", Format("%.2f ms", Percentile95(largestRun.find)), "<= 5 ms",
+           Percentile95(largestRun.find) <= 5);
     Report("find, the search alone, max", Format("%.2f ms", Maximum(largestRun.findSearch)), "", true);
     Report("find bar opening (builds data), max", Format("%.2f ms", Maximum(largestRun.findOpening)), "", true);
     Report("context menu, median / max", Format("%.2f / %.2f ms", Median(largestRun.menu), Maximum(largestRun.menu)),
            "<= 20 ms", Maximum(largestRun.menu) <= 20);
+    Report("context menu, 95th percentile", Format("%.2f ms", Percentile95(largestRun.menu)), "<= 20 ms",
+           Percentile95(largestRun.menu) <= 20);
     std::printf("(first context menu, with the cross reference: %.2f ms)\n",
                 largestRun.menu.empty() ? 0.0 : largestRun.menu.front());
     std::printf("(scroll steps timed: %zu; empty mod's peak %.1f MB)\n", largestRun.scroll.size(),
