@@ -241,6 +241,18 @@ TEST_F(NavigationTest, JumpsSwitchTabScrollAndMarkUntilTheNextJumpOrEsc) {
     EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet1);
 }
 
+// The sheet paints the mark under the row's controls, and nowhere else.
+TEST_F(NavigationTest, TheMarkIsPaintedBehindItsRow) {
+    const QColor background = items()->grab(QRect(100, 55, 1, 1)).toImage().pixelColor(0, 0);
+    ASSERT_TRUE(navigator().showItem(2));
+    const QImage painted = items()->grab(QRect(0, 0, 200, 200)).toImage();
+    EXPECT_NE(painted.pixelColor(100, 55), background);  // row 1, left of the icon
+    EXPECT_EQ(painted.pixelColor(100, 5), background);   // row 0
+    EXPECT_EQ(painted.pixelColor(100, 105), background); // row 2
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(items()->grab(QRect(100, 55, 1, 1)).toImage().pixelColor(0, 0), background);
+}
+
 TEST_F(NavigationTest, DoubleClickOnACombinationIconShowsItsItem) {
     form->PageControl1->setCurrentWidget(form->TabSheet2);
     form->ScrollBox2->verticalScrollBar()->setValue(39 * 60);
