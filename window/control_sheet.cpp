@@ -67,6 +67,18 @@ void ControlSheet::place(Control *control)
     update(geometry);
 }
 
+void ControlSheet::setMark(const QRect &area)
+{
+    update(marked);
+    marked = area;
+    update(marked);
+}
+
+void ControlSheet::clearMark()
+{
+    setMark(QRect());
+}
+
 void ControlSheet::sortIndex() const
 {
     if (byTopSorted)
@@ -127,6 +139,14 @@ void ControlSheet::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     painter.fillRect(event->rect(), palette().brush(backgroundRole()));
+    if (marked.intersects(event->rect())) {
+        QColor band = palette().color(QPalette::Highlight);
+        painter.setPen(band);
+        band.setAlpha(48);
+        painter.setBrush(band);
+        painter.drawRect(marked.adjusted(0, 0, -1, -1));
+        painter.setBrush(Qt::NoBrush);
+    }
     for (int index : controlsIn(event->rect()))
         controls[size_t(index)]->paint(painter);
 }

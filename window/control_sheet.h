@@ -42,6 +42,12 @@ public:
 
     QSize sizeHint() const override { return extent; }
 
+    // A row the user jumped to or found: a band drawn under the controls, so
+    // the text stays readable, until cleared. At most one at a time.
+    void setMark(const QRect &area);
+    void clearMark();
+    QRect mark() const { return marked; }
+
 protected:
     bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
@@ -58,5 +64,6 @@ private:
     mutable bool byTopSorted = true;
     int tallest = 0;
     QSize extent{0, 0};
+    QRect marked;
     TextWidths widths;
 };

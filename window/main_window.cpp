@@ -6,17 +6,22 @@
 #include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 #include "control_sheet.h"
 #include "definitions.h"
+#include "find_bar.h"
+#include "navigator.h"
 #include "startup_error.h"
 #include "timage.h"
 #include "tlabel.h"
+#include "view_scroll_area.h"
 #include "windows1251.h"
 
 TForm1 *Form1 = nullptr;
@@ -78,6 +83,9 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     move(0, 0);
     resize(ClientArea.width(), ClientArea.height() + MainMenu1->sizeHint().height());
 
+    createNavigation();
+    createKeys();
+
     FormCreate();
 }
 
@@ -89,7 +97,7 @@ TForm1::~TForm1()
 
 QScrollArea *TForm1::createScrollBox(QWidget *tabSheet)
 {
-    auto *scrollBox = new QScrollArea;
+    auto *scrollBox = new ViewScrollArea;
     scrollBox->setWidgetResizable(false);
     scrollBox->setWidget(new ControlSheet);
     scrollBox->viewport()->setBackgroundRole(QPalette::Button);
@@ -97,7 +105,123 @@ QScrollArea *TForm1::createScrollBox(QWidget *tabSheet)
     auto *layout = new QVBoxLayout(tabSheet);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scrollBox);
+    scrollBox->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(scrollBox, &QWidget::customContextMenuRequested, this,
+            [this, scrollBox](const QPoint &point) { showViewMenu(scrollBox, point); });
     return scrollBox;
+}
+
+void TForm1::createNavigation()
+{
+    findAction = new QAction(QStringLiteral("Найти…"), this);
+    findAction->setShortcut(QKeySequence::Find);
+    connect(findAction, &QAction::triggered, this, &TForm1::OpenFind);
+    addAction(findAction);
+
+    navigator = new Navigator(PageControl1, ScrollBox1, ScrollBox2, findAction, this);
+    connect(navigator, &Navigator::jumped, this, [](QScrollArea *view) { view->setFocus(); });
+}
+
+void TForm1::createKeys()
+{
+    auto addKey = [this](const QKeySequence &key, auto slot) {
+        auto *action = new QAction(this);
+        action->setShortcut(key);
+        connect(action, &QAction::triggered, this, slot);
+        addAction(action);
+    };
+    addKey(QKeySequence(Qt::Key_F3), [this] { findAgain(true); });
+    addKey(QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { findAgain(false); });
+    addKey(QKeySequence(Qt::Key_Escape), &TForm1::Escape);
+    // Not on "Выход" itself, which would then show the key beside its text.
+    addKey(QKeySequence(Qt::CTRL | Qt::Key_Q), &TForm1::N2Click);
+
+    // The keys work at once: the focus starts in the view in front, and
+    // follows the tabs (Ctrl+Tab is the tab control's own).
+    ScrollBox1->setFocus();
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
+        if (findOpen()) {
+            navigator->forgetMatch();
+            navigator->prepareFind();
+            if (!findBar->field()->hasFocus())
+                frontScrollBox()->setFocus();
+            return;
+        }
+        frontScrollBox()->setFocus();
+    });
+}
+
+QScrollArea *TForm1::frontScrollBox() const
+{
+    return PageControl1->currentWidget() == TabSheet2 ? ScrollBox2 : ScrollBox1;
+}
+
+void TForm1::showViewMenu(QScrollArea *scrollBox, const QPoint &viewportPoint)
+{
+    const QPoint point = sheetOf(scrollBox)->mapFrom(scrollBox->viewport(), viewportPoint);
+    QMenu *menu = navigator->menuAt(scrollBox, point, this);
+    menu->exec(scrollBox->viewport()->mapToGlobal(viewportPoint));
+    delete menu;
+}
+
+bool TForm1::findOpen() const
+{
+    return findArea && findArea->isVisible();
+}
+
+// The bar is made when first asked for: a window only looked at does not pay
+// for its widgets.
+void TForm1::createFindArea()
+{
+    findBar = new FindBar;
+    findArea = new QToolBar;
+    findArea->setMovable(false);
+    findArea->setFloatable(false);
+    findArea->addWidget(findBar);
+    findArea->hide();
+    addToolBar(Qt::BottomToolBarArea, findArea);
+    connect(findBar, &FindBar::textChanged, this, [this](const QString &text) {
+        const bool found = navigator->find(text, Navigator::Step::FromHere);
+        findBar->setNotFound(!found && !text.isEmpty());
+    });
+    connect(findBar, &FindBar::nextWanted, this, [this] { findAgain(true); });
+    connect(findBar, &FindBar::previousWanted, this, [this] { findAgain(false); });
+}
+
+void TForm1::OpenFind()
+{
+    if (!findArea)
+        createFindArea();
+    if (!findArea->isVisible()) {
+        navigator->forgetMatch();
+        navigator->prepareFind();
+        findArea->show();
+        // Opened again, the bar still holds the last text: it is found anew.
+        if (!findBar->text().isEmpty())
+            findBar->setNotFound(!navigator->find(findBar->text(), Navigator::Step::FromHere));
+    }
+    findBar->field()->setFocus(Qt::ShortcutFocusReason);
+    findBar->field()->selectAll();
+}
+
+void TForm1::findAgain(bool forward)
+{
+    if (!findOpen())
+        return;
+    const bool found = navigator->find(findBar->text(), forward ? Navigator::Step::Next
+                                                                : Navigator::Step::Previous);
+    findBar->setNotFound(!found && !findBar->text().isEmpty());
+}
+
+void TForm1::Escape()
+{
+    navigator->clearMark();
+    navigator->forgetMatch();
+    if (findOpen()) {
+        findArea->hide();
+        findBar->setNotFound(false);
+    }
+    frontScrollBox()->setFocus();
 }
 
 ControlSheet *TForm1::sheetOf(QScrollArea *scrollBox)
@@ -146,7 +270,7 @@ void TForm1::BuildItemRows()
         // The icon is loaded first: when it fails, the row keeps only its label.
         const QPixmap picture = pictures.load(item.icon);
         item.image = sheet->addImage(QPoint(55, y + 10), picture, name, name);
-        y += 50;
+        y += Navigator::ItemRowHeight;
     }
 }
 
@@ -155,22 +279,24 @@ void TForm1::BuildCombinationRows()
     ControlSheet *sheet = sheetOf(ScrollBox2);
     const QColor text = windowTextColor();
     // Tens of thousands of entries name at most 2000 items: each item's
-    // picture and name are looked up once. The name is shown only to
-    // assistive technology here.
+    // picture and name are looked up once. Nothing else in this view says
+    // which item an icon is, so its tooltip names it, with its id.
     struct Shown {
         bool known = false;
         QPixmap picture;
         QString name;
     };
     std::vector<Shown> shown(MaxItemId + 1);
+    Shown outside;
     auto shownFor = [&](int32_t id) -> const Shown & {
-        static const Shown nothing;
-        if (id < 1 || id > MaxItemId)  // the table has no row for it
-            return nothing;
+        if (id < 1 || id > MaxItemId) {  // the table has no row for it
+            outside.name = Navigator::ItemCaption(id);
+            return outside;
+        }
         Shown &entry = shown[size_t(id)];
         if (!entry.known) {
             entry.picture = pictures.load(itemTable[id].icon);
-            entry.name = FromWindows1251(itemTable[id].name);
+            entry.name = Navigator::ItemCaption(id);
             entry.known = true;
         }
         return entry;
@@ -186,7 +312,7 @@ void TForm1::BuildCombinationRows()
     };
     auto addEntry = [&](items &entry, int32_t count, int x, int y, const QColor &countColor) {
         const Shown &item = shownFor(entry.id);
-        entry.image = sheet->addImage(QPoint(x, y + 10), item.picture, QString(), item.name);
+        entry.image = sheet->addImage(QPoint(x, y + 10), item.picture, item.name, item.name);
         entry.label = sheet->addLabel(QPoint(x + 15, y + 50), countText(count), labelFont, countColor);
     };
 
@@ -211,7 +337,7 @@ void TForm1::BuildCombinationRows()
                      combination.req[p].marked == 1 ? Red : text);
             x += 50;
         }
-        y += 60;
+        y += Navigator::CombinationRowHeight;
     }
 }
 

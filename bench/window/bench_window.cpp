@@ -5,6 +5,8 @@
 //   peak memory                    within 20 MB of the empty mod's
 //   scroll step                    median <= 4 ms, maximum <= 16 ms
 //   window focus change            <= 10 ms
+//   find, each keystroke           <= 5 ms (its data is built when the bar opens)
+//   context menu, open to shown    <= 20 ms (the first one builds the cross reference)
 // Each run is a fresh process of this program ("--child"), so start-up is
 // measured whole: exec, Qt's start, reading, building, first paint.
 //   bench_window                    runs everything (starts Xvfb if DISPLAY is unset)
@@ -33,12 +35,16 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
+#include <QLineEdit>
+#include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
 
+#include "find_bar.h"
 #include "main_window.h"
+#include "navigator.h"
 #include "test_files.h"
 
 extern char **environ;
@@ -59,6 +65,16 @@ double Median(std::vector<double> values)
         return 0;
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+// The value that 95 in 100 do not exceed: on a shared machine a single
+// maximum is often another program's doing.
+double Percentile95(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, values.size() * 95 / 100)];
 }
 
 double Maximum(const std::vector<double> &values)
@@ -150,6 +166,82 @@ std::vector<double> FocusChanges(TForm1 &form)
     return times;
 }
 
+// Opens the find bar and types texts into it in each view, each keystroke
+// (and each F3) timed until the match is marked and painted. The first
+// figure of each view is the opening of the bar, which builds its data.
+std::vector<double> FindKeystrokes(TForm1 &form, std::vector<double> &opening,
+                                   std::vector<double> &searching)
+{
+    std::vector<double> times;
+    for (QWidget *tab : {form.TabSheet1, form.TabSheet2}) {
+        form.PageControl1->setCurrentWidget(tab);
+        QApplication::processEvents();
+        Clock::time_point start = Clock::now();
+        form.findAction->trigger();
+        QApplication::processEvents();
+        opening.push_back(Milliseconds(Clock::now() - start));
+        // A rare text, one found everywhere, and one found nowhere, which
+        // looks at every row.
+        for (const QString &text : {QStringLiteral("item number 1999"), QStringLiteral("Item"),
+                                   QStringLiteral("nowhere to be found")}) {
+            form.findBar->field()->clear();
+            QApplication::processEvents();
+            for (QChar c : text) {
+                start = Clock::now();
+                form.findBar->field()->insert(QString(c));
+                QApplication::processEvents();
+                times.push_back(Milliseconds(Clock::now() - start));
+            }
+            for (int i = 0; i < 10; ++i) {
+                start = Clock::now();
+                emit form.findBar->nextWanted();
+                QApplication::processEvents();
+                times.push_back(Milliseconds(Clock::now() - start));
+            }
+            // The search alone, without the painting that shows its match.
+            for (qsizetype length = 1; length <= text.size(); ++length) {
+                start = Clock::now();
+                form.navigator->find(text.left(length), Navigator::Step::Next);
+                searching.push_back(Milliseconds(Clock::now() - start));
+                QApplication::processEvents();
+            }
+        }
+        form.Escape();
+        QApplication::processEvents();
+    }
+    return times;
+}
+
+// Opens the context menu on rows spread over both views, each timed from the
+// request until the menu is shown; the first one builds the cross reference.
+std::vector<double> ContextMenus(TForm1 &form)
+{
+    std::vector<double> times;
+    struct View {
+        QWidget *tab;
+        QScrollArea *box;
+        int rowHeight;
+        int x;  // an item's icon in each row
+    } views[] = {{form.TabSheet1, form.ScrollBox1, Navigator::ItemRowHeight, 70},
+                 {form.TabSheet2, form.ScrollBox2, Navigator::CombinationRowHeight, 170}};
+    for (const View &view : views) {
+        form.PageControl1->setCurrentWidget(view.tab);
+        QApplication::processEvents();
+        for (int row = 0; row < 2000; row += 97) {
+            const QPoint point(view.x, row * view.rowHeight + 20);
+            const Clock::time_point start = Clock::now();
+            QMenu *menu = form.navigator->menuAt(view.box, point, &form);
+            menu->popup(form.mapToGlobal(QPoint(100, 100)));
+            QApplication::processEvents();
+            times.push_back(Milliseconds(Clock::now() - start));
+            menu->close();
+            delete menu;
+            QApplication::processEvents();
+        }
+    }
+    return times;
+}
+
 void PrintTimes(const char *name, const std::vector<double> &times)
 {
     std::cout << name;
@@ -191,6 +283,11 @@ int Child(int argc, char *argv[], const char *folder, bool measure)
     PrintTimes("scroll", ScrollThrough(form, form.TabSheet1, form.ScrollBox1));
     PrintTimes("scroll", ScrollThrough(form, form.TabSheet2, form.ScrollBox2));
     PrintTimes("focus", FocusChanges(form));
+    std::vector<double> opening, searching;
+    PrintTimes("find", FindKeystrokes(form, opening, searching));
+    PrintTimes("findopen", opening);
+    PrintTimes("findsearch", searching);
+    PrintTimes("menu", ContextMenus(form));
     std::cout << "peak " << PeakKilobytes() << std::endl;
     return 0;
 }
@@ -203,6 +300,10 @@ struct Run {
     long peakKb = 0;
     std::vector<double> scroll;
     std::vector<double> focus;
+    std::vector<double> find;
+    std::vector<double> findOpening;
+    std::vector<double> findSearch;
+    std::vector<double> menu;
 };
 
 Run RunChild(const std::string &self, const fs::path &folder, bool measure)
@@ -245,7 +346,12 @@ Run RunChild(const std::string &self, const fs::path &folder, bool measure)
             } else if (key == "peak") {
                 line >> run.peakKb;
             } else {
-                std::vector<double> &into = key == "scroll" ? run.scroll : run.focus;
+                std::vector<double> &into = key == "scroll"     ? run.scroll
+                                            : key == "focus"    ? run.focus
+                                            : key == "find"     ? run.find
+                                            : key == "findopen" ? run.findOpening
+                                            : key == "findsearch" ? run.findSearch
+                                                                : run.menu;
                 for (double t; line >> t;)
                     into.push_back(t);
             }
@@ -370,6 +476,18 @@ int main(int argc, char *argv[])
            "<= 4 / <= 16 ms", Median(largestRun.scroll) <= 4 && Maximum(largestRun.scroll) <= 16);
     Report("focus change, median / max", Format("%.2f / %.2f ms", Median(largestRun.focus), Maximum(largestRun.focus)),
            "<= 10 ms", Maximum(largestRun.focus) <= 10);
+    Report("find keystroke, median / max", Format("%.2f / %.2f ms", Median(largestRun.find), Maximum(largestRun.find)),
+           "<= 5 ms", Maximum(largestRun.find) <= 5);
+    Report("find keystroke, 95th percentile", Format("%.2f ms", Percentile95(largestRun.find)), "<= 5 ms",
+           Percentile95(largestRun.find) <= 5);
+    Report("find, the search alone, max", Format("%.2f ms", Maximum(largestRun.findSearch)), "", true);
+    Report("find bar opening (builds data), max", Format("%.2f ms", Maximum(largestRun.findOpening)), "", true);
+    Report("context menu, median / max", Format("%.2f / %.2f ms", Median(largestRun.menu), Maximum(largestRun.menu)),
+           "<= 20 ms", Maximum(largestRun.menu) <= 20);
+    Report("context menu, 95th percentile", Format("%.2f ms", Percentile95(largestRun.menu)), "<= 20 ms",
+           Percentile95(largestRun.menu) <= 20);
+    std::printf("(first context menu, with the cross reference: %.2f ms)\n",
+                largestRun.menu.empty() ? 0.0 : largestRun.menu.front());
     std::printf("(scroll steps timed: %zu; empty mod's peak %.1f MB)\n", largestRun.scroll.size(),
                 double(emptyRun.peakKb) / 1024);
 

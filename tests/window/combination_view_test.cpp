@@ -128,7 +128,9 @@ TEST_F(CombinationViewTest, OnlyRequirementCountsMarkedStayAreRed)
         EXPECT_EQ(LabelAt(sheet, i)->font().pixelSize(), 13);
 }
 
-TEST_F(CombinationViewTest, IconsAreTheItemsIconsWithoutTooltipButNamed)
+// Nothing else in this view says which item an icon is: its tooltip and its
+// accessible name give the item's name and id, or say that no item has it.
+TEST_F(CombinationViewTest, IconsAreTheItemsIconsNamedWithTheirIds)
 {
     mod.Write("gfx/stone.bmp", BitmapBytes({32, 32}, Qt::gray));
     TForm1 form;
@@ -137,28 +139,38 @@ TEST_F(CombinationViewTest, IconsAreTheItemsIconsWithoutTooltipButNamed)
     itemTable[6].name = "Rope";
     itemTable[6].icon = "gfx\\rope.bmp";  // no such file
     combis &c = Combination(Cp1251(QStringLiteral("костёр")));
+    Gen(c, 1, -3, 1);
     Req(c, 1, 5, 2);
     Req(c, 2, 6, 1);
-    Req(c, 3, 9, 1);  // an item that was never defined
+    Req(c, 3, 9, 1);     // an item that was never defined
+    Req(c, 4, 2001, 1);  // beyond the table
     form.BuildCombinationRows();
     form.show();
 
     ControlSheet *sheet = CombinationSheet(form);
-    ASSERT_EQ(sheet->controlCount(), 7);
+    ASSERT_EQ(sheet->controlCount(), 11);
     EXPECT_EQ(LabelAt(sheet, 0)->text(), QStringLiteral("костёр"));
-    EXPECT_EQ(ImageAt(sheet, 1)->picture().size(), QSize(32, 32));
-    EXPECT_TRUE(ImageAt(sheet, 3)->picture().isNull());
+    EXPECT_EQ(ImageAt(sheet, 3)->picture().size(), QSize(32, 32));
     EXPECT_TRUE(ImageAt(sheet, 5)->picture().isNull());
-    for (int i : {1, 3, 5})
-        EXPECT_EQ(ImageAt(sheet, i)->toolTip(), QString());
-
+    EXPECT_TRUE(ImageAt(sheet, 7)->picture().isNull());
+    const std::pair<int, QString> named[] = {
+        {1, QStringLiteral("id=-3: нет такого предмета")},
+        {3, QStringLiteral("Камень (id=5)")},
+        {5, QStringLiteral("Rope (id=6)")},
+        {7, QStringLiteral("id=9: нет такого предмета")},
+        {9, QStringLiteral("id=2001: нет такого предмета")},
+    };
     QAccessibleInterface *pane = QAccessible::queryAccessibleInterface(sheet);
     ASSERT_NE(pane, nullptr);
-    ASSERT_EQ(pane->childCount(), 7);
-    EXPECT_EQ(pane->child(1)->text(QAccessible::Name), QStringLiteral("Камень"));
-    EXPECT_EQ(pane->child(1)->role(), QAccessible::Graphic);
-    EXPECT_EQ(pane->child(2)->text(QAccessible::Name), QStringLiteral("2"));
-    EXPECT_EQ(pane->child(3)->text(QAccessible::Name), QStringLiteral("Rope"));
+    ASSERT_EQ(pane->childCount(), 11);
+    for (const auto &[index, text] : named) {
+        EXPECT_EQ(ImageAt(sheet, index)->toolTip(), text);
+        EXPECT_EQ(pane->child(index)->text(QAccessible::Name), text);
+        EXPECT_EQ(pane->child(index)->role(), QAccessible::Graphic);
+    }
+    EXPECT_EQ(pane->child(4)->text(QAccessible::Name), QStringLiteral("2"));
+    // The tooltip is the one under the pointer.
+    EXPECT_EQ(sheet->toolTipImageAt(QPoint(330, 30)), ImageAt(sheet, 3));
 }
 
 TEST_F(CombinationViewTest, NoCombinationsLeaveTheTabEmpty)

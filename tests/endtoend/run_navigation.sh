@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# Uses the window's on-demand parts as a user does, in an X server of its own,
+# on the sample mod: a key, the context menu of an item and its jump to a
+# combination, a double-click back to an item, find with next, wrap and
+# "Не найдено", Esc, and Ctrl+Q. Each step is checked on a screenshot, which
+# it leaves in the screenshot folder to be looked at.
+#   run_navigation.sh KETTROW SAMPLE_MOD SCREENSHOT_FOLDER
+set -euo pipefail
+program=$1
+mod=$2
+shots=$3
+
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=xserver.sh
+. "$here/xserver.sh"
+fail() { echo "FAIL (navigation): $*" >&2; exit 1; }
+
+cp -r "$mod" "$work/mod"
+mkdir -p "$shots"
+start_xserver
+(cd "$work/mod" && exec "$program") >"$work/kettrow.log" 2>&1 &
+app=$!
+window=$(wait_for_window "$main_caption" 20 "$app") ||
+    fail "no window captioned \"$main_caption\"; $(tail -n 5 "$work/kettrow.log")"
+sleep 1
+
+# The views' content starts at (3, 40) of the window; sample mod rows are 50
+# pixels high in "Предметы", 60 in "Комбинации". Left of the icons, at x 100,
+# a row shows only the view's background unless it is marked.
+shot() {
+    sleep 0.5
+    import -window "$window" "$shots/navigation-$1.png"
+}
+pixel() { convert "$shots/navigation-$1.png" -format "%[pixel:p{$2,$3}]" info:; }
+background=""
+expect_marked() {  # shot, row top in the view, yes|no
+    local got
+    got=$(pixel "$1" 103 $((40 + $2 + 5)))
+    if [ "$3" = yes ]; then
+        [ "$got" != "$background" ] || fail "$1: the row at $2 is not marked"
+    else
+        [ "$got" = "$background" ] || fail "$1: the row at $2 is marked ($got)"
+    fi
+}
+differences() { compare -metric AE "$shots/navigation-$1.png" "$shots/navigation-$2.png" null: 2>&1 || true; }
+popup() {  # waits for a window of the program's other than the main one
+    local candidate found=""
+    for _ in $(seq 50); do
+        for candidate in $(xdotool search --onlyvisible --class kettrow 2>/dev/null); do
+            [ "$candidate" != "$window" ] && found=$candidate
+        done
+        [ -n "$found" ] && { echo "$found"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+shot start
+background=$(pixel start 103 45)
+xdotool windowfocus "$window" 2>/dev/null || true
+xdotool key Down
+shot key
+[ "$(differences start key)" != 0 ] || fail "a key shows no focus frame"
+
+# Right-click on "Камень" (id=1): made by nothing, used by three.
+xdotool mousemove --window "$window" 303 65 click 3
+menu=$(popup) || fail "no context menu"
+sleep 0.3
+import -window "$menu" "$shots/navigation-menu.png"
+# "Где используется (3)", its submenu, its third entry: "fire pit", row 3.
+xdotool key Down Right
+sleep 0.3
+import -window root -crop 900x300+0+0 "$shots/navigation-submenu.png"
+xdotool key Down Down Return
+shot jumped
+expect_marked jumped 180 yes
+expect_marked jumped 0 no
+
+# A double-click on fire pit's first product, item 9 ("Fire pit"), shows its
+# row in "Предметы": the eighth.
+xdotool mousemove --window "$window" 173 240 click --repeat 2 --delay 80 1
+shot item
+expect_marked item 350 yes
+expect_marked item 0 no
+
+# Find: "вет" is first "Ветка" (row 2), then the description of "Костёр"
+# (row 7), then around again.
+xdotool key ctrl+f
+xdotool type --delay 100 "вет"
+shot found
+expect_marked found 50 yes
+expect_marked found 350 no
+xdotool key F3
+shot next
+expect_marked next 300 yes
+xdotool key F3
+shot wrapped
+expect_marked wrapped 50 yes
+xdotool key ctrl+a
+xdotool type --delay 100 "zzz"
+shot not-found
+expect_marked not-found 50 no
+[ "$(differences found not-found)" != 0 ] || fail "nothing says \"Не найдено\""
+
+# Esc: the window is as it was after the first key.
+xdotool key Escape
+shot closed
+[ "$(differences key closed)" = 0 ] || fail "after Esc the window differs: $(differences key closed) pixels"
+
+xdotool key ctrl+q
+wait_for_end "$app" || fail "Ctrl+Q did not end the program"
+status=0
+wait "$app" || status=$?
+app=""
+[ "$status" -eq 0 ] || { cat "$work/kettrow.log" >&2; fail "the program ended with status $status"; }
+echo "PASS (navigation)"

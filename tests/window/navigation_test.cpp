@@ -1,0 +1,459 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+#include "control_sheet.h"
+#include "definitions.h"
+#include "find_bar.h"
+#include "main_window.h"
+#include "mod_folder.h"
+#include "navigator.h"
+#include "view_scroll_area.h"
+#include "window_fixtures.h"
+
+namespace {
+
+constexpr int ItemRows = 30;
+constexpr int Combinations = 40;
+
+// The texts of a menu's items, separators left out; a submenu's items
+// follow its title, each after "> ".
+QStringList Texts(const QMenu *menu) {
+    QStringList texts;
+    for (QAction *action : menu->actions()) {
+        if (action->isSeparator())
+            continue;
+        texts << action->text();
+        if (action->menu())
+            for (const QString &text : Texts(action->menu()))
+                texts << QStringLiteral("> ") + text;
+    }
+    return texts;
+}
+
+QAction *Search(const QMenu *menu, const QString &text) {
+    for (QAction *action : menu->actions()) {
+        if (action->text() == text)
+            return action;
+        if (action->menu())
+            if (QAction *found = Search(action->menu(), text))
+                return found;
+    }
+    return nullptr;
+}
+
+// The menu item with `text`, in the menu or its submenus.
+QAction *Find(const QMenu *menu, const QString &text) {
+    QAction *found = Search(menu, text);
+    if (!found)
+        ADD_FAILURE() << "no menu item " << text.toStdString();
+    return found;
+}
+
+// A window on 30 items and 40 combinations, enough to scroll both views.
+//   items 1 "Камень", 2 "Ветка", 3 "Лист", 4 to 30 "Item N", "Описание N"
+//   combination 1  "топор"    makes 7, needs 1 twice and 2 (stays)
+//   combination 2  (no id)    makes 1, needs 3
+//   3 to 38        "filler N" makes 10, needs 11
+//   39             "двойной"  makes 1 twice, needs 1 once staying, once not
+//   40             "костёр"   makes 2, needs 1 (stays) and 99 (no such item)
+class NavigationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetDefinitions();
+        form = std::make_unique<TForm1>();
+        const QString names[] = {QStringLiteral("Камень"), QStringLiteral("Ветка"),
+                                 QStringLiteral("Лист")};
+        for (int id = 1; id <= ItemRows; ++id) {
+            itemTable[id].name =
+                Cp1251(id <= 3 ? names[id - 1] : QStringLiteral("Item %1").arg(id));
+            itemTable[id].info = Cp1251(QStringLiteral("Описание %1").arg(id));
+        }
+        Combination("топор", {7}, {{1, 0}, {1, 0}, {2, 1}});
+        Combination("", {1}, {{3, 0}});
+        for (int n = 3; n <= 38; ++n)
+            Combination(QStringLiteral("filler %1").arg(n), {10}, {{11, 0}});
+        Combination("двойной", {1, 1}, {{1, 1}, {1, 0}});
+        Combination("костёр", {2}, {{1, 1}, {99, 0}});
+        form->BuildItemRows();
+        form->BuildCombinationRows();
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    static void Combination(const QString &id, std::initializer_list<int32_t> gen,
+                            std::initializer_list<std::pair<int32_t, uint8_t>> req) {
+        combis &combination = combiTable[++currentIndex];
+        combination.id = Cp1251(id);
+        int p = 1;
+        for (int32_t item : gen) {
+            combination.gen[p].id = item;
+            combination.genCount[p++] = 1;
+        }
+        p = 1;
+        for (const auto &[item, stay] : req) {
+            combination.req[p].id = item;
+            combination.req[p].marked = stay;
+            combination.reqCount[p++] = 1;
+        }
+    }
+
+    Navigator &navigator() const { return *form->navigator; }
+    ControlSheet *items() const { return ItemSheet(*form); }
+    ControlSheet *combinations() const { return CombinationSheet(*form); }
+    QScrollArea *front() const {
+        return form->PageControl1->currentWidget() == form->TabSheet2 ? form->ScrollBox2
+                                                                      : form->ScrollBox1;
+    }
+    std::unique_ptr<QMenu> MenuAt(QScrollArea *view, QPoint point) const {
+        return std::unique_ptr<QMenu>(navigator().menuAt(view, point));
+    }
+
+    // The mark of the view in front is row `row`, wholly in sight, and the
+    // other view has none.
+    void ExpectMarkedInSight(int row) const {
+        const bool itemsInFront = front() == form->ScrollBox1;
+        ControlSheet *sheet = itemsInFront ? items() : combinations();
+        const int height = itemsInFront ? 50 : 60;
+        EXPECT_EQ(sheet->mark(), QRect(0, row * height, sheet->width(), height));
+        EXPECT_TRUE((itemsInFront ? combinations() : items())->mark().isNull());
+        const int scrolled = front()->verticalScrollBar()->value();
+        EXPECT_LE(scrolled, row * height);
+        EXPECT_GE(scrolled + front()->viewport()->height(), row * height + 115);
+    }
+    void ExpectNoMark() const {
+        EXPECT_TRUE(items()->mark().isNull());
+        EXPECT_TRUE(combinations()->mark().isNull());
+    }
+
+    void Type(const QString &text) const {
+        for (QChar c : text)
+            form->findBar->field()->insert(QString(c));
+    }
+    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+    }
+
+    ModFolder mod;
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(NavigationTest, ItemMenuListsWhatMakesAndUsesTheItemOncePerCombination) {
+    const auto menu = MenuAt(form->ScrollBox1, QPoint(300, 25)); // row of item 1
+    const QStringList expected = {
+        QStringLiteral("Камень (id=1)"),
+        QStringLiteral("Как получить (2)"),
+        QStringLiteral("> № 2"),
+        QStringLiteral("> двойной"),
+        QStringLiteral("Где используется (3)"),
+        QStringLiteral("> топор"),
+        QStringLiteral("> двойной"),
+        QStringLiteral("> костёр (не расходуется)"),
+        QStringLiteral("Найти…"),
+    };
+    EXPECT_EQ(Texts(menu.get()), expected);
+    EXPECT_FALSE(menu->actions()[0]->isEnabled());
+    EXPECT_EQ(menu->actions().last(), form->findAction);
+    EXPECT_EQ(form->findAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
+
+    // Item 3 is made by nothing: its empty list cannot be opened.
+    const auto leaf = MenuAt(form->ScrollBox1, QPoint(300, 2 * 50 + 49));
+    EXPECT_EQ(Texts(leaf.get()),
+              (QStringList{QStringLiteral("Лист (id=3)"), QStringLiteral("Как получить (0)"),
+                           QStringLiteral("Где используется (1)"), QStringLiteral("> № 2"),
+                           QStringLiteral("Найти…")}));
+    EXPECT_FALSE(Find(leaf.get(), QStringLiteral("Как получить (0)"))->isEnabled());
+}
+
+TEST_F(NavigationTest, CombinationMenuNamesTheItemOfTheIconUnderThePointer) {
+    const int row40 = 39 * 60;
+    struct Case {
+        QPoint point;
+        QStringList texts;
+        bool showEnabled;
+    } cases[] = {
+        {{170, row40 + 20}, // the product, item 2
+         {QStringLiteral("Ветка (id=2)"), QStringLiteral("Показать предмет"),
+          QStringLiteral("Как получить (1)"), QStringLiteral("> костёр"),
+          QStringLiteral("Где используется (1)"), QStringLiteral("> топор (не расходуется)"),
+          QStringLiteral("Найти…")},
+         true},
+        {{370, row40 + 20}, // over both requirement icons: the later one, item 99, is on top
+         {QStringLiteral("id=99: нет такого предмета"), QStringLiteral("Показать предмет"),
+          QStringLiteral("Как получить (0)"), QStringLiteral("Где используется (1)"),
+          QStringLiteral("> костёр"), QStringLiteral("Найти…")},
+         false},
+    };
+    for (const Case &c : cases) {
+        const auto menu = MenuAt(form->ScrollBox2, c.point);
+        EXPECT_EQ(Texts(menu.get()), c.texts);
+        EXPECT_EQ(Find(menu.get(), QStringLiteral("Показать предмет"))->isEnabled(), c.showEnabled);
+    }
+    // Where no item is: only find.
+    for (QPoint empty : {QPoint(20, row40 + 20), QPoint(170, Combinations * 60 + 5)})
+        EXPECT_EQ(Texts(MenuAt(form->ScrollBox2, empty).get()), QStringList{"Найти…"});
+    EXPECT_EQ(Texts(MenuAt(form->ScrollBox1, QPoint(10, ItemRows * 50 + 10)).get()),
+              QStringList{"Найти…"});
+}
+
+TEST_F(NavigationTest, IndexesAreBuiltOnFirstUseOnly) {
+    EXPECT_EQ(form->findArea, nullptr);
+    EXPECT_FALSE(navigator().crossReferenceBuilt());
+    EXPECT_FALSE(navigator().findDataBuilt(form->ScrollBox1));
+    EXPECT_FALSE(navigator().findDataBuilt(form->ScrollBox2));
+    MenuAt(form->ScrollBox1, QPoint(300, 25));
+    EXPECT_TRUE(navigator().crossReferenceBuilt());
+    Key(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(navigator().findDataBuilt(form->ScrollBox1));
+    EXPECT_FALSE(navigator().findDataBuilt(form->ScrollBox2));
+}
+
+TEST_F(NavigationTest, JumpsSwitchTabScrollAndMarkUntilTheNextJumpOrEsc) {
+    const auto menu = MenuAt(form->ScrollBox1, QPoint(300, 25));
+    Find(menu.get(), QStringLiteral("костёр (не расходуется)"))->trigger();
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet2);
+    EXPECT_GT(form->ScrollBox2->verticalScrollBar()->value(), 0);
+    ExpectMarkedInSight(39);
+    EXPECT_EQ(QApplication::focusWidget(), form->ScrollBox2);
+
+    // Back: the product of that combination, item 2, in the item view.
+    const auto back = MenuAt(form->ScrollBox2, QPoint(170, 39 * 60 + 20));
+    Find(back.get(), QStringLiteral("Показать предмет"))->trigger();
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet1);
+    ExpectMarkedInSight(1);
+    EXPECT_EQ(QApplication::focusWidget(), form->ScrollBox1);
+
+    Key(Qt::Key_Escape);
+    ExpectNoMark();
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet1);
+}
+
+// The sheet paints the mark under the row's controls, and nowhere else.
+TEST_F(NavigationTest, TheMarkIsPaintedBehindItsRow) {
+    const QColor background = items()->grab(QRect(100, 55, 1, 1)).toImage().pixelColor(0, 0);
+    ASSERT_TRUE(navigator().showItem(2));
+    const QImage painted = items()->grab(QRect(0, 0, 200, 200)).toImage();
+    EXPECT_NE(painted.pixelColor(100, 55), background);  // row 1, left of the icon
+    EXPECT_EQ(painted.pixelColor(100, 5), background);   // row 0
+    EXPECT_EQ(painted.pixelColor(100, 105), background); // row 2
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(items()->grab(QRect(100, 55, 1, 1)).toImage().pixelColor(0, 0), background);
+}
+
+TEST_F(NavigationTest, DoubleClickOnACombinationIconShowsItsItem) {
+    form->PageControl1->setCurrentWidget(form->TabSheet2);
+    form->ScrollBox2->verticalScrollBar()->setValue(39 * 60);
+    // Item 29's row is far down: scrolling there proves the jump.
+    combiTable[40].req[3].id = 29;
+    QTest::mouseDClick(combinations(), Qt::LeftButton, {}, QPoint(170, 39 * 60 + 20));
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet1);
+    ExpectMarkedInSight(1);
+
+    // An icon of an item no file defines goes nowhere; neither does a label.
+    form->PageControl1->setCurrentWidget(form->TabSheet2);
+    QTest::mouseDClick(combinations(), Qt::LeftButton, {}, QPoint(370, 39 * 60 + 20));
+    QTest::mouseDClick(combinations(), Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet2);
+}
+
+TEST_F(NavigationTest, RightClickOpensTheMenuAndItsJumpMarksTheRow) {
+    form->ScrollBox1->verticalScrollBar()->setValue(0);
+    QStringList seen;
+    QTimer answer; // dies with the test, should no menu open
+    answer.setSingleShot(true);
+    QObject::connect(&answer, &QTimer::timeout, [&seen] {
+        auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!popup)
+            return;
+        seen = Texts(popup);
+        if (QAction *made = Search(popup, QStringLiteral("двойной")))
+            made->trigger();
+        popup->close();
+    });
+    answer.start(50);
+    const QPoint point(300, 25);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, point, items()->mapToGlobal(point));
+    QApplication::sendEvent(items(), &event);
+    ASSERT_FALSE(seen.isEmpty()) << "no menu opened";
+    EXPECT_EQ(seen.first(), QStringLiteral("Камень (id=1)"));
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet2);
+    ExpectMarkedInSight(38);
+}
+
+TEST_F(NavigationTest, FindInItemsByIdNameAndDescriptionIgnoringCase) {
+    struct Case {
+        QString text;
+        int row; // -1: not found
+    } cases[] = {
+        {QStringLiteral("камень"), 0},      {QStringLiteral("КАМ"), 0},
+        {QStringLiteral("вЕтКа"), 1},       {QStringLiteral("id=12"), 11},
+        {QStringLiteral("12"), 11},         {QStringLiteral("ОПИСАНИЕ 25"), 24},
+        {QStringLiteral("item 30"), 29},    {QStringLiteral("1камень"), -1}, // across two fields
+        {QStringLiteral("нет такого"), -1},
+    };
+    Key(Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(form->findArea->isVisible());
+    ASSERT_EQ(QApplication::focusWidget(), form->findBar->field());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        form->findBar->field()->clear();
+        form->ScrollBox1->verticalScrollBar()->setValue(0);
+        navigator().forgetMatch();
+        Type(c.text);
+        EXPECT_EQ(form->findBar->notFoundShown(), c.row < 0);
+        if (c.row >= 0)
+            ExpectMarkedInSight(c.row);
+        else
+            ExpectNoMark();
+    }
+}
+
+TEST_F(NavigationTest, FindNextAndPreviousWrapAround) {
+    Key(Qt::Key_F, Qt::ControlModifier);
+    Type(QStringLiteral("item 2")); // items 20 to 29: rows 19 to 28
+    ExpectMarkedInSight(19);
+    const struct {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int row;
+    } steps[] = {
+        {Qt::Key_F3, Qt::NoModifier, 20},     {Qt::Key_F3, Qt::ShiftModifier, 19},
+        {Qt::Key_F3, Qt::ShiftModifier, 28},  {Qt::Key_Return, Qt::NoModifier, 19},
+        {Qt::Key_Return, Qt::NoModifier, 20},
+    };
+    for (const auto &step : steps) {
+        Key(step.key, step.modifiers);
+        ExpectMarkedInSight(step.row);
+    }
+    for (int i = 0; i < 8; ++i)
+        Key(Qt::Key_F3);
+    ExpectMarkedInSight(28);
+    Key(Qt::Key_F3);
+    ExpectMarkedInSight(19);
+    // With the focus in the view, F3 still goes on.
+    form->ScrollBox1->setFocus();
+    Key(Qt::Key_F3);
+    ExpectMarkedInSight(20);
+}
+
+TEST_F(NavigationTest, FindInCombinationsByIdTextAndEntriesNames) {
+    Key(Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_EQ(form->PageControl1->currentWidget(), form->TabSheet2);
+    Key(Qt::Key_F, Qt::ControlModifier);
+    Type(QStringLiteral("ВЕТКА")); // item 2: needed by 1, made by 40
+    ExpectMarkedInSight(0);
+    Key(Qt::Key_F3);
+    ExpectMarkedInSight(39);
+    Key(Qt::Key_F3);
+    ExpectMarkedInSight(0);
+    form->findBar->field()->clear();
+    ExpectNoMark();
+    Type(QStringLiteral("двойн"));
+    ExpectMarkedInSight(38);
+    form->findBar->field()->clear();
+    Type(QStringLiteral("описание")); // descriptions are not in this view
+    EXPECT_TRUE(form->findBar->notFoundShown());
+    ExpectNoMark();
+}
+
+TEST_F(NavigationTest, NotFoundThenEscLeavesTheWindowAsBefore) {
+    const QSize tabs = form->PageControl1->size();
+    Key(Qt::Key_F, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_LT(form->PageControl1->height(), tabs.height());
+    Type(QStringLiteral("камень"));
+    ExpectMarkedInSight(0);
+    Type(QStringLiteral("zz"));
+    EXPECT_TRUE(form->findBar->notFoundShown());
+    ExpectNoMark();
+    Key(Qt::Key_Backspace);
+    Key(Qt::Key_Backspace);
+    EXPECT_FALSE(form->findBar->notFoundShown());
+    ExpectMarkedInSight(0);
+
+    Key(Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(form->findArea->isVisible());
+    ExpectNoMark();
+    EXPECT_EQ(QApplication::focusWidget(), form->ScrollBox1);
+    EXPECT_EQ(form->PageControl1->size(), tabs);
+    // F3 with the bar closed finds nothing.
+    Key(Qt::Key_F3);
+    ExpectNoMark();
+    // Opened again, it finds its text again, selected to be typed over.
+    Key(Qt::Key_F, Qt::ControlModifier);
+    ExpectMarkedInSight(0);
+    EXPECT_EQ(form->findBar->field()->selectedText(), QStringLiteral("камень"));
+}
+
+TEST_F(NavigationTest, KeysScrollAtOnceAndTheFocusFrameWaitsForThem) {
+    auto *view = static_cast<ViewScrollArea *>(form->ScrollBox1);
+    EXPECT_EQ(QApplication::focusWidget(), view);
+    EXPECT_FALSE(view->focusCueShown());
+    QScrollBar *bar = view->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), bar->pageStep());
+    const struct {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int value;
+    } steps[] = {
+        {Qt::Key_End, Qt::NoModifier, bar->maximum()},
+        {Qt::Key_Home, Qt::NoModifier, 0},
+        {Qt::Key_End, Qt::ControlModifier, bar->maximum()},
+        {Qt::Key_Home, Qt::ControlModifier, 0},
+        {Qt::Key_Down, Qt::NoModifier, bar->singleStep()},
+        {Qt::Key_Down, Qt::ControlModifier, 2 * bar->singleStep()},
+        {Qt::Key_Up, Qt::NoModifier, bar->singleStep()},
+        {Qt::Key_PageDown, Qt::NoModifier, bar->singleStep() + bar->pageStep()},
+        {Qt::Key_PageUp, Qt::ControlModifier, bar->singleStep()},
+    };
+    for (const auto &step : steps) {
+        Key(step.key, step.modifiers);
+        EXPECT_EQ(bar->value(), step.value)
+            << QKeySequence(step.key | step.modifiers).toString().toStdString();
+    }
+    EXPECT_TRUE(view->focusCueShown());
+}
+
+TEST_F(NavigationTest, CtrlTabSwitchesTabsWithTheFocusInTheView) {
+    const struct {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QWidget *tab;
+        QScrollArea *view;
+    } steps[] = {
+        {Qt::Key_Tab, Qt::ControlModifier, form->TabSheet2, form->ScrollBox2},
+        {Qt::Key_Tab, Qt::ControlModifier, form->TabSheet1, form->ScrollBox1},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, form->TabSheet2,
+         form->ScrollBox2},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, form->TabSheet1,
+         form->ScrollBox1},
+    };
+    for (const auto &step : steps) {
+        Key(step.key, step.modifiers);
+        EXPECT_EQ(form->PageControl1->currentWidget(), step.tab);
+        EXPECT_EQ(QApplication::focusWidget(), step.view);
+    }
+}
+
+TEST_F(NavigationTest, CtrlQQuitsAsExitDoes) {
+    Key(Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(form->isVisible());
+    // The exit item itself shows no key.
+    EXPECT_TRUE(form->N2->shortcut().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,56 @@
+#include "find_bar.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+FindBar::FindBar(QWidget *parent) : QWidget(parent) {
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(6, 2, 6, 2);
+    auto *caption = new QLabel(QStringLiteral("Найти:"));
+    edit = new QLineEdit;
+    edit->setClearButtonEnabled(true);
+    edit->setMinimumWidth(240);
+    edit->setToolTip(QStringLiteral("Enter, F3: следующее; Shift+F3: предыдущее; Esc: закрыть"));
+    caption->setBuddy(edit);
+    notFound = new QLabel(QStringLiteral("Не найдено"));
+    notFound->setForegroundRole(QPalette::BrightText);
+    QPalette warning = notFound->palette();
+    warning.setColor(QPalette::BrightText, QColor(255, 0, 0));
+    notFound->setPalette(warning);
+    notFound->hide();
+    layout->addWidget(caption);
+    layout->addWidget(edit);
+    layout->addWidget(notFound);
+    layout->addStretch();
+
+    edit->installEventFilter(this);
+    connect(edit, &QLineEdit::textChanged, this, &FindBar::textChanged);
+}
+
+QString FindBar::text() const {
+    return edit->text();
+}
+
+void FindBar::setNotFound(bool shown) {
+    notFound->setVisible(shown);
+}
+
+bool FindBar::notFoundShown() const {
+    return !notFound->isHidden();
+}
+
+bool FindBar::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == edit && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (key->modifiers() & Qt::ShiftModifier)
+                emit previousWanted();
+            else
+                emit nextWanted();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

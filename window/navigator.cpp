@@ -1,0 +1,324 @@
+#include "navigator.h"
+
+#include <algorithm>
+
+#include <QAction>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+
+#include "control_sheet.h"
+#include "definitions.h"
+#include "timage.h"
+#include "tlabel.h"
+#include "windows1251.h"
+
+namespace {
+
+// An icon reaches this far below its row's top; a row is shown whole when
+// all of it is in sight.
+constexpr int RowReach = 10 + TImage::Size;
+
+bool IsDefined(int32_t id) {
+    return id >= 1 && id <= MaxItemId && !itemTable[id].name.empty();
+}
+
+int LastCombination() {
+    return std::min<int32_t>(currentIndex, MaxCombinations);
+}
+
+// A text as a menu item shows it: its start only, no mnemonics, no column
+// for a shortcut.
+QString MenuText(QString text) {
+    if (text.size() > Navigator::MaxMenuTextLength)
+        text = text.left(Navigator::MaxMenuTextLength) + u'\u2026';
+    text.replace(u'&', QStringLiteral("&&"));
+    text.replace(u'\t', u' ');
+    return text;
+}
+
+} // namespace
+
+Navigator::Navigator(QTabWidget *tabs, QScrollArea *items, QScrollArea *combinations,
+                     QAction *findAction, QObject *parent)
+    : QObject(parent), tabs(tabs), findAction(findAction) {
+    itemView.area = items;
+    itemView.sheet = static_cast<ControlSheet *>(items->widget());
+    itemView.rowHeight = ItemRowHeight;
+    combinationView.area = combinations;
+    combinationView.sheet = static_cast<ControlSheet *>(combinations->widget());
+    combinationView.rowHeight = CombinationRowHeight;
+    combinationView.sheet->installEventFilter(this);
+}
+
+QString Navigator::ItemCaption(int32_t id) {
+    if (!IsDefined(id))
+        return QStringLiteral("id=%1: нет такого предмета").arg(id);
+    return QStringLiteral("%1 (id=%2)").arg(FromWindows1251(itemTable[id].name)).arg(id);
+}
+
+QString Navigator::CombinationCaption(int n) {
+    const std::string &id = combiTable[n].id;
+    return id.empty() ? QStringLiteral("№ %1").arg(n) : FromWindows1251(id);
+}
+
+const CrossReference &Navigator::crossReference() {
+    if (!reference)
+        reference = CrossReference::Build();
+    return *reference;
+}
+
+// The rows are those the builders made: an item row has its label, and the
+// combination rows are numbered from 1 without gaps up to where building
+// stopped.
+void Navigator::indexRows() const {
+    if (rowsIndexed)
+        return;
+    rowOfItem.assign(MaxItemId + 1, -1);
+    for (int32_t id = 1; id <= MaxItemId; ++id) {
+        if (itemTable[id].label) {
+            rowOfItem[size_t(id)] = int(itemRows.size());
+            itemRows.push_back(id);
+        }
+    }
+    const int last = LastCombination();
+    while (combinationRows < last && combiTable[combinationRows + 1].label)
+        ++combinationRows;
+    rowsIndexed = true;
+}
+
+int Navigator::rowCount(const View &view) const {
+    indexRows();
+    return &view == &itemView ? int(itemRows.size()) : combinationRows;
+}
+
+int Navigator::rowAt(const View &view, const QPoint &point) const {
+    if (point.y() < 0 || point.x() < 0)
+        return -1;
+    const int row = point.y() / view.rowHeight;
+    return row < rowCount(view) ? row : -1;
+}
+
+int32_t Navigator::itemAt(const QPoint &point) const {
+    const int row = rowAt(itemView, point);
+    return row < 0 ? 0 : itemRows[size_t(row)];
+}
+
+int Navigator::combinationAt(const QPoint &point) const {
+    return rowAt(combinationView, point) + 1;
+}
+
+const items *Navigator::entryAt(const QPoint &point) const {
+    const int n = combinationAt(point);
+    if (n == 0)
+        return nullptr;
+    // Icons overlap their right neighbours, which are drawn above them.
+    const combis &combination = combiTable[n];
+    const items *found = nullptr;
+    for (const items(*entries)[EntryPositions] : {&combination.gen, &combination.req})
+        for (int p = 1; p < EntryPositions; ++p)
+            if ((*entries)[p].image && (*entries)[p].image->geometry().contains(point))
+                found = &(*entries)[p];
+    return found;
+}
+
+void Navigator::addUses(QMenu *menu, int32_t item) {
+    const CrossReference &uses = crossReference();
+    indexRows();
+    auto addList = [&](const QString &title, const std::vector<CombinationUse> &list) {
+        QMenu *submenu = menu->addMenu(QStringLiteral("%1 (%2)").arg(title).arg(list.size()));
+        submenu->menuAction()->setEnabled(!list.empty());
+        for (const CombinationUse &use : list) {
+            QString text = MenuText(CombinationCaption(use.combination));
+            if (use.stays)
+                text += QStringLiteral(" (не расходуется)");
+            QAction *action = submenu->addAction(text);
+            action->setEnabled(use.combination <= combinationRows);
+            const int n = use.combination;
+            connect(action, &QAction::triggered, this, [this, n] {
+                if (showCombination(n))
+                    emit jumped(combinationView.area);
+            });
+        }
+    };
+    addList(QStringLiteral("Как получить"), uses.producers(item));
+    addList(QStringLiteral("Где используется"), uses.consumers(item));
+}
+
+QMenu *Navigator::menuAt(QScrollArea *view, const QPoint &point, QWidget *parent) {
+    auto *menu = new QMenu(parent);
+    int32_t item = 0;
+    bool fromCombination = false;
+    if (view == itemView.area) {
+        item = itemAt(point);
+    } else if (const items *entry = entryAt(point)) {
+        item = entry->id;
+        fromCombination = true;
+    }
+    if (item != 0) {
+        menu->addAction(MenuText(ItemCaption(item)))->setEnabled(false);
+        menu->addSeparator();
+        if (fromCombination) {
+            indexRows();
+            QAction *show = menu->addAction(QStringLiteral("Показать предмет"));
+            show->setEnabled(item >= 1 && item <= MaxItemId && rowOfItem[size_t(item)] >= 0);
+            connect(show, &QAction::triggered, this, [this, item] {
+                if (showItem(item))
+                    emit jumped(itemView.area);
+            });
+        }
+        addUses(menu, item);
+        menu->addSeparator();
+    }
+    menu->addAction(findAction);
+    return menu;
+}
+
+void Navigator::reveal(View &view, int row) {
+    ControlSheet *sheet = view.sheet;
+    const int top = row * view.rowHeight;
+    tabs->setCurrentWidget(view.area->parentWidget());
+    clearMark();
+    sheet->setMark(QRect(0, top, sheet->width(), view.rowHeight));
+    view.area->ensureVisible(0, top + RowReach / 2, 0, RowReach - RowReach / 2);
+}
+
+bool Navigator::showItem(int32_t id) {
+    indexRows();
+    if (id < 1 || id > MaxItemId || rowOfItem[size_t(id)] < 0)
+        return false;
+    itemView.match = -1;
+    reveal(itemView, rowOfItem[size_t(id)]);
+    return true;
+}
+
+bool Navigator::showCombination(int n) {
+    if (n < 1 || n > rowCount(combinationView))
+        return false;
+    combinationView.match = -1;
+    reveal(combinationView, n - 1);
+    return true;
+}
+
+void Navigator::clearMark() {
+    itemView.sheet->clearMark();
+    combinationView.sheet->clearMark();
+}
+
+bool Navigator::eventFilter(QObject *watched, QEvent *event) {
+    // Events come here while the window is being destroyed too: only the
+    // pointer is compared until the event is known to be a double-click.
+    if (event->type() == QEvent::MouseButtonDblClick && watched == combinationView.sheet) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton) {
+            if (const items *entry = entryAt(mouse->position().toPoint())) {
+                if (showItem(entry->id))
+                    emit jumped(itemView.area);
+                return true;
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// ---- find ----
+
+Navigator::View &Navigator::front() {
+    return tabs->currentWidget() == combinationView.area->parentWidget() ? combinationView
+                                                                         : itemView;
+}
+
+bool Navigator::findDataBuilt(QScrollArea *view) const {
+    return view == itemView.area ? itemView.findTextsBuilt : combinationView.findTextsBuilt;
+}
+
+void Navigator::prepareFind() {
+    buildFindTexts(front());
+}
+
+void Navigator::forgetMatch() {
+    itemView.match = -1;
+    combinationView.match = -1;
+}
+
+// Items are found by "id=N", name and description; combinations by id text
+// and the names of their entries' items. A line break, which no field holds,
+// keeps a match from running from one field into the next.
+void Navigator::buildFindTexts(View &view) {
+    if (view.findTextsBuilt)
+        return;
+    const int rows = rowCount(view);
+    view.findTexts.reserve(size_t(rows));
+    if (&view == &itemView) {
+        for (int32_t id : itemRows) {
+            const items &item = itemTable[id];
+            view.findTexts.push_back((QStringLiteral("id=") + QString::number(id) + u'\n' +
+                                      FromWindows1251(item.name) + u'\n' +
+                                      FromWindows1251(item.info))
+                                         .toCaseFolded());
+        }
+    } else {
+        std::vector<QString> names(MaxItemId + 1);
+        std::vector<bool> named(MaxItemId + 1);
+        for (int n = 1; n <= rows; ++n) {
+            const combis &combination = combiTable[n];
+            QString text = FromWindows1251(combination.id);
+            for (const items(*entries)[EntryPositions] : {&combination.gen, &combination.req}) {
+                for (int p = 1; p < EntryPositions; ++p) {
+                    const int32_t id = (*entries)[p].id;
+                    if (!IsDefined(id))
+                        continue;
+                    if (!named[size_t(id)]) {
+                        names[size_t(id)] = FromWindows1251(itemTable[id].name);
+                        named[size_t(id)] = true;
+                    }
+                    text += u'\n';
+                    text += names[size_t(id)];
+                }
+            }
+            view.findTexts.push_back(text.toCaseFolded());
+        }
+    }
+    view.findTextsBuilt = true;
+}
+
+int Navigator::firstRowInSight(const View &view) const {
+    const int top = view.area->verticalScrollBar()->value();
+    const int row = (top + view.rowHeight - 1) / view.rowHeight;
+    return std::clamp(row, 0, std::max(0, rowCount(view) - 1));
+}
+
+bool Navigator::find(const QString &text, Step step) {
+    View &view = front();
+    buildFindTexts(view);
+    const int rows = int(view.findTexts.size());
+    const QString needle = text.toCaseFolded();
+    if (needle.isEmpty() || rows == 0) {
+        view.match = -1;
+        clearMark();
+        return false;
+    }
+    int start = view.match >= 0 ? view.match : firstRowInSight(view);
+    const bool matchKnown = view.match >= 0;
+    int direction = 1;
+    if (step == Step::Next && matchKnown)
+        start += 1;
+    else if (step == Step::Previous) {
+        direction = -1;
+        if (matchKnown)
+            start -= 1;
+    }
+    for (int i = 0; i < rows; ++i) {
+        const int row = ((start + direction * i) % rows + rows) % rows;
+        if (QStringView(view.findTexts[size_t(row)]).contains(needle)) {
+            reveal(view, row);
+            view.match = row;
+            return true;
+        }
+    }
+    view.match = -1;
+    clearMark();
+    return false;
+}
