@@ -33,8 +33,8 @@ int main(int argc, char *argv[]) {
     // would make Qt append it to every window caption on X11.
     QApplication::setApplicationName(ApplicationTitle(QApplication::applicationFilePath()));
     // The installed launcher entry and icon (desktop/).
-    QApplication::setDesktopFileName(QString::fromUtf8(ProgramName));
-    QApplication::setWindowIcon(QIcon::fromTheme(QString::fromUtf8(ProgramName)));
+    QApplication::setDesktopFileName(QString::fromUtf8(DesktopId));
+    QApplication::setWindowIcon(QIcon::fromTheme(QString::fromUtf8(DesktopId)));
     if (command.choose && !ChooseModFolder())
         return ExitSuccess;
 

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Builds the Debian package as the build's `package` target does, into a
+# folder of its own, and inspects it: its name, control fields and files,
+# the program stripped and working, the manual page and changelog compressed
+# without time stamps, and lintian's verdict (no error).
+#   check_package.sh BUILD_FOLDER NAME VERSION DESKTOP_ID
+set -euo pipefail
+build=$1 name=$2 version=$3 id=$4
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cpack --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 ||
+    { cat "$work/cpack.log" >&2; fail "cpack failed"; }
+deb=$work/${name}_${version}_$(dpkg --print-architecture).deb
+[ -f "$deb" ] || fail "no $(basename "$deb"); made: $(ls "$work")"
+echo "package: $(basename "$deb")"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = "$name" ] || fail "Package is $(field Package)"
+[ "$(field Version)" = "$version" ] || fail "Version is $(field Version)"
+depends=$(field Depends)
+# The fonts by hand; the libraries found by dpkg-shlibdeps.
+for needed in fonts-wine fonts-urw-base35 libqt6widgets6 libemf2svg1 libwmf-0.2-7 librsvg2-2; do
+    [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "Depends lacks $needed: $depends"
+done
+echo "depends: $depends"
+
+dpkg-deb -c "$deb" | awk '{ print $NF }' >"$work/files"
+expected=(
+    ./usr/bin/$name
+    ./usr/share/applications/$id.desktop
+    ./usr/share/metainfo/$id.metainfo.xml
+    ./usr/share/icons/hicolor/scalable/apps/$id.svg
+    ./usr/share/man/man1/$name.1.gz
+    ./usr/share/doc/$name/copyright
+    ./usr/share/doc/$name/changelog.gz
+)
+for size in 16 22 24 32 48 64 128 256; do
+    expected+=("./usr/share/icons/hicolor/${size}x$size/apps/$id.png")
+done
+for file in "${expected[@]}"; do
+    grep -qxF "$file" "$work/files" || fail "the package lacks $file"
+done
+if grep -v -e '^\./usr/' -e '^\./$' "$work/files"; then fail "files outside /usr"; fi
+
+dpkg-deb -x "$deb" "$work/root"
+file -L "$work/root/usr/bin/$name" | grep ', stripped' >/dev/null || fail "the program is not stripped"
+[ "$("$work/root/usr/bin/$name" --version)" = "$name $version" ] ||
+    fail "the packaged program's --version says: $("$work/root/usr/bin/$name" --version)"
+for gz in "usr/share/man/man1/$name.1.gz" "usr/share/doc/$name/changelog.gz"; do
+    # Byte 3 holds the flags (8: a file name follows), bytes 4 to 7 the time.
+    header=$(od -An -tx1 -j3 -N5 "$work/root/$gz" | tr -d ' \n')
+    [ "$header" = 0000000000 ] || fail "$gz carries a name or time stamp ($header)"
+done
+head -n1 "$work/root/usr/share/doc/$name/copyright" |
+    grep -x 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' >/dev/null ||
+    fail "the copyright file is not machine-readable"
+
+status=0
+lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1 || status=$?
+grep -v 'running with root privileges' "$work/lintian.log" || true
+[ "$status" -eq 0 ] || fail "lintian reports errors"
+echo "PASS"
