@@ -2,12 +2,14 @@
 # Builds the Debian package as the build's `package` target does, into a
 # folder of its own, and inspects it: its name, control fields and files,
 # the program stripped and working, the manual page and changelog compressed
-# without time stamps, and lintian's verdict (no error).
+# without time stamps, the packaged program's window showing the packaged
+# icon, and lintian's verdict (no error).
 #   check_package.sh BUILD_FOLDER NAME VERSION DESKTOP_ID
 set -euo pipefail
 build=$1 name=$2 version=$3 id=$4
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# A work folder and an X server of its own, both gone at the end.
+# shellcheck source=../tests/endtoend/xserver.sh
+. "$(dirname "$0")/../tests/endtoend/xserver.sh"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cpack --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 ||
@@ -58,6 +60,18 @@ head -n1 "$work/root/usr/share/doc/$name/copyright" |
     fail "the copyright file is not machine-readable"
 
 status=0
+# The window finds its icon by the launcher's name among the installed icons.
+start_xserver
+(cd "$work" && XDG_DATA_DIRS="$work/root/usr/share:${XDG_DATA_DIRS:-/usr/local/share:/usr/share}" \
+    exec "$work/root/usr/bin/$name") >"$work/kettrow.log" 2>&1 &
+app=$!
+window=$(wait_for_window "$main_caption" 20 "$app") || fail "no window; $(tail -n 5 "$work/kettrow.log")"
+icon=$(xprop -id "$window" _NET_WM_ICON | head -n 2)
+[[ "$icon" == *"Icon ("* ]] || fail "the window shows no icon: $icon"
+echo "window icon: $(echo "$icon" | grep -o 'Icon ([0-9]* x [0-9]*)')"
+kill "$app"
+app=""
+
 lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1 || status=$?
 grep -v 'running with root privileges' "$work/lintian.log" || true
 [ "$status" -eq 0 ] || fail "lintian reports errors"
