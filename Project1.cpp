@@ -10,7 +10,8 @@
 #include "main_window.h"
 #include "program_info.h"
 
-int main(int argc, char *argv[]) {
+int main(int argc, char *argv[])
+{
     // System messages in the user's language, as the application object
     // would set it; the arguments are decided before it exists, so that
     // printing help needs no display.
