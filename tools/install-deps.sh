@@ -16,6 +16,7 @@ packages=(
     locales                           # localedef, for the tests under ru_RU.UTF-8
     desktop-file-utils appstream man-db   # the tests validate the launcher, metainfo and manual page
     dpkg-dev file lintian             # the Debian package: dpkg-shlibdeps, and its test's inspection
+    qt6-translations-l10n             # Qt's own folder dialog in the user's language
     librsvg2-bin                      # rsvg-convert, which drew the icon's PNG sizes (desktop/render-icons.sh)
 )
 

@@ -3,11 +3,21 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
+#include <QTranslator>
 
 #include "command_line.h"
 
 bool ChooseModFolder() {
+    // Qt's own dialog, shown where the desktop offers none, speaks the
+    // user's language only with Qt's translations. They are loaded for the
+    // dialog alone: the window's boxes stay exactly as they are.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTexts);
     QString start = QDir::homePath();
     for (;;) {
         const QString folder = QFileDialog::getExistingDirectory(
