@@ -6,6 +6,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QSettings>
 #include <QTranslator>
 
 #include "command_line.h"
@@ -18,6 +19,12 @@ bool ChooseModFolder() {
     if (qtTexts.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&qtTexts);
+    // Every file dialog keeps its history and view in the user's settings
+    // when it closes; kettrow writes no file. A settings folder that cannot
+    // be made, even by root, leaves the dialog without history and the home
+    // folder untouched.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QStringLiteral("/dev/null/kettrow-keeps-no-settings"));
     QString start = QDir::homePath();
     for (;;) {
         const QString folder = QFileDialog::getExistingDirectory(

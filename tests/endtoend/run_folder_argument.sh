@@ -22,6 +22,12 @@ dialog_caption='Выберите папку мода'
 cp -r "$mod" "$work/mod"
 mkdir -p "$work/elsewhere" "$shots"
 start_xserver
+# kettrow writes no file, in the folder dialog either (Qt's own dialog would
+# keep its history in the home folder). The platform's libraries' cache
+# (fonts) goes elsewhere.
+export HOME="$work/home" XDG_CACHE_HOME="$work/cache"
+unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_STATE_HOME
+mkdir -p "$HOME"
 
 # Starts kettrow in folder $1 with the remaining arguments.
 start() {
@@ -92,4 +98,7 @@ xdotool windowfocus --sync "$dialog" type --delay 20 "$work/mod"
 xdotool key --clearmodifiers Return
 shoot_and_quit "$shots/chosen"
 same_window "$shots/inside" "$shots/chosen"
+
+written=$(find "$HOME" -mindepth 1)
+[ -z "$written" ] || fail "the program wrote: $written"
 echo "PASS"
