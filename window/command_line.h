@@ -9,6 +9,9 @@
 // nothing and needs no application object, so that a mode without a window
 // never needs a display.
 struct CommandLine {
+    // Every mode but Window runs before the application object exists, so
+    // needs no display; a new one is an option that sets it, and a branch
+    // in the program's start before the window.
     enum class Mode {
         Window, // open the window on the mod in `folder`
         Exit,   // print `output` and `errors`, then end with `exitStatus`
