@@ -59,19 +59,20 @@ head -n1 "$work/root/usr/share/doc/$name/copyright" |
     grep -x 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' >/dev/null ||
     fail "the copyright file is not machine-readable"
 
-status=0
 # The window finds its icon by the launcher's name among the installed icons.
 start_xserver
 (cd "$work" && XDG_DATA_DIRS="$work/root/usr/share:${XDG_DATA_DIRS:-/usr/local/share:/usr/share}" \
     exec "$work/root/usr/bin/$name") >"$work/kettrow.log" 2>&1 &
 app=$!
 window=$(wait_for_window "$main_caption" 20 "$app") || fail "no window; $(tail -n 5 "$work/kettrow.log")"
-icon=$(xprop -id "$window" _NET_WM_ICON | head -n 2)
+xprop -id "$window" _NET_WM_ICON >"$work/icon.txt"
+icon=$(head -n 2 "$work/icon.txt")
 [[ "$icon" == *"Icon ("* ]] || fail "the window shows no icon: $icon"
-echo "window icon: $(echo "$icon" | grep -o 'Icon ([0-9]* x [0-9]*)')"
+echo "window icon: $(grep -m1 -o 'Icon ([0-9]* x [0-9]*)' "$work/icon.txt")"
 kill "$app"
 app=""
 
+status=0
 lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1 || status=$?
 grep -v 'running with root privileges' "$work/lintian.log" || true
 [ "$status" -eq 0 ] || fail "lintian reports errors"
