@@ -55,9 +55,22 @@ for gz in "usr/share/man/man1/$name.1.gz" "usr/share/doc/$name/changelog.gz"; do
     header=$(od -An -tx1 -j3 -N5 "$work/root/$gz" | tr -d ' \n')
     [ "$header" = 0000000000 ] || fail "$gz carries a name or time stamp ($header)"
 done
-head -n1 "$work/root/usr/share/doc/$name/copyright" |
-    grep -x 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' >/dev/null ||
-    fail "the copyright file is not machine-readable"
+# Machine-readable (DEP-5): parsed strictly, and every licence that a Files
+# paragraph names is given in full.
+# Debian's own Python, which python3-debian serves, whatever python3 PATH finds.
+/usr/bin/python3 - "$work/root/usr/share/doc/$name/copyright" <<'PYTHON' || fail "the copyright file is not machine-readable"
+import sys
+from debian.copyright import Copyright
+
+with open(sys.argv[1], encoding="utf-8") as file:
+    copyright = Copyright(file, strict=True)
+given = {paragraph.license.synopsis for paragraph in copyright.all_license_paragraphs()}
+files = list(copyright.all_files_paragraphs())
+assert files, "no Files paragraph"
+for paragraph in files:
+    licence = paragraph.license
+    assert licence.text or licence.synopsis in given, f"{licence.synopsis} is not given"
+PYTHON
 
 # The window finds its icon by the launcher's name among the installed icons.
 start_xserver
