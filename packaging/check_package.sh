@@ -72,6 +72,9 @@ for paragraph in files:
     assert licence.text or licence.synopsis in given, f"{licence.synopsis} is not given"
 PYTHON
 
+# The metainfo with the installed tree: its launcher entry and icon there.
+appstreamcli validate-tree --no-net "$work/root" || fail "appstreamcli rejects the installed tree"
+
 # The window finds its icon by the launcher's name among the installed icons.
 start_xserver
 (cd "$work" && XDG_DATA_DIRS="$work/root/usr/share:${XDG_DATA_DIRS:-/usr/local/share:/usr/share}" \
