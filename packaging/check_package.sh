@@ -35,6 +35,7 @@ expected=(
     ./usr/share/metainfo/$id.metainfo.xml
     ./usr/share/icons/hicolor/scalable/apps/$id.svg
     ./usr/share/man/man1/$name.1.gz
+    ./usr/share/man/ru/man1/$name.1.gz
     ./usr/share/doc/$name/copyright
     ./usr/share/doc/$name/changelog.gz
 )
@@ -50,7 +51,8 @@ dpkg-deb -x "$deb" "$work/root"
 file -L "$work/root/usr/bin/$name" | grep ', stripped' >/dev/null || fail "the program is not stripped"
 [ "$("$work/root/usr/bin/$name" --version)" = "$name $version" ] ||
     fail "the packaged program's --version says: $("$work/root/usr/bin/$name" --version)"
-for gz in "usr/share/man/man1/$name.1.gz" "usr/share/doc/$name/changelog.gz"; do
+for gz in usr/share/man/man1/$name.1.gz usr/share/man/ru/man1/$name.1.gz \
+    usr/share/doc/$name/changelog.gz; do
     # Byte 3 holds the flags (8: a file name follows), bytes 4 to 7 the time.
     header=$(od -An -tx1 -j3 -N5 "$work/root/$gz" | tr -d ' \n')
     [ "$header" = 0000000000 ] || fail "$gz carries a name or time stamp ($header)"
