@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Debian package as the build's `package` target does, into a
 # folder of its own, and inspects it: its name, control fields and files,
-# the program stripped and working, the manual page and changelog compressed
-# without time stamps, the packaged program's window showing the packaged
-# icon, and lintian's verdict (no error).
+# the program stripped and working, the manual pages and changelog
+# compressed without time stamps, the copyright file machine-readable, the
+# metainfo valid with the installed tree, the packaged program's window
+# showing the packaged icon, and lintian's verdict (no error).
 #   check_package.sh BUILD_FOLDER NAME VERSION DESKTOP_ID
 set -euo pipefail
 build=$1 name=$2 version=$3 id=$4
