@@ -15,6 +15,10 @@ packages=(
     fonts-wine                        # Tahoma with Cyrillic, the font the layout was drawn for
     xvfb xdotool x11-utils x11-apps imagemagick strace
     locales                           # localedef, for the tests under ru_RU.UTF-8
+    desktop-file-utils appstream man-db   # the tests validate the launcher, metainfo and manual page
+    dpkg-dev file lintian python3-debian  # the Debian package: dpkg-shlibdeps, and its test's inspection
+    qt6-translations-l10n             # Qt's own folder dialog in the user's language
+    librsvg2-bin                      # rsvg-convert, which drew the icon's PNG sizes (desktop/render-icons.sh)
 )
 
 # Most users run a Russian locale (decimal comma, Russian system messages);

@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# `kettrow FOLDER` started elsewhere, and `kettrow --choose` with a folder
+# picked in the dialog, must show the very window that kettrow started inside
+# FOLDER shows: compared pixel by pixel. Cancelling the dialog ends kettrow
+# with status 0 and no window.
+#   run_folder_argument.sh KETTROW MOD_FOLDER SCREENSHOT_FOLDER
+set -euo pipefail
+program=$1
+mod=$2
+shots=$3
+
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=xserver.sh
+. "$here/xserver.sh"
+fail() {
+    echo "FAIL: $*" >&2
+    import -window root "$shots/failure-screen.png" 2>/dev/null || true
+    exit 1
+}
+dialog_caption='Выберите папку мода'
+
+cp -r "$mod" "$work/mod"
+mkdir -p "$work/elsewhere" "$shots"
+start_xserver
+# kettrow writes no file, in the folder dialog either (Qt's own dialog would
+# keep its history in the home folder). The platform's libraries' cache
+# (fonts) goes elsewhere.
+export HOME="$work/home" XDG_CACHE_HOME="$work/cache"
+unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_STATE_HOME
+mkdir -p "$HOME"
+
+# Starts kettrow in folder $1 with the remaining arguments.
+start() {
+    local folder=$1; shift
+    (cd "$folder" && exec "$program" "$@") >"$work/kettrow.log" 2>&1 &
+    app=$!
+}
+
+# Screenshots both tabs of the main window into $1-items.png and
+# $1-combinations.png, checks which folder the program is in, then closes the
+# window through its menu; the program must end with 0.
+shoot_and_quit() {
+    local shot=$1 window status=0
+    window=$(wait_for_window "$main_caption" 20 "$app") ||
+        fail "no window captioned \"$main_caption\"; $(tail -n 5 "$work/kettrow.log")"
+    sleep 1 # let it paint
+    import -window "$window" "$shot-items.png"
+    # "Комбинации", the second tab, right of "Предметы".
+    xdotool mousemove --window "$window" 115 27 click 1
+    sleep 0.5
+    import -window "$window" "$shot-combinations.png"
+    [ "$(readlink "/proc/$app/cwd")" = "$work/mod" ] ||
+        fail "the program works in $(readlink "/proc/$app/cwd"), not in the mod"
+    quit_through_menu "$window" || fail "the \"Файл\" menu did not open"
+    wait_for_end "$app" || fail "\"Выход\" did not end the program"
+    wait "$app" || status=$?
+    app=""
+    [ "$status" -eq 0 ] || fail "the program ended with status $status"
+}
+
+# Differing pixels between the screenshots of two starts; must be none.
+same_window() {
+    local tab differing
+    for tab in items combinations; do
+        differing=$(compare -metric AE "$1-$tab.png" "$2-$tab.png" null: 2>&1) || true
+        [ "$differing" = 0 ] ||
+            fail "$(basename "$2")-$tab.png differs from $(basename "$1")-$tab.png in $differing pixels"
+    done
+    echo "$(basename "$2") = $(basename "$1")"
+}
+
+start "$work/mod"
+shoot_and_quit "$shots/inside"
+for tab in items combinations; do
+    colours=$(convert "$shots/inside-$tab.png" -format '%k' info:)
+    [ "$colours" -gt 8 ] || fail "the $tab tab started inside the mod is blank ($colours colours)"
+done
+differing=$(compare -metric AE "$shots/inside-items.png" "$shots/inside-combinations.png" null: 2>&1) || true
+[ "$differing" != 0 ] || fail "the click did not switch to the combinations tab"
+
+start "$work/elsewhere" "$work/mod"
+shoot_and_quit "$shots/argument"
+same_window "$shots/inside" "$shots/argument"
+
+start "$work/elsewhere" --choose
+dialog=$(wait_for_window "$dialog_caption" 20 "$app") || fail "no folder dialog"
+xdotool windowfocus --sync "$dialog" key --clearmodifiers Escape
+wait_for_end "$app" || fail "cancelling the dialog did not end the program"
+status=0
+wait "$app" || status=$?
+app=""
+[ "$status" -eq 0 ] || fail "after cancelling, the program ended with status $status"
+echo "cancelled: status 0"
+
+start "$work/elsewhere" --choose
+dialog=$(wait_for_window "$dialog_caption" 20 "$app") || fail "no folder dialog"
+xdotool windowfocus --sync "$dialog" type --delay 20 "$work/mod"
+xdotool key --clearmodifiers Return
+shoot_and_quit "$shots/chosen"
+same_window "$shots/inside" "$shots/chosen"
+
+written=$(find "$HOME" -mindepth 1)
+[ -z "$written" ] || fail "the program wrote: $written"
+echo "PASS"

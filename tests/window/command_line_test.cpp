@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstring>
+#include <filesystem>
+#include <map>
+
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QProcess>
+
+#include "command_line.h"
+#include "mod_folder.h"
+
+namespace {
+
+// The real program, started as a user starts it: in the folder "here", with
+// the arguments of one row. Every folder a row can name is a mod of its own;
+// which one the program read is seen from outside, by the kernel reporting
+// which folder's item file was opened, so the program needs no test hook.
+struct ProcessCase {
+    const char *name;
+    std::vector<const char *> arguments;
+    int status;         // -1: the window opened and was left running
+    const char *read;   // the folder whose mod was read, or nullptr
+    const char *output; // the start of standard output, exact
+    const char *errors; // standard error, exact; "%s" stands for strerror(ELOOP)
+    bool usage = false; // the usage follows the errors
+};
+
+void PrintTo(const ProcessCase &row, std::ostream *out) {
+    *out << row.name;
+}
+
+const char *const Folders[] = {"here", "A", "B mod", "here/-dash"};
+
+class CommandLineProcessTest
+    : public ::testing::TestWithParam<std::tuple<ProcessCase, const char *>> {
+protected:
+    void SetUp() override {
+        for (const char *folder : Folders)
+            mod.Write(std::string(folder) + "/sys/items.inf", "id=1\r\nname=Stone\r\n");
+        mod.Write("file", "not a folder");
+        std::filesystem::create_directory_symlink("loop", mod.Root() / "loop");
+        watcher = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        ASSERT_GE(watcher, 0) << std::strerror(errno);
+        for (const char *folder : Folders) {
+            const std::string file = (mod.Root() / folder / "sys/items.inf").string();
+            const int watch = inotify_add_watch(watcher, file.c_str(), IN_OPEN);
+            ASSERT_GE(watch, 0) << file << ": " << std::strerror(errno);
+            watches[watch] = folder;
+        }
+    }
+
+    void TearDown() override {
+        if (watcher >= 0)
+            close(watcher);
+    }
+
+    // The folders whose item file was opened since the last call.
+    std::vector<std::string> FoldersRead() {
+        std::vector<std::string> read;
+        alignas(inotify_event) char buffer[4096];
+        for (;;) {
+            const ssize_t size = ::read(watcher, buffer, sizeof buffer);
+            if (size <= 0)
+                return read;
+            for (ssize_t at = 0; at < size;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                read.push_back(watches.at(event->wd));
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+    }
+
+    // Waits up to `seconds` for the first item file to be opened.
+    bool WaitForRead(int seconds) {
+        pollfd ready{watcher, POLLIN, 0};
+        return poll(&ready, 1, seconds * 1000) == 1;
+    }
+
+    // strerror(error) as the program says it under `locale`.
+    static std::string SystemMessage(int error, const char *locale) {
+        const std::string previous = std::setlocale(LC_MESSAGES, nullptr);
+        std::setlocale(LC_MESSAGES, locale);
+        std::string message = std::strerror(error);
+        std::setlocale(LC_MESSAGES, previous.c_str());
+        return message;
+    }
+
+    ModFolder mod;
+    int watcher = -1;
+    std::map<int, std::string> watches;
+};
+
+TEST_P(CommandLineProcessTest, StatusMessagesAndTheFolderRead) {
+    const auto &[row, locale] = GetParam();
+    QProcess program;
+    program.setProgram(QStringLiteral(KETTROW_PROGRAM));
+    QStringList arguments;
+    // "@" stands for the folder that holds every mod, for absolute paths.
+    for (const char *argument : row.arguments)
+        arguments << QString::fromUtf8(argument).replace(
+            u'@', QString::fromStdString(mod.Root().string()));
+    program.setArguments(arguments);
+    program.setWorkingDirectory(QString::fromStdString((mod.Root() / "here").string()));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LANG"), QString::fromUtf8(locale));
+    environment.insert(QStringLiteral("LC_ALL"), QString::fromUtf8(locale));
+    // A row that must end without a window gets a platform that aborts the
+    // program as soon as a window could be made: no display is there.
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                       row.status < 0 ? QStringLiteral("offscreen") : QStringLiteral("xcb"));
+    program.setProcessEnvironment(environment);
+    program.start();
+    ASSERT_TRUE(program.waitForStarted()) << program.errorString().toStdString();
+
+    if (row.status < 0) {
+        EXPECT_TRUE(WaitForRead(20)) << "no item file was opened";
+        program.kill();
+        program.waitForFinished();
+    } else {
+        ASSERT_TRUE(program.waitForFinished(20000)) << "still running";
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), row.status);
+    }
+    const std::vector<std::string> read = FoldersRead();
+    if (row.read)
+        EXPECT_EQ(read, std::vector<std::string>{row.read});
+    else
+        EXPECT_TRUE(read.empty()) << read.front();
+
+    const std::string output = program.readAllStandardOutput().toStdString();
+    EXPECT_EQ(output.substr(0, std::strlen(row.output)), row.output);
+    if (row.status >= 0) {
+        std::string errors = row.errors;
+        if (const size_t at = errors.find("%s"); at != std::string::npos)
+            errors.replace(at, 2, SystemMessage(ELOOP, locale));
+        if (row.usage)
+            errors += "Использование: kettrow [ПАРАМЕТР]... [ПАПКА]\n"
+                      "Подробнее: kettrow --help\n";
+        EXPECT_EQ(program.readAllStandardError().toStdString(), errors);
+    }
+}
+
+const ProcessCase ProcessCases[] = {
+    {"NoArgumentReadsTheWorkingDirectory", {}, -1, "here", "", ""},
+    {"RelativeFolder", {"../A"}, -1, "A", "", ""},
+    {"AbsoluteFolder", {"@/A"}, -1, "A", "", ""},
+    {"FolderWithASpace", {"../B mod"}, -1, "B mod", "", ""},
+    {"ChooseWithAFolderAsksNothing", {"--choose", "../A"}, -1, "A", "", ""},
+    {"OptionAfterTheFolder", {"../A", "--choose"}, -1, "A", "", ""},
+    {"DoubleDashEndsTheOptions", {"--", "-dash"}, -1, "here/-dash", "", ""},
+    {"Help", {"--help"}, 0, nullptr, "Использование: kettrow [ПАРАМЕТР]... [ПАПКА]\n", ""},
+    {"ShortHelpWinsOverAFolder", {"A", "-h"}, 0, nullptr, "Использование: kettrow", ""},
+    {"Version", {"--version"}, 0, nullptr, "kettrow " KETTROW_VERSION "\n", ""},
+    {"UnknownOption",
+     {"--bogus", "A"},
+     2,
+     nullptr,
+     "",
+     "kettrow: неизвестный параметр «--bogus»\n",
+     true},
+    {"UnknownShortOption", {"-x"}, 2, nullptr, "", "kettrow: неизвестный параметр «-x»\n", true},
+    {"ValueForAFlag",
+     {"--version=2"},
+     2,
+     nullptr,
+     "",
+     "kettrow: параметр «--version» не принимает значения\n",
+     true},
+    {"TwoFolders",
+     {"../A", "../B mod"},
+     2,
+     nullptr,
+     "",
+     "kettrow: лишний аргумент «../B mod»: папка мода может быть только одна\n",
+     true},
+    {"MissingFolder", {"../missing"}, 2, nullptr, "", "kettrow: нет папки «../missing»\n"},
+    {"EmptyFolderName", {""}, 2, nullptr, "", "kettrow: нет папки «»\n"},
+    {"FileInsteadOfAFolder", {"../file"}, 2, nullptr, "", "kettrow: «../file» — не папка\n"},
+    {"FolderThatCannotBeEntered",
+     {"../loop"},
+     2,
+     nullptr,
+     "",
+     "kettrow: нельзя войти в папку «../loop»: %s\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, CommandLineProcessTest,
+                         ::testing::Combine(::testing::ValuesIn(ProcessCases),
+                                            ::testing::Values("C.UTF-8", "ru_RU.UTF-8")),
+                         [](const auto &info) {
+                             std::string locale = std::get<1>(info.param);
+                             std::erase_if(locale, [](char c) {
+                                 return !std::isalnum(static_cast<unsigned char>(c));
+                             });
+                             return std::string(std::get<0>(info.param).name) + "_" + locale;
+                         });
+
+// What the process rows cannot show: the dialog is asked for only without a
+// folder, and the help lists every option with its description.
+TEST(CommandLineTest, ChooseAsksOnlyWithoutAFolder) {
+    const CommandLine alone = ParseCommandLine({"kettrow", "--choose"});
+    EXPECT_EQ(alone.mode, CommandLine::Mode::Window);
+    EXPECT_TRUE(alone.choose);
+    EXPECT_FALSE(alone.folder.has_value());
+
+    const CommandLine withFolder = ParseCommandLine({"kettrow", "--choose", "mod"});
+    EXPECT_FALSE(withFolder.choose);
+    EXPECT_EQ(withFolder.folder, QStringLiteral("mod"));
+
+    const CommandLine nothing = ParseCommandLine({"kettrow"});
+    EXPECT_EQ(nothing.mode, CommandLine::Mode::Window);
+    EXPECT_FALSE(nothing.choose);
+    EXPECT_FALSE(nothing.folder.has_value());
+}
+
+TEST(CommandLineTest, HelpListsEveryOptionInRussian) {
+    const QString help = ParseCommandLine({"kettrow", "--help"}).output;
+    EXPECT_TRUE(help.contains(QStringLiteral("\n  -h, --help     показать эту справку и выйти\n")))
+        << help.toStdString();
+    EXPECT_TRUE(help.contains(QStringLiteral("\n      --version  показать версию и выйти\n")));
+    EXPECT_TRUE(help.contains(QStringLiteral("\n      --choose   без ПАПКИ")));
+    for (const QString &line : help.split(u'\n'))
+        EXPECT_LE(line.size(), 80) << line.toStdString();
+}
+
+} // namespace
