@@ -124,10 +124,12 @@ struct IconImage {
     bool oldStyle = false;  // bit count 0 in the directory, only the colour count
 };
 
+// Appends `value` as `size` little-endian bytes.
 void Put(std::string &bytes, uint32_t value, int size)
 {
-    for (int i = 0; i < size; ++i)
-        bytes.push_back(char((value >> (8 * i)) & 0xFF));
+    const size_t at = bytes.size();
+    bytes.resize(at + size_t(size));
+    PutLittleEndian(bytes, at, value, size);
 }
 
 std::string PngBytes(int size, QColor color)
@@ -398,8 +400,11 @@ TEST(PicturesTest, FileThatCannotBeOpenedIsNamedReadablyWhateverItsEncoding)
     chmod(mod.Root().c_str(), 0755);
     chmod((mod.Root() / folder).c_str(), 0755);
     chmod((mod.Root() / folder / file).c_str(), 0);
-    const std::optional<std::string> message =
-        OpenFailureMessage(Cp1251(QStringLiteral("моды\\КАМЕНЬ.BMP")));
+    const std::optional<std::string> message = RunUnprivileged([] {
+        Pictures pictures;
+        pictures.load(Cp1251(QStringLiteral("моды\\КАМЕНЬ.BMP")));
+        return std::string("no error");
+    });
     ASSERT_TRUE(message.has_value()) << "the child process failed";
     const std::string root = std::filesystem::canonical(mod.Root()).string();
     const QString expected = QString::fromStdString("Cannot open file \"" + root) +
