@@ -110,9 +110,10 @@ std::vector<CheckCase> Cases() {
           "sys/items.inf:4: строка до первого id=: пишет в строку 0, которая не показывается"}},
         {"an item defined again names where it was first defined",
          GoodModWith({{"sys/items_b.inf", "id=5\nname=A\nid=6\nid=6\nname=B\nid=5\ninfo=more\n"},
-                      {"sys/items_c.inf", "id=5\nname=C\nid=7\nname=\nid=7\nname=D\n"}}),
+                      {"sys/items_c.inf", "id=5\nname=C\nid=7\nname=\nid=7\nname=D\nid=5\n"}}),
          {"sys/items_b.inf:6: предмет id=5 уже определён в sys/items_b.inf:1",
-          "sys/items_c.inf:1: предмет id=5 уже определён в sys/items_b.inf:1"}},
+          "sys/items_c.inf:1: предмет id=5 уже определён в sys/items_b.inf:1",
+          "sys/items_c.inf:7: предмет id=5 уже определён в sys/items_b.inf:1"}},
         {"entries whose numbers fail are reported and skipped",
          GoodModWith({{"sys/combinations.inf",
                        "combi=start\nreq=,3\nreq=12,x\nreq=99999999999\ngen=x\nreq=,\n"
