@@ -48,7 +48,7 @@ expect "a file for a folder" 2 "" "$status" "$out"
 
 # Nothing opened for writing, created, renamed or removed.
 cp -r "$sample" "$work/mod"
-(cd "$work/mod" && strace -f -qq -o "$work/trace" \
+(cd "$work/mod" && ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o "$work/trace" \
     -e trace=open,openat,openat2,creat,rename,renameat,renameat2,link,linkat,symlink,symlinkat,unlink,unlinkat,rmdir,mkdir,mkdirat,truncate,ftruncate,mknod,mknodat \
     "$program" --check >/dev/null) || true
 grep -v -E '= -1 E[A-Z]+' "$work/trace" |
