@@ -11,6 +11,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QString>
+
+#include "definition_check.h"
 #include "mod_paths.h"
 #include "picture_error.h"
 #include "pictures.h"
@@ -34,7 +37,8 @@ QString PlaceText(const CheckResult &result, LinePlace place) {
 // Working directory for the check's run, given back afterwards.
 class WorkingDirectory {
 public:
-    WorkingDirectory() : previous(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+    // O_PATH: the way back needs no permission to list the folder.
+    WorkingDirectory() : previous(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC)) {}
     ~WorkingDirectory() {
         if (previous >= 0) {
             if (entered && fchdir(previous) != 0) {
@@ -104,8 +108,7 @@ void CheckIcons(CheckResult &result) {
     }
 }
 
-} // namespace
-
+// The message of one problem, without its place.
 QString ProblemText(const Problem &problem, const CheckResult &result) {
     const QString number = QString::number(problem.number);
     switch (problem.kind) {
@@ -152,6 +155,8 @@ QString ProblemText(const Problem &problem, const CheckResult &result) {
     }
     return {};
 }
+
+} // namespace
 
 int RunModCheck(const std::string &folder, std::ostream &out, std::ostream &err) {
     WorkingDirectory directory;

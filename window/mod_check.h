@@ -6,10 +6,6 @@
 #include <iosfwd>
 #include <string>
 
-#include <QString>
-
-#include "definition_check.h"
-
 // Exit statuses of the check.
 constexpr int CheckFoundNothing = 0;
 constexpr int CheckFoundProblems = 1;
@@ -23,6 +19,3 @@ constexpr int CheckFolderUnreadable = 2;
 // `err`. Returns the exit status. Needs no application object and no display;
 // the caller sets the locale, which gives the system's own texts.
 int RunModCheck(const std::string &folder, std::ostream &out, std::ostream &err);
-
-// The message of one problem, without its place.
-QString ProblemText(const Problem &problem, const CheckResult &result);
