@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The real program's "--check" with no display at all: its report and exit
 # status on a sound mod (0), on the sample mod (1) and on folders it cannot
-# read (2), and, under strace, that it writes nothing.
-#   run_check.sh KETTROW SAMPLE_MOD
+# read (2), and, under strace, that it writes nothing. A mod of metafile
+# icons, when given, must decode with no display too.
+#   run_check.sh KETTROW SAMPLE_MOD [METAFILE_MOD]
 set -euo pipefail
 program=$(realpath "$1")
 sample=$(realpath "$2")
+metafiles=${3:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
@@ -39,6 +41,11 @@ expect "the working directory" 0 "" "$status" "$out"
 
 run "$sample"
 expect "the sample mod" 1 'sys/items_tools.inf:21: файл иконки не найден: gfx\missing.bmp' "$status" "$out"
+
+if [ -n "$metafiles" ]; then
+    run "$metafiles"
+    expect "metafile icons" 0 "" "$status" "$out"
+fi
 
 run "$work/absent"
 expect "a missing folder" 2 "" "$status" "$out"
