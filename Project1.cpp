@@ -1,5 +1,6 @@
 #include <clocale>
 #include <cstdio>
+#include <iostream>
 
 #include <QApplication>
 #include <QIcon>
@@ -8,6 +9,7 @@
 #include "command_line.h"
 #include "folder_dialog.h"
 #include "main_window.h"
+#include "mod_check.h"
 #include "program_info.h"
 
 int main(int argc, char *argv[])
@@ -26,6 +28,8 @@ int main(int argc, char *argv[])
             return ExitUsage;
         }
     }
+    if (command.mode == CommandLine::Mode::Check)
+        return RunModCheck(".", std::cout, std::cerr);
 
     // Qt sees no argument of the user's: each has been decided above.
     int qtArgc = 1;

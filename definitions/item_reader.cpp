@@ -1,40 +1,39 @@
 #include "definitions.h"
+#include "item_lines.h"
 #include "line_handlers.h"
 #include "mod_files.h"
 #include "number_conversion.h"
 
 #include <string_view>
 
-namespace {
-
-// The row the field lines write, or nothing for an id outside the table:
-// then its lines are dropped until the next "id=", rather than spilling into
-// the item before it.
-items *CurrentRow()
-{
-    if (currentIndex < 0 || currentIndex > MaxItemId)
-        return nullptr;
-    return &itemTable[currentIndex];
-}
-
-} // namespace
-
 void HandleItemLine(std::string_view text)
 {
-    if (text.starts_with("id=")) {
-        currentIndex = StrToInt(text.substr(3));
-    } else if (text.starts_with("name=")) {
-        if (items *row = CurrentRow())
-            row->name.assign(text.substr(5));
-    } else if (text.starts_with("icon=")) {
-        if (items *row = CurrentRow())
-            row->icon.assign(text.substr(5));
-    } else if (text.starts_with("info=")) {
-        if (items *row = CurrentRow())
-            row->info.assign(text.substr(5));
-    } else if (text.starts_with("editor=")) {
-        if (items *row = CurrentRow())
-            row->marked = text.size() > 7 && text[7] == '0' ? 1 : 0;
+    const ItemLine line = ParseItemLine(text);
+    if (line.key == ItemKey::None)
+        return;
+    if (line.key == ItemKey::Id) {
+        currentIndex = StrToInt(line.value);
+        return;
+    }
+    if (!HasItemRow(currentIndex))
+        return;
+    items &row = itemTable[currentIndex];
+    switch (line.key) {
+    case ItemKey::Name:
+        row.name.assign(line.value);
+        break;
+    case ItemKey::Icon:
+        row.icon.assign(line.value);
+        break;
+    case ItemKey::Info:
+        row.info.assign(line.value);
+        break;
+    case ItemKey::Editor:
+        row.marked = EditorMarks(line.value) ? 1 : 0;
+        break;
+    case ItemKey::None:
+    case ItemKey::Id:
+        break;
     }
 }
 

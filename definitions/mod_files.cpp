@@ -59,25 +59,48 @@ private:
     int fd;
 };
 
+// Hands every line of the file at `path` to lineHandler; `buffer` holds
+// ReadChunkSize bytes.
+void ReadFile(const std::string &path, const LineHandler &lineHandler, char *buffer)
+{
+    ReadOnlyFile file(path);
+    if (!file.IsRegular())
+        return;
+    LineSplitter splitter(lineHandler);
+    for (;;) {
+        const size_t got = file.Read(buffer, ReadChunkSize);
+        if (got == 0) {
+            splitter.Finish();
+            break;
+        }
+        if (!splitter.Feed(buffer, got))
+            break;
+    }
+    file.Close();
+}
+
 } // namespace
 
 void ForEachDefinitionFile(std::string_view pattern, const LineHandler &lineHandler)
 {
     const std::unique_ptr<char[]> buffer(new char[ReadChunkSize]);
+    for (const std::string &path : FindDefinitionFiles(pattern))
+        ReadFile(path, lineHandler, buffer.get());
+}
+
+void ForEachNumberedLine(std::string_view pattern, const NumberedLineHandler &lineHandler,
+                         const FileErrorHandler &onError)
+{
+    const std::unique_ptr<char[]> buffer(new char[ReadChunkSize]);
     for (const std::string &path : FindDefinitionFiles(pattern)) {
-        ReadOnlyFile file(path);
-        if (!file.IsRegular())
-            continue;
-        LineSplitter splitter(lineHandler);
-        for (;;) {
-            const size_t got = file.Read(buffer.get(), ReadChunkSize);
-            if (got == 0) {
-                splitter.Finish();
-                break;
-            }
-            if (!splitter.Feed(buffer.get(), got))
-                break;
+        size_t number = 0;
+        const LineHandler numbered = [&](std::string_view line) {
+            lineHandler(path, ++number, line);
+        };
+        try {
+            ReadFile(path, numbered, buffer.get());
+        } catch (const InputOutputError &error) {
+            onError(path, error);
         }
-        file.Close();
     }
 }

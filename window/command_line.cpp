@@ -55,7 +55,8 @@ QString HelpText(const QList<QCommandLineOption> &options) {
         text += QStringLiteral("  ") + OptionNames(option).leftJustified(width + 2) +
                 option.description() + u'\n';
     text += QStringLiteral("\nКоды возврата:\n"
-                           "  0  окно закрыто или выбор папки отменён\n"
+                           "  0  окно закрыто или выбор папки отменён; с --check: ошибок нет\n"
+                           "  1  с --check: найдены ошибки\n"
                            "  2  неверный параметр или папка, в которую нельзя войти\n");
     return text;
 }
@@ -101,7 +102,10 @@ CommandLine ParseCommandLine(const QStringList &arguments) {
     const QCommandLineOption choose(
         QStringLiteral("choose"),
         QStringLiteral("без ПАПКИ сначала спросить папку мода в окне выбора папки"));
-    const QList<QCommandLineOption> options{help, version, choose};
+    const QCommandLineOption check(
+        QStringLiteral("check"),
+        QStringLiteral("проверить мод без окна и вывести все ошибки"));
+    const QList<QCommandLineOption> options{help, version, choose, check};
 
     QCommandLineParser parser;
     parser.addOptions(options);
@@ -125,7 +129,10 @@ CommandLine ParseCommandLine(const QStringList &arguments) {
                           QStringLiteral(": папка мода может быть только одна"));
     if (!folders.isEmpty())
         command.folder = folders.first();
-    command.choose = folders.isEmpty() && parser.isSet(choose);
+    if (parser.isSet(check))
+        command.mode = CommandLine::Mode::Check;
+    command.choose =
+        command.mode == CommandLine::Mode::Window && folders.isEmpty() && parser.isSet(choose);
     return command;
 }
 

@@ -15,13 +15,14 @@ struct CommandLine {
     enum class Mode {
         Window, // open the window on the mod in `folder`
         Exit,   // print `output` and `errors`, then end with `exitStatus`
+        Check,  // report every problem of the mod in `folder`, no window
     };
     Mode mode = Mode::Window;
     // The mod folder as given, relative to the working directory; none for
     // the working directory itself.
     std::optional<QString> folder;
     // Ask for the folder with the platform's folder dialog first; set only
-    // when no folder was given.
+    // when no folder was given and no check asked for.
     bool choose = false;
     int exitStatus = 0;
     QString output; // for standard output

@@ -135,28 +135,6 @@ QImage ReadIcon(QIODevice &file)
     return ReadWithQt(file, "ico", "Icon image is not valid", image);
 }
 
-// The picture of the file at `path`, or none when it is no regular file.
-QPixmap OpenAndDecode(const std::string &path, PictureKind kind)
-{
-    // O_NONBLOCK: should the file have been replaced by a FIFO since it was
-    // found, opening it must not wait for a writer.
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (descriptor < 0) {
-        const std::string reason = std::strerror(errno);
-        // A name kept as raw Windows-1251 bytes beside UTF-8 folders would
-        // make the message neither, and the box would show it garbled.
-        const std::string fullPath =
-            ReadablePath(std::filesystem::absolute(path).lexically_normal().string());
-        throw PictureError("Cannot open file \"" + fullPath + "\". " + reason);
-    }
-    QFile file;
-    file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
-    struct stat info {};
-    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode))
-        return {};
-    return QPixmap::fromImage(DecodePicture(file, kind));
-}
-
 } // namespace
 
 QImage DecodePicture(QIODevice &file, PictureKind kind)
@@ -178,6 +156,27 @@ QImage DecodePicture(QIODevice &file, PictureKind kind)
     throw PictureError("Unknown picture kind");
 }
 
+QImage ReadPictureFile(const std::string &path, PictureKind kind)
+{
+    // O_NONBLOCK: should the file have been replaced by a FIFO since it was
+    // found, opening it must not wait for a writer.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0) {
+        const std::string reason = std::strerror(errno);
+        // A name kept as raw Windows-1251 bytes beside UTF-8 folders would
+        // make the message neither, and the box would show it garbled.
+        const std::string fullPath =
+            ReadablePath(std::filesystem::absolute(path).lexically_normal().string());
+        throw PictureError("Cannot open file \"" + fullPath + "\". " + reason);
+    }
+    QFile file;
+    file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    struct stat info {};
+    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode))
+        return {};
+    return DecodePicture(file, kind);
+}
+
 QPixmap Pictures::load(const std::string &modPath)
 {
     auto resolved = filesByModPath.find(modPath);
@@ -196,7 +195,7 @@ QPixmap Pictures::loadFile(const std::string &path, PictureKind kind)
     if (known == outcomesByFile.end()) {
         Outcome outcome;
         try {
-            outcome.picture = OpenAndDecode(path, kind);
+            outcome.picture = QPixmap::fromImage(ReadPictureFile(path, kind));
         } catch (const PictureError &error) {
             outcome.error = error.what();
         }

@@ -36,6 +36,13 @@ PictureKind PictureKindOf(const std::string &fileName);
 QImage DecodePicture(QIODevice &file, PictureKind kind);
 constexpr int AllocationLimitMegabytes = 64;
 
+// Opens and decodes the file at `path`, a path on this system such as
+// FindModFile gives; an empty image when it is no regular file once opened.
+// Throws PictureError as DecodePicture does, and PictureError("Cannot open
+// file \"<absolute path>\". <reason>") when it cannot be opened. Needs no
+// application object, so a check can run without a display.
+QImage ReadPictureFile(const std::string &path, PictureKind kind);
+
 // The icons of a mod. Each distinct file is opened and decoded once and its
 // picture shared by every control that shows it; a file that failed fails the
 // same way again.

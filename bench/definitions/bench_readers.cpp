@@ -2,6 +2,7 @@
 // 9 + 9 entries) into a temporary folder, then prints how long the two
 // readers take beside the floor: reading the same files' bytes and nothing
 // else. Target: the readers within 3x the floor.
+#include "definition_check.h"
 #include "definitions.h"
 #include "mod_files.h"
 #include "mod_paths.h"
@@ -134,7 +135,8 @@ int main(int argc, char **argv)
 
     volatile size_t sink = 0;
     // Alternate them, so that drift of a noisy machine hits all alike.
-    std::vector<double> floorTimes, splitTimes, readerTimes;
+    std::vector<double> floorTimes, splitTimes, readerTimes, checkTimes;
+    size_t problems = 0;
     for (int run = 0; run < runs; ++run) {
         floorTimes.push_back(MedianMilliseconds(1, [&] { sink = sink + ReadBytesOnly(); }));
         splitTimes.push_back(MedianMilliseconds(1, [&] { sink = sink + SplitLinesOnly(); }));
@@ -143,6 +145,8 @@ int main(int argc, char **argv)
             ReadItemFiles();
             ReadCombinationFiles();
         }));
+        checkTimes.push_back(
+            MedianMilliseconds(1, [&] { problems = CheckDefinitions().problems.size(); }));
     }
     std::sort(floorTimes.begin(), floorTimes.end());
     std::sort(readerTimes.begin(), readerTimes.end());
@@ -152,6 +156,8 @@ int main(int argc, char **argv)
         MedianMilliseconds(runs, [&] { asciiFound = FindIcons("GFX\\ITEMS\\", "ICON"); });
     const double cyrillicIcons = MedianMilliseconds(
         runs, [&] { cyrillicFound = FindIcons("GFX\\STONES\\", CyrillicStoneUpper1251); });
+    std::sort(checkTimes.begin(), checkTimes.end());
+    const double check = checkTimes[checkTimes.size() / 2];
     const double floor = floorTimes[floorTimes.size() / 2];
     const double split = splitTimes[splitTimes.size() / 2];
     const double readers = readerTimes[readerTimes.size() / 2];
@@ -165,6 +171,8 @@ int main(int argc, char **argv)
     std::printf("  ReadItemFiles + ReadCombinationFiles:    %8.3f ms\n", readers);
     std::printf("  ratio readers / floor:                   %8.2f  (target <= 3.00)\n",
                 readers / floor);
+    std::printf("  the mod check's reading (no icons):      %8.3f ms  (%zu problems)\n", check,
+                problems);
 
     std::printf("icon lookups, each listing a folder of %d names:\n", IconCount);
     std::printf("  %d ASCII paths in another case:          %8.3f ms  (%zu found)\n", IconCount,

@@ -157,6 +157,11 @@ const ProcessCase ProcessCases[] = {
     {"ChooseWithAFolderAsksNothing", {"--choose", "../A"}, -1, "A", "", ""},
     {"OptionAfterTheFolder", {"../A", "--choose"}, -1, "A", "", ""},
     {"DoubleDashEndsTheOptions", {"--", "-dash"}, -1, "here/-dash", "", ""},
+    // A check reads the same folder as the window would, and needs no display.
+    {"CheckReadsTheWorkingDirectory", {"--check"}, 0, "here", "", ""},
+    {"CheckReadsTheFolder", {"--check", "../A"}, 0, "A", "", ""},
+    {"CheckAfterTheFolder", {"../A", "--check"}, 0, "A", "", ""},
+    {"CheckOfAMissingFolder", {"--check", "../none"}, 2, nullptr, "", "kettrow: нет папки «../none»\n"},
     {"Help", {"--help"}, 0, nullptr, "Использование: kettrow [ПАРАМЕТР]... [ПАПКА]\n", ""},
     {"ShortHelpWinsOverAFolder", {"A", "-h"}, 0, nullptr, "Использование: kettrow", ""},
     {"Version", {"--version"}, 0, nullptr, "kettrow " KETTROW_VERSION "\n", ""},
@@ -216,6 +221,10 @@ TEST(CommandLineTest, ChooseAsksOnlyWithoutAFolder) {
     EXPECT_FALSE(withFolder.choose);
     EXPECT_EQ(withFolder.folder, QStringLiteral("mod"));
 
+    const CommandLine check = ParseCommandLine({"kettrow", "--check", "--choose"});
+    EXPECT_EQ(check.mode, CommandLine::Mode::Check);
+    EXPECT_FALSE(check.choose);
+
     const CommandLine nothing = ParseCommandLine({"kettrow"});
     EXPECT_EQ(nothing.mode, CommandLine::Mode::Window);
     EXPECT_FALSE(nothing.choose);
@@ -228,6 +237,7 @@ TEST(CommandLineTest, HelpListsEveryOptionInRussian) {
         << help.toStdString();
     EXPECT_TRUE(help.contains(QStringLiteral("\n      --version  показать версию и выйти\n")));
     EXPECT_TRUE(help.contains(QStringLiteral("\n      --choose   без ПАПКИ")));
+    EXPECT_TRUE(help.contains(QStringLiteral("\n      --check    проверить мод без окна")));
     for (const QString &line : help.split(u'\n'))
         EXPECT_LE(line.size(), 80) << line.toStdString();
 }

@@ -1,0 +1,123 @@
+#pragma once
+
+// A check of a mod's definitions: the files read as the readers read them,
+// with the same rules and room, but going on past every error and noting
+// each problem with its place. It writes nothing, not even the tables.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "combination_lines.h"
+
+class InputOutputError;
+
+// A place in the definition files: the index of the file in CheckResult's
+// `files` (in reading order) and the line's number from 1, or 0 for the file
+// as a whole.
+struct LinePlace {
+    size_t file = 0;
+    size_t line = 0;
+};
+
+enum class ProblemKind {
+    FileUnreadable,         // errorNumber; detail: the error's message
+    ItemIdNotNumber,        // detail: the conversion error's message
+    ItemIdOutOfRange,       // number: the id
+    BeforeFirstItemId,      // a field line that writes row 0
+    ItemDefinedAgain,       // number: the id; earlier: where it was defined
+    BeforeFirstCombination, // a line that writes combination 0
+    CombinationOverCapacity,
+    EntryPastNinth,      // entry
+    EntryIdNotNumber,    // entry; detail: the conversion error's message
+    EntryCountNotNumber, // entry; detail: the conversion error's message
+    EntryItemUndefined,  // entry; number: the item id
+    NoProducts,          // at the combination's "combi=start"
+    NoRequirements,      // at the combination's "combi=start"
+    // Found by whoever decodes the icons (the window layer):
+    IconMissing,    // detail: the icon path as written
+    IconUnloadable, // detail: the picture error's message
+};
+
+struct Problem {
+    LinePlace place;
+    ProblemKind kind;
+    std::string detail; // bytes as the files or the system gave them
+    int64_t number = 0;
+    int errorNumber = 0;
+    EntryKind entry = EntryKind::Requirement;
+    LinePlace earlier;
+};
+
+// An icon that the views would show: the row's last "icon=" value and its
+// place. Rows with a name are shown in the item view; rows that a shown
+// combination entry names show their icon there, named or not.
+struct IconUse {
+    int32_t item = 0;
+    std::string icon;
+    LinePlace place;
+};
+
+struct CheckResult {
+    std::vector<std::string> files; // paths as FindDefinitionFiles gave them
+    std::vector<Problem> problems;  // in the order found
+    std::vector<IconUse> icons;     // by item id, each row once, non-empty paths only
+};
+
+// The check, line by line. Feed every item line, then call StartCombinations,
+// feed every combination line, then Finish.
+class DefinitionCheck {
+public:
+    DefinitionCheck();
+    DefinitionCheck(const DefinitionCheck &) = delete;
+    DefinitionCheck &operator=(const DefinitionCheck &) = delete;
+
+    void ItemLine(const std::string &file, size_t number, std::string_view text);
+    void StartCombinations();
+    void CombinationLine(const std::string &file, size_t number, std::string_view text);
+    void FileError(const std::string &file, const InputOutputError &error);
+    CheckResult Finish();
+
+    // Called back by the walk over the combination lines.
+    void Start(bool overCapacity);
+    void Id(std::string_view text);
+    void Entry(EntryKind kind, int32_t position, const EntryText &text);
+    void Extra(EntryKind kind);
+
+private:
+    struct Row {
+        bool named = false;
+        LinePlace defined; // the "id=" that chose the row when it was named
+        std::string icon;
+        LinePlace iconPlace;
+        bool shownInCombination = false;
+    };
+
+    LinePlace PlaceOf(const std::string &file, size_t number);
+    void Note(ProblemKind kind, LinePlace place, std::string detail = {}, int64_t number = 0);
+    void EndCombination();
+    void NoteBeforeFirstCombination();
+
+    CheckResult result;
+    std::vector<Row> rows;
+    // Items: the row the last "id=" chose, or none after an id that names no
+    // row; whether any "id=" has been read; where the last one stands.
+    int32_t itemRow = 0;
+    bool rowChosen = true;
+    bool anyItemId = false;
+    LinePlace idPlace;
+    // Combinations.
+    int32_t combination = 0;
+    CombinationLines<DefinitionCheck> combinationLines;
+    LinePlace place;        // of the line being walked
+    bool lineNoted = false; // as being before the first combination
+    LinePlace combinationStart;
+    bool open = false; // a combination within the table is being read
+    bool hasProducts = false;
+    bool hasRequirements = false;
+};
+
+// Checks the definition files of the working directory, the mod folder.
+CheckResult CheckDefinitions();

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# The real program's "--check" with no display at all: its report and exit
+# status on a sound mod (0), on the sample mod (1) and on folders it cannot
+# read (2), and, under strace, that it writes nothing. A mod of metafile
+# icons, when given, must decode with no display too.
+#   run_check.sh KETTROW SAMPLE_MOD [METAFILE_MOD]
+set -euo pipefail
+program=$(realpath "$1")
+sample=$(realpath "$2")
+metafiles=${3:-}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
+export LC_ALL=C.UTF-8
+failed=0
+
+expect() { # NAME STATUS EXPECTED_STDOUT ACTUAL_STATUS ACTUAL_STDOUT
+    if [ "$2" != "$4" ] || [ "$3" != "$5" ]; then
+        echo "FAIL $1: status $4 (expected $2), output:" >&2
+        printf '%s\n' "$5" >&2
+        failed=1
+    else
+        echo "ok   $1: status $4"
+    fi
+}
+
+run() { # FOLDER...: sets status and out
+    set +e
+    out=$("$program" --check "$@" 2>"$work/stderr")
+    status=$?
+    set -e
+}
+
+mkdir -p "$work/sound/sys"
+printf 'id=1\r\nname=Stone\r\n' >"$work/sound/sys/items.inf"
+printf 'combi=start\r\nreq=1\r\ngen=1\r\n' >"$work/sound/sys/combinations.inf"
+run "$work/sound"
+expect "a sound mod" 0 "" "$status" "$out"
+(cd "$work/sound" && run) # the working directory when no folder is given
+expect "the working directory" 0 "" "$status" "$out"
+
+run "$sample"
+expect "the sample mod" 1 'sys/items_tools.inf:21: файл иконки не найден: gfx\missing.bmp' "$status" "$out"
+
+if [ -n "$metafiles" ]; then
+    run "$metafiles"
+    expect "metafile icons" 0 "" "$status" "$out"
+fi
+
+run "$work/absent"
+expect "a missing folder" 2 "" "$status" "$out"
+grep -q 'absent' "$work/stderr" || { echo "FAIL: no reason given for the missing folder" >&2; failed=1; }
+run "$work/sound/sys/items.inf"
+expect "a file for a folder" 2 "" "$status" "$out"
+
+# Nothing opened for writing, created, renamed or removed.
+cp -r "$sample" "$work/mod"
+(cd "$work/mod" && ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o "$work/trace" \
+    -e trace=open,openat,openat2,creat,rename,renameat,renameat2,link,linkat,symlink,symlinkat,unlink,unlinkat,rmdir,mkdir,mkdirat,truncate,ftruncate,mknod,mknodat \
+    "$program" --check >/dev/null) || true
+grep -v -E '= -1 E[A-Z]+' "$work/trace" |
+    grep -E 'O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|creat\(|rename|link\(|linkat\(|symlink|unlink|rmdir|mkdir|truncate|mknod' |
+    grep -v -E '"/dev/(null|tty)' >"$work/writes" || true
+if [ -s "$work/writes" ]; then
+    echo "FAIL: the check wrote to files:" >&2
+    cat "$work/writes" >&2
+    failed=1
+else
+    echo "ok   writes nothing ($(grep -c . "$work/trace") file calls traced)"
+fi
+exit $failed
