@@ -22,6 +22,83 @@ void Check(bool ok, const char *what) {
         throw std::runtime_error(what);
 }
 
+// A placeable Windows metafile that libUEMF writes in memory: records are
+// appended in order, then Finish() hands back the file's bytes.
+class PlaceableWriter {
+public:
+    PlaceableWriter() {
+        Check(wmf_start(kDiscard, 4096, 4096, &track_) == 0, "wmf_start");
+        Check(wmf_htable_create(16, 16, &handles_) == 0, "wmf_htable_create");
+    }
+    ~PlaceableWriter() {
+        // Not wmf_free(): libwmf exports a function of that name too, and the
+        // test programs link both libraries.
+        if (track_ != nullptr) {
+            std::free(track_->buf);
+            std::free(track_);
+        }
+        wmf_htable_free(&handles_);
+    }
+    PlaceableWriter(const PlaceableWriter &) = delete;
+    PlaceableWriter &operator=(const PlaceableWriter &) = delete;
+
+    WMFHANDLES *handles() const { return handles_; }
+
+    // The placeable and standard headers: a box of `inches` at
+    // `unitsPerInch` logical units an inch.
+    void Header(U_PAIRF inches, unsigned unitsPerInch) {
+        char *header = U_WMRHEADER_set(&inches, unitsPerInch);
+        Check(header != nullptr &&
+                  wmf_header_append(reinterpret_cast<U_METARECORD *>(header), track_, 1) == 0,
+              "wmf_header_append");
+    }
+    void Append(char *record) {
+        Check(record != nullptr &&
+                  wmf_append(reinterpret_cast<U_METARECORD *>(record), track_, 1) == 0,
+              "wmf_append");
+    }
+    QByteArray Finish() {
+        Check(wmf_finish(track_) == 0, "wmf_finish");
+        return QByteArray(track_->buf, static_cast<qsizetype>(track_->used));
+    }
+
+private:
+    WMFTRACK *track_ = nullptr;
+    WMFHANDLES *handles_ = nullptr;
+};
+
+// An enhanced metafile that libUEMF writes in memory, the same way.
+class EnhancedWriter {
+public:
+    EnhancedWriter() {
+        Check(emf_start(kDiscard, 4096, 4096, &track_) == 0, "emf_start");
+        Check(emf_htable_create(16, 16, &handles_) == 0, "emf_htable_create");
+    }
+    ~EnhancedWriter() {
+        emf_free(&track_);
+        emf_htable_free(&handles_);
+    }
+    EnhancedWriter(const EnhancedWriter &) = delete;
+    EnhancedWriter &operator=(const EnhancedWriter &) = delete;
+
+    EMFTRACK *track() const { return track_; }
+    EMFHANDLES *handles() const { return handles_; }
+
+    void Append(char *record) {
+        Check(record != nullptr &&
+                  emf_append(reinterpret_cast<U_ENHMETARECORD *>(record), track_, 1) == 0,
+              "emf_append");
+    }
+    QByteArray Finish() {
+        Check(emf_finish(track_, handles_) == 0, "emf_finish");
+        return QByteArray(track_->buf, static_cast<qsizetype>(track_->used));
+    }
+
+private:
+    EMFTRACK *track_ = nullptr;
+    EMFHANDLES *handles_ = nullptr;
+};
+
 // libUEMF always puts the placeable box at (0, 0): shift it.
 void MovePlaceableBox(QByteArray &bytes, int dx, int dy) {
     auto word = [&](int at) {
@@ -46,10 +123,8 @@ void UpdatePlaceableChecksum(QByteArray &bytes) {
 }
 
 QByteArray MakeEnhancedMetafile(const FixtureShape &shape) {
-    EMFTRACK *track = nullptr;
-    EMFHANDLES *handles = nullptr;
-    Check(emf_start(kDiscard, 4096, 4096, &track) == 0, "emf_start");
-    Check(emf_htable_create(16, 16, &handles) == 0, "emf_htable_create");
+    EnhancedWriter writer;
+    EMFHANDLES *handles = writer.handles();
 
     // 960 pixels over 254 mm is exactly 96 pixels per inch, so one logical
     // unit is one pixel of the picture and 0.01 mm is 96/2540 of a pixel.
@@ -58,11 +133,7 @@ QByteArray MakeEnhancedMetafile(const FixtureShape &shape) {
     const U_RECTL bounds{shape.left, shape.top, shape.left + shape.width - 1,
                          shape.top + shape.height - 1};
     const U_RECTL frame{0, 0, shape.pictureWidth * 2540 / 96, shape.pictureHeight * 2540 / 96};
-    auto append = [&](char *record) {
-        Check(record != nullptr &&
-                  emf_append(reinterpret_cast<U_ENHMETARECORD *>(record), track, 1) == 0,
-              "emf_append");
-    };
+    auto append = [&](char *record) { writer.Append(record); };
     append(U_EMRHEADER_set(bounds, frame, nullptr, 0, nullptr, device, millimetres, 0));
     if (shape.clipWidth != 0)
         append(U_EMRINTERSECTCLIPRECT_set(U_RECTL{0, 0, shape.clipWidth, shape.pictureHeight}));
@@ -79,38 +150,26 @@ QByteArray MakeEnhancedMetafile(const FixtureShape &shape) {
     // A rectangle without outline covers its right and bottom edge too.
     append(U_EMRRECTANGLE_set(
         U_RECTL{shape.left, shape.top, shape.left + shape.width, shape.top + shape.height}));
-    append(U_EMREOF_set(0, nullptr, track));
+    append(U_EMREOF_set(0, nullptr, writer.track()));
 
-    Check(emf_finish(track, handles) == 0, "emf_finish");
-    QByteArray bytes(track->buf, static_cast<qsizetype>(track->used));
-    emf_free(&track);
-    emf_htable_free(&handles);
+    QByteArray bytes = writer.Finish();
     return bytes;
 }
 
 QByteArray MakePlaceableMetafile(const FixtureShape &shape, int unitsPerInch) {
-    WMFTRACK *track = nullptr;
-    WMFHANDLES *handles = nullptr;
-    Check(wmf_start(kDiscard, 4096, 4096, &track) == 0, "wmf_start");
-    Check(wmf_htable_create(16, 16, &handles) == 0, "wmf_htable_create");
+    PlaceableWriter writer;
+    WMFHANDLES *handles = writer.handles();
 
     auto units = [&](int pixels) { return static_cast<int16_t>(pixels * unitsPerInch / 96); };
     auto atX = [&](int pixels) { return static_cast<int16_t>(shape.originX + units(pixels)); };
     auto atY = [&](int pixels) { return static_cast<int16_t>(shape.originY + units(pixels)); };
-    auto append = [&](char *record) {
-        Check(record != nullptr &&
-                  wmf_append(reinterpret_cast<U_METARECORD *>(record), track, 1) == 0,
-              "wmf_append");
-    };
+    auto append = [&](char *record) { writer.Append(record); };
 
     // The placeable header's box spans the picture, in inches at the given
     // logical resolution.
     U_PAIRF inches{static_cast<float>(shape.pictureWidth / 96.0),
                    static_cast<float>(shape.pictureHeight / 96.0)};
-    char *header = U_WMRHEADER_set(&inches, static_cast<unsigned>(unitsPerInch));
-    Check(header != nullptr &&
-              wmf_header_append(reinterpret_cast<U_METARECORD *>(header), track, 1) == 0,
-          "wmf_header_append");
+    writer.Header(inches, static_cast<unsigned>(unitsPerInch));
     append(U_WMRSETWINDOWORG_set(
         U_POINT16{static_cast<int16_t>(shape.originX), static_cast<int16_t>(shape.originY)}));
     append(U_WMRSETWINDOWEXT_set(U_POINT16{units(shape.pictureWidth), units(shape.pictureHeight)}));
@@ -128,15 +187,9 @@ QByteArray MakePlaceableMetafile(const FixtureShape &shape, int unitsPerInch) {
                                     atY(shape.top + shape.height)}));
     append(U_WMREOF_set());
 
-    Check(wmf_finish(track) == 0, "wmf_finish");
-    QByteArray bytes(track->buf, static_cast<qsizetype>(track->used));
+    QByteArray bytes = writer.Finish();
     if (shape.originX != 0 || shape.originY != 0)
         MovePlaceableBox(bytes, shape.originX, shape.originY);
-    // Not wmf_free(): libwmf exports a function of that name too, and the
-    // test program links both libraries.
-    std::free(track->buf);
-    std::free(track);
-    wmf_htable_free(&handles);
     return bytes;
 }
 
@@ -157,15 +210,9 @@ PU_BITMAPINFO MakeBitmapInfo() {
 } // namespace
 
 QByteArray MakeDetailedEnhancedMetafile() {
-    EMFTRACK *track = nullptr;
-    EMFHANDLES *handles = nullptr;
-    Check(emf_start(kDiscard, 4096, 4096, &track) == 0, "emf_start");
-    Check(emf_htable_create(16, 16, &handles) == 0, "emf_htable_create");
-    auto append = [&](char *record) {
-        Check(record != nullptr &&
-                  emf_append(reinterpret_cast<U_ENHMETARECORD *>(record), track, 1) == 0,
-              "emf_append");
-    };
+    EnhancedWriter writer;
+    EMFHANDLES *handles = writer.handles();
+    auto append = [&](char *record) { writer.Append(record); };
     const U_SIZEL device{960, 960};
     const U_SIZEL millimetres{254, 254};
     const U_RECTL bounds{0, 0, 47, 23};
@@ -220,31 +267,19 @@ QByteArray MakeDetailedEnhancedMetafile() {
                                   bitmap, sizeof kBitmapPixels, const_cast<char *>(kBitmapPixels)));
     std::free(bitmap);
     append(U_EMRRESTOREDC_set(-1));
-    append(U_EMREOF_set(0, nullptr, track));
+    append(U_EMREOF_set(0, nullptr, writer.track()));
 
-    Check(emf_finish(track, handles) == 0, "emf_finish");
-    QByteArray bytes(track->buf, static_cast<qsizetype>(track->used));
-    emf_free(&track);
-    emf_htable_free(&handles);
+    QByteArray bytes = writer.Finish();
     return bytes;
 }
 
 QByteArray MakeDetailedPlaceableMetafile() {
-    WMFTRACK *track = nullptr;
-    WMFHANDLES *handles = nullptr;
-    Check(wmf_start(kDiscard, 4096, 4096, &track) == 0, "wmf_start");
-    Check(wmf_htable_create(16, 16, &handles) == 0, "wmf_htable_create");
-    auto append = [&](char *record) {
-        Check(record != nullptr &&
-                  wmf_append(reinterpret_cast<U_METARECORD *>(record), track, 1) == 0,
-              "wmf_append");
-    };
+    PlaceableWriter writer;
+    WMFHANDLES *handles = writer.handles();
+    auto append = [&](char *record) { writer.Append(record); };
     // One logical unit is one pixel: 96 units per inch.
     U_PAIRF inches{0.5F, 0.25F};
-    char *header = U_WMRHEADER_set(&inches, 96);
-    Check(header != nullptr &&
-              wmf_header_append(reinterpret_cast<U_METARECORD *>(header), track, 1) == 0,
-          "wmf_header_append");
+    writer.Header(inches, 96);
     append(U_WMRSETWINDOWORG_set(U_POINT16{0, 0}));
     append(U_WMRSETWINDOWEXT_set(U_POINT16{48, 24}));
     append(U_WMRSAVEDC_set());
@@ -281,30 +316,17 @@ QByteArray MakeDetailedPlaceableMetafile() {
     append(U_WMRRESTOREDC_set(-1));
     append(U_WMREOF_set());
 
-    Check(wmf_finish(track) == 0, "wmf_finish");
-    QByteArray bytes(track->buf, static_cast<qsizetype>(track->used));
-    std::free(track->buf);
-    std::free(track);
-    wmf_htable_free(&handles);
+    QByteArray bytes = writer.Finish();
     return bytes;
 }
 
 QByteArray MakePlaceableColourMetafile(ColourPart part, unsigned char red, unsigned char green,
                                        unsigned char blue) {
-    WMFTRACK *track = nullptr;
-    WMFHANDLES *handles = nullptr;
-    Check(wmf_start(kDiscard, 4096, 4096, &track) == 0, "wmf_start");
-    Check(wmf_htable_create(16, 16, &handles) == 0, "wmf_htable_create");
-    auto append = [&](char *record) {
-        Check(record != nullptr &&
-                  wmf_append(reinterpret_cast<U_METARECORD *>(record), track, 1) == 0,
-              "wmf_append");
-    };
+    PlaceableWriter writer;
+    WMFHANDLES *handles = writer.handles();
+    auto append = [&](char *record) { writer.Append(record); };
     U_PAIRF inches{0.5F, 0.25F};
-    char *header = U_WMRHEADER_set(&inches, 96);
-    Check(header != nullptr &&
-              wmf_header_append(reinterpret_cast<U_METARECORD *>(header), track, 1) == 0,
-          "wmf_header_append");
+    writer.Header(inches, 96);
     append(U_WMRSETWINDOWORG_set(U_POINT16{0, 0}));
     append(U_WMRSETWINDOWEXT_set(U_POINT16{48, 24}));
 
@@ -357,29 +379,16 @@ QByteArray MakePlaceableColourMetafile(ColourPart part, unsigned char red, unsig
     }
     append(U_WMREOF_set());
 
-    Check(wmf_finish(track) == 0, "wmf_finish");
-    QByteArray bytes(track->buf, static_cast<qsizetype>(track->used));
-    std::free(track->buf);
-    std::free(track);
-    wmf_htable_free(&handles);
+    QByteArray bytes = writer.Finish();
     return bytes;
 }
 
 QByteArray MakeShapesPlaceableMetafile() {
-    WMFTRACK *track = nullptr;
-    WMFHANDLES *handles = nullptr;
-    Check(wmf_start(kDiscard, 4096, 4096, &track) == 0, "wmf_start");
-    Check(wmf_htable_create(16, 16, &handles) == 0, "wmf_htable_create");
-    auto append = [&](char *record) {
-        Check(record != nullptr &&
-                  wmf_append(reinterpret_cast<U_METARECORD *>(record), track, 1) == 0,
-              "wmf_append");
-    };
+    PlaceableWriter writer;
+    WMFHANDLES *handles = writer.handles();
+    auto append = [&](char *record) { writer.Append(record); };
     U_PAIRF inches{1.0F, 0.5F};
-    char *header = U_WMRHEADER_set(&inches, 96);
-    Check(header != nullptr &&
-              wmf_header_append(reinterpret_cast<U_METARECORD *>(header), track, 1) == 0,
-          "wmf_header_append");
+    writer.Header(inches, 96);
     append(U_WMRSETWINDOWORG_set(U_POINT16{0, 0}));
     append(U_WMRSETWINDOWEXT_set(U_POINT16{96, 48}));
     append(U_WMRSETBKMODE_set(U_TRANSPARENT));
@@ -443,12 +452,8 @@ QByteArray MakeShapesPlaceableMetafile() {
     append(U_WMRSETPIXEL_set(plum, U_POINT16{80, 30}));
     append(U_WMREOF_set());
 
-    Check(wmf_finish(track) == 0, "wmf_finish");
-    QByteArray bytes(track->buf, static_cast<qsizetype>(track->used));
+    QByteArray bytes = writer.Finish();
     // The header counts the objects libUEMF knows of; the region is one more.
     bytes[22 + 10] = static_cast<char>(regionHandle + 1);
-    std::free(track->buf);
-    std::free(track);
-    wmf_htable_free(&handles);
     return bytes;
 }
