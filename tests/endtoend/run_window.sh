@@ -16,16 +16,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/xserver.sh"
 fail() { echo "FAIL ($name): $*" >&2; exit 1; }
 
-cp -r "$mod" "$work/mod"
 mkdir -p "$shots"
-
 start_xserver
-
-(cd "$work/mod" && exec "$program") >"$work/kettrow.log" 2>&1 &
-app=$!
-
-window=$(wait_for_window "$main_caption" 20 "$app") ||
-    fail "no window captioned \"$main_caption\"; $(tail -n 5 "$work/kettrow.log")"
+open_mod_copy "$mod" "$program"
 sleep 1  # let it paint
 
 shot="$shots/$name.png"

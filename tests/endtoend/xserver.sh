@@ -79,6 +79,20 @@ start_xserver() {
     export QT_QPA_PLATFORM=xcb
 }
 
+# Starts program $2 in a copy of mod folder $1 (in the work folder, so that
+# nothing of the original changes), with the arguments after them and its
+# output in $work/kettrow.log; sets `app`, and `window` once its main window
+# shows. Calls the script's `fail` when no window comes.
+open_mod_copy() {
+    local mod=$1 program=$2
+    shift 2
+    cp -r "$mod" "$work/mod"
+    (cd "$work/mod" && exec "$program" "$@") >"$work/kettrow.log" 2>&1 &
+    app=$!
+    window=$(wait_for_window "$main_caption" 20 "$app") ||
+        fail "no window captioned \"$main_caption\"; $(tail -n 5 "$work/kettrow.log")"
+}
+
 # Milliseconds since the epoch.
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 
