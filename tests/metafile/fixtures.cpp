@@ -152,8 +152,7 @@ QByteArray MakeEnhancedMetafile(const FixtureShape &shape) {
         U_RECTL{shape.left, shape.top, shape.left + shape.width, shape.top + shape.height}));
     append(U_EMREOF_set(0, nullptr, writer.track()));
 
-    QByteArray bytes = writer.Finish();
-    return bytes;
+    return writer.Finish();
 }
 
 QByteArray MakePlaceableMetafile(const FixtureShape &shape, int unitsPerInch) {
@@ -269,8 +268,7 @@ QByteArray MakeDetailedEnhancedMetafile() {
     append(U_EMRRESTOREDC_set(-1));
     append(U_EMREOF_set(0, nullptr, writer.track()));
 
-    QByteArray bytes = writer.Finish();
-    return bytes;
+    return writer.Finish();
 }
 
 QByteArray MakeDetailedPlaceableMetafile() {
@@ -316,8 +314,7 @@ QByteArray MakeDetailedPlaceableMetafile() {
     append(U_WMRRESTOREDC_set(-1));
     append(U_WMREOF_set());
 
-    QByteArray bytes = writer.Finish();
-    return bytes;
+    return writer.Finish();
 }
 
 QByteArray MakePlaceableColourMetafile(ColourPart part, unsigned char red, unsigned char green,
@@ -379,8 +376,7 @@ QByteArray MakePlaceableColourMetafile(ColourPart part, unsigned char red, unsig
     }
     append(U_WMREOF_set());
 
-    QByteArray bytes = writer.Finish();
-    return bytes;
+    return writer.Finish();
 }
 
 QByteArray MakeShapesPlaceableMetafile() {
