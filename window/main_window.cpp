@@ -135,9 +135,17 @@ void TForm1::createKeys()
     addKey(QKeySequence(Qt::Key_Escape), &TForm1::Escape);
     // Not on "Выход" itself, which would then show the key beside its text.
     addKey(QKeySequence(Qt::CTRL | Qt::Key_Q), &TForm1::N2Click);
+    // The tab control takes Ctrl+Tab only while the focus is inside it: from
+    // the find field, too, the keys switch tabs.
+    const auto nextTab = [this](int step) {
+        const int count = PageControl1->count();
+        PageControl1->setCurrentIndex((PageControl1->currentIndex() + step + count) % count);
+    };
+    addKey(QKeySequence(Qt::CTRL | Qt::Key_Tab), [nextTab] { nextTab(1); });
+    addKey(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), [nextTab] { nextTab(-1); });
 
     // The keys work at once: the focus starts in the view in front, and
-    // follows the tabs (Ctrl+Tab is the tab control's own).
+    // follows the tabs.
     ScrollBox1->setFocus();
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
         if (findOpen()) {

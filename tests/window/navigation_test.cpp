@@ -449,6 +449,29 @@ TEST_F(NavigationTest, CtrlTabSwitchesTabsWithTheFocusInTheView) {
     }
 }
 
+// The find field lies outside the tab control, which takes its keys only
+// from inside: the keys switch tabs from there too, the focus staying put.
+TEST_F(NavigationTest, CtrlTabSwitchesTabsFromTheFindField) {
+    Key(Qt::Key_F, Qt::ControlModifier);
+    QWidget *field = QApplication::focusWidget();
+    ASSERT_NE(field, nullptr);
+    ASSERT_EQ(field->metaObject()->className(), std::string("QLineEdit"));
+    const struct {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QWidget *tab;
+    } steps[] = {
+        {Qt::Key_Tab, Qt::ControlModifier, form->TabSheet2},
+        {Qt::Key_Tab, Qt::ControlModifier, form->TabSheet1},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, form->TabSheet2},
+    };
+    for (const auto &step : steps) {
+        Key(step.key, step.modifiers);
+        EXPECT_EQ(form->PageControl1->currentWidget(), step.tab);
+        EXPECT_EQ(QApplication::focusWidget(), field);
+    }
+}
+
 TEST_F(NavigationTest, CtrlQQuitsAsExitDoes) {
     Key(Qt::Key_Q, Qt::ControlModifier);
     EXPECT_FALSE(form->isVisible());
