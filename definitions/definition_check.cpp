@@ -14,13 +14,14 @@ LinePlace DefinitionCheck::PlaceOf(const std::string &file, size_t number) {
     return {result.files.size() - 1, number};
 }
 
-void DefinitionCheck::Note(ProblemKind kind, LinePlace at, std::string detail, int64_t number) {
+Problem &DefinitionCheck::Note(ProblemKind kind, LinePlace at, std::string detail,
+                                int64_t number) {
     Problem problem;
     problem.place = at;
     problem.kind = kind;
     problem.detail = std::move(detail);
     problem.number = number;
-    result.problems.push_back(std::move(problem));
+    return result.problems.emplace_back(std::move(problem));
 }
 
 void DefinitionCheck::ItemLine(const std::string &file, size_t number, std::string_view text) {
@@ -45,10 +46,8 @@ void DefinitionCheck::ItemLine(const std::string &file, size_t number, std::stri
         }
         rowChosen = true;
         itemRow = id;
-        if (rows[size_t(id)].named) {
-            Note(ProblemKind::ItemDefinedAgain, at, {}, id);
-            result.problems.back().earlier = rows[size_t(id)].defined;
-        }
+        if (rows[size_t(id)].named)
+            Note(ProblemKind::ItemDefinedAgain, at, {}, id).earlier = rows[size_t(id)].defined;
         return;
     }
 
@@ -123,23 +122,20 @@ void DefinitionCheck::Entry(EntryKind kind, int32_t, const EntryText &text) {
     try {
         id = ValueOfDigits(text.idText);
     } catch (const ConversionError &error) {
-        Note(ProblemKind::EntryIdNotNumber, place, error.what());
-        result.problems.back().entry = kind;
+        Note(ProblemKind::EntryIdNotNumber, place, error.what()).entry = kind;
         converted = false;
     }
     try {
         ValueOfDigits(text.countText);
     } catch (const ConversionError &error) {
-        Note(ProblemKind::EntryCountNotNumber, place, error.what());
-        result.problems.back().entry = kind;
+        Note(ProblemKind::EntryCountNotNumber, place, error.what()).entry = kind;
         converted = false;
     }
     // Combination 0 is never shown, nor is an empty position.
     if (!converted || combination == 0 || id == 0)
         return;
     if (id > MaxItemId || !rows[size_t(id)].named) {
-        Note(ProblemKind::EntryItemUndefined, place, {}, id);
-        result.problems.back().entry = kind;
+        Note(ProblemKind::EntryItemUndefined, place, {}, id).entry = kind;
     }
     if (id <= MaxItemId)
         rows[size_t(id)].shownInCombination = true;
@@ -151,13 +147,12 @@ void DefinitionCheck::Extra(EntryKind kind) {
         NoteBeforeFirstCombination();
         return;
     }
-    Note(ProblemKind::EntryPastNinth, place);
-    result.problems.back().entry = kind;
+    Note(ProblemKind::EntryPastNinth, place).entry = kind;
 }
 
 void DefinitionCheck::FileError(const std::string &file, const InputOutputError &error) {
-    Note(ProblemKind::FileUnreadable, PlaceOf(file, 0), error.what());
-    result.problems.back().errorNumber = error.errorNumber();
+    Note(ProblemKind::FileUnreadable, PlaceOf(file, 0), error.what()).errorNumber =
+        error.errorNumber();
 }
 
 CheckResult DefinitionCheck::Finish() {

@@ -96,7 +96,8 @@ private:
     };
 
     LinePlace PlaceOf(const std::string &file, size_t number);
-    void Note(ProblemKind kind, LinePlace place, std::string detail = {}, int64_t number = 0);
+    // The problem noted, for the fields that only some kinds have.
+    Problem &Note(ProblemKind kind, LinePlace place, std::string detail = {}, int64_t number = 0);
     void EndCombination();
     void NoteBeforeFirstCombination();
 

@@ -151,9 +151,8 @@ void TForm1::createKeys()
         if (findOpen()) {
             navigator->forgetMatch();
             navigator->prepareFind();
-            if (!findBar->field()->hasFocus())
-                frontScrollBox()->setFocus();
-            return;
+            if (findBar->field()->hasFocus())
+                return;
         }
         frontScrollBox()->setFocus();
     });
