@@ -82,7 +82,8 @@ expect_marked item 0 no
 # Find: "вет" is first "Ветка" (row 2), then the description of "Костёр"
 # (row 7), then around again.
 xdotool key ctrl+f
-xdotool type --delay 100 "вет"
+# xdotool reads its text by the locale, which a bare environment leaves at C.
+LC_ALL=C.UTF-8 xdotool type --delay 100 "вет"
 shot found
 expect_marked found 50 yes
 expect_marked found 350 no

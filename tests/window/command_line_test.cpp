@@ -5,7 +5,9 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <stdexcept>
 
+#include <locale.h>
 #include <poll.h>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -83,12 +85,14 @@ protected:
         return poll(&ready, 1, seconds * 1000) == 1;
     }
 
-    // strerror(error) as the program says it under `locale`.
+    // strerror(error) as the program says it under `locale`: its language and
+    // its character set, whatever this process's own locale is.
     static std::string SystemMessage(int error, const char *locale) {
-        const std::string previous = std::setlocale(LC_MESSAGES, nullptr);
-        std::setlocale(LC_MESSAGES, locale);
-        std::string message = std::strerror(error);
-        std::setlocale(LC_MESSAGES, previous.c_str());
+        const locale_t wanted = newlocale(LC_ALL_MASK, locale, locale_t(nullptr));
+        if (wanted == locale_t(nullptr))
+            throw std::runtime_error(std::string("no locale ") + locale);
+        std::string message = strerror_l(error, wanted);
+        freelocale(wanted);
         return message;
     }
 
