@@ -6,7 +6,8 @@
 
 namespace {
 
-std::string DigitsOf(std::string_view text) {
+std::string DigitsOf(std::string_view text)
+{
     std::string digits;
     std::copy_if(text.begin(), text.end(), std::back_inserter(digits),
                  [](char c) { return c >= '0' && c <= '9'; });
@@ -15,7 +16,8 @@ std::string DigitsOf(std::string_view text) {
 
 // The parts of a rewritten line whose first comma is `comma` (the key holds
 // none).
-EntryText Split(std::string_view rewritten, size_t comma, bool stay) {
+EntryText Split(std::string_view rewritten, size_t comma, bool stay)
+{
     const std::string_view rest = rewritten.substr(4);
     if (comma != std::string_view::npos)
         comma -= 4;
@@ -27,7 +29,8 @@ EntryText Split(std::string_view rewritten, size_t comma, bool stay) {
 
 } // namespace
 
-EntryText RewriteEntry(std::string_view line, std::string &scratch) {
+EntryText RewriteEntry(std::string_view line, std::string &scratch)
+{
     // Most entries hold neither a space nor ",stay": their rewritten text is
     // the line itself, and one pass finds their comma.
     size_t comma = std::string_view::npos;
@@ -59,7 +62,8 @@ EntryText RewriteEntry(std::string_view line, std::string &scratch) {
     return Split(scratch, scratch.find(','), stay);
 }
 
-int32_t ValueOfDigits(std::string_view text) {
+int32_t ValueOfDigits(std::string_view text)
+{
     uint64_t value = 0;
     bool any = false;
     for (const char c : text) {

@@ -47,7 +47,8 @@ public:
     // `number` is the number of the current combination, 0 before the first.
     CombinationLines(Sink &sink, int32_t &number) : sink(sink), number(number) {}
 
-    void HandleLine(std::string_view line) {
+    void HandleLine(std::string_view line)
+    {
         if (line == "combi=start") {
             reqPos = 1;
             genPos = 1;

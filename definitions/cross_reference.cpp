@@ -6,13 +6,15 @@
 
 namespace {
 
-bool IsItemRow(int32_t id) {
+bool IsItemRow(int32_t id)
+{
     return id >= 1 && id <= MaxItemId;
 }
 
 // Adds combination `n` to each item that `entries` name, once per item.
 void Index(const items (&entries)[EntryPositions], int n, bool requirements,
-           std::vector<std::vector<CombinationUse>> &into) {
+           std::vector<std::vector<CombinationUse>> &into)
+{
     for (int p = 1; p < EntryPositions; ++p) {
         const int32_t id = entries[p].id;
         if (!IsItemRow(id))
@@ -31,7 +33,8 @@ void Index(const items (&entries)[EntryPositions], int n, bool requirements,
 
 CrossReference::CrossReference() : made(MaxItemId + 1), used(MaxItemId + 1) {}
 
-CrossReference CrossReference::Build() {
+CrossReference CrossReference::Build()
+{
     CrossReference reference;
     const int last = std::min<int32_t>(currentIndex, MaxCombinations);
     for (int n = 1; n <= last; ++n) {
@@ -42,12 +45,14 @@ CrossReference CrossReference::Build() {
     return reference;
 }
 
-const std::vector<CombinationUse> &CrossReference::producers(int32_t item) const {
+const std::vector<CombinationUse> &CrossReference::producers(int32_t item) const
+{
     static const std::vector<CombinationUse> none;
     return IsItemRow(item) ? made[size_t(item)] : none;
 }
 
-const std::vector<CombinationUse> &CrossReference::consumers(int32_t item) const {
+const std::vector<CombinationUse> &CrossReference::consumers(int32_t item) const
+{
     static const std::vector<CombinationUse> none;
     return IsItemRow(item) ? used[size_t(item)] : none;
 }

@@ -7,15 +7,16 @@
 
 DefinitionCheck::DefinitionCheck() : rows(MaxItemId + 1), combinationLines(*this, combination) {}
 
-LinePlace DefinitionCheck::PlaceOf(const std::string &file, size_t number) {
+LinePlace DefinitionCheck::PlaceOf(const std::string &file, size_t number)
+{
     // The scan reads each file once, to its end, before the next.
     if (result.files.empty() || result.files.back() != file)
         result.files.push_back(file);
     return {result.files.size() - 1, number};
 }
 
-Problem &DefinitionCheck::Note(ProblemKind kind, LinePlace at, std::string detail,
-                                int64_t number) {
+Problem &DefinitionCheck::Note(ProblemKind kind, LinePlace at, std::string detail, int64_t number)
+{
     Problem problem;
     problem.place = at;
     problem.kind = kind;
@@ -24,7 +25,8 @@ Problem &DefinitionCheck::Note(ProblemKind kind, LinePlace at, std::string detai
     return result.problems.emplace_back(std::move(problem));
 }
 
-void DefinitionCheck::ItemLine(const std::string &file, size_t number, std::string_view text) {
+void DefinitionCheck::ItemLine(const std::string &file, size_t number, std::string_view text)
+{
     const ::ItemLine line = ParseItemLine(text);
     if (line.key == ItemKey::None)
         return;
@@ -67,25 +69,28 @@ void DefinitionCheck::ItemLine(const std::string &file, size_t number, std::stri
     }
 }
 
-void DefinitionCheck::StartCombinations() {
+void DefinitionCheck::StartCombinations()
+{
     combination = 0;
 }
 
-void DefinitionCheck::CombinationLine(const std::string &file, size_t number,
-                                      std::string_view text) {
+void DefinitionCheck::CombinationLine(const std::string &file, size_t number, std::string_view text)
+{
     place = PlaceOf(file, number);
     lineNoted = false;
     combinationLines.HandleLine(text);
 }
 
-void DefinitionCheck::NoteBeforeFirstCombination() {
+void DefinitionCheck::NoteBeforeFirstCombination()
+{
     if (combination == 0 && !lineNoted) {
         Note(ProblemKind::BeforeFirstCombination, place);
         lineNoted = true;
     }
 }
 
-void DefinitionCheck::EndCombination() {
+void DefinitionCheck::EndCombination()
+{
     if (!open)
         return;
     open = false;
@@ -95,7 +100,8 @@ void DefinitionCheck::EndCombination() {
         Note(ProblemKind::NoRequirements, combinationStart);
 }
 
-void DefinitionCheck::Start(bool overCapacity) {
+void DefinitionCheck::Start(bool overCapacity)
+{
     EndCombination();
     if (overCapacity) {
         Note(ProblemKind::CombinationOverCapacity, place);
@@ -107,11 +113,13 @@ void DefinitionCheck::Start(bool overCapacity) {
     hasRequirements = false;
 }
 
-void DefinitionCheck::Id(std::string_view) {
+void DefinitionCheck::Id(std::string_view)
+{
     NoteBeforeFirstCombination();
 }
 
-void DefinitionCheck::Entry(EntryKind kind, int32_t, const EntryText &text) {
+void DefinitionCheck::Entry(EntryKind kind, int32_t, const EntryText &text)
+{
     NoteBeforeFirstCombination();
     (kind == EntryKind::Product ? hasProducts : hasRequirements) = true;
 
@@ -141,7 +149,8 @@ void DefinitionCheck::Entry(EntryKind kind, int32_t, const EntryText &text) {
         rows[size_t(id)].shownInCombination = true;
 }
 
-void DefinitionCheck::Extra(EntryKind kind) {
+void DefinitionCheck::Extra(EntryKind kind)
+{
     (kind == EntryKind::Product ? hasProducts : hasRequirements) = true;
     if (combination == 0) {
         NoteBeforeFirstCombination();
@@ -150,12 +159,14 @@ void DefinitionCheck::Extra(EntryKind kind) {
     Note(ProblemKind::EntryPastNinth, place).entry = kind;
 }
 
-void DefinitionCheck::FileError(const std::string &file, const InputOutputError &error) {
+void DefinitionCheck::FileError(const std::string &file, const InputOutputError &error)
+{
     Note(ProblemKind::FileUnreadable, PlaceOf(file, 0), error.what()).errorNumber =
         error.errorNumber();
 }
 
-CheckResult DefinitionCheck::Finish() {
+CheckResult DefinitionCheck::Finish()
+{
     EndCombination();
     for (int32_t id = 1; id <= MaxItemId; ++id) {
         Row &row = rows[size_t(id)];
@@ -165,7 +176,8 @@ CheckResult DefinitionCheck::Finish() {
     return std::move(result);
 }
 
-CheckResult CheckDefinitions() {
+CheckResult CheckDefinitions()
+{
     DefinitionCheck check;
     const FileErrorHandler onError = [&](const std::string &path, const InputOutputError &error) {
         check.FileError(path, error);

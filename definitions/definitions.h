@@ -22,22 +22,22 @@ constexpr int EntryPositions = 10;
 
 // An item definition (a row of itemTable) or one entry of a combination.
 struct items {
-    int32_t id = 0;        // entry: the item it names, 0 = empty position
-    std::string name;      // row: empty means no item has this id
+    int32_t id = 0;   // entry: the item it names, 0 = empty position
+    std::string name; // row: empty means no item has this id
     std::string info;
-    std::string icon;      // row: picture path as written, relative to the mod
-    uint8_t marked = 0;    // row: "editor=0..."; entry: ",stay"
-    TImage *image = nullptr;  // not owned
-    TLabel *label = nullptr;  // not owned
+    std::string icon;        // row: picture path as written, relative to the mod
+    uint8_t marked = 0;      // row: "editor=0..."; entry: ",stay"
+    TImage *image = nullptr; // not owned
+    TLabel *label = nullptr; // not owned
 };
 
 struct combis {
-    std::string id;  // as written after "id=", never converted
+    std::string id; // as written after "id=", never converted
     items req[EntryPositions];
     int32_t reqCount[EntryPositions] = {};
     items gen[EntryPositions];
     int32_t genCount[EntryPositions] = {};
-    TLabel *label = nullptr;  // not owned
+    TLabel *label = nullptr; // not owned
 };
 
 extern items itemTable[MaxItemId + 1];

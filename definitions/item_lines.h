@@ -17,7 +17,8 @@ struct ItemLine {
 
 // The keys are tested in this order against the unchanged line, letter case
 // included; any other line says nothing.
-inline ItemLine ParseItemLine(std::string_view text) {
+inline ItemLine ParseItemLine(std::string_view text)
+{
     if (text.starts_with("id="))
         return {ItemKey::Id, text.substr(3)};
     if (text.starts_with("name="))
@@ -32,13 +33,15 @@ inline ItemLine ParseItemLine(std::string_view text) {
 }
 
 // An "editor=" value that marks the item: one beginning with "0".
-inline bool EditorMarks(std::string_view value) {
+inline bool EditorMarks(std::string_view value)
+{
     return !value.empty() && value.front() == '0';
 }
 
 // Whether itemTable has a row for the id an "id=" line chose. Lines after an
 // id outside the table are dropped until the next "id=", rather than spilling
 // into another item.
-inline bool HasItemRow(int32_t id) {
+inline bool HasItemRow(int32_t id)
+{
     return id >= 0 && id <= MaxItemId;
 }

@@ -89,7 +89,7 @@ size_t LineSplitter::SkipOrdinary(const char *data, size_t from, size_t size)
         }
         from += 8;
     }
-    while (from < size && static_cast<unsigned char>(data[from]) > CtrlZ)
+    while (from<size &&static_cast<unsigned char>(data[from])> CtrlZ)
         ++from;
     return from;
 }

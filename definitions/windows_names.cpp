@@ -18,7 +18,8 @@ struct Windows1251Table {
     std::array<bool, 256> defined{};
 };
 
-const Windows1251Table &CodePage() {
+const Windows1251Table &CodePage()
+{
     static const Windows1251Table table = [] {
         Windows1251Table built;
         for (int byte = 0; byte < 0x80; ++byte) {
@@ -51,20 +52,23 @@ const Windows1251Table &CodePage() {
     return table;
 }
 
-bool IsAscii(std::string_view bytes) {
+bool IsAscii(std::string_view bytes)
+{
     for (const char c : bytes)
         if (static_cast<unsigned char>(c) >= 0x80)
             return false;
     return true;
 }
 
-char16_t AsciiUpper(char c) {
+char16_t AsciiUpper(char c)
+{
     return (c >= 'a' && c <= 'z') ? char16_t(c - 'a' + 'A') : char16_t(c);
 }
 
 // Nothing when the bytes are not well-formed UTF-8 (overlong forms, encoded
 // surrogates and truncated sequences included).
-std::optional<std::u16string> FromUtf8(std::string_view bytes) {
+std::optional<std::u16string> FromUtf8(std::string_view bytes)
+{
     if (bytes.size() > size_t(INT32_MAX))
         return std::nullopt;
     const auto *s = reinterpret_cast<const uint8_t *>(bytes.data());
@@ -86,7 +90,8 @@ std::optional<std::u16string> FromUtf8(std::string_view bytes) {
     return text;
 }
 
-bool IsUtf8(std::string_view bytes) {
+bool IsUtf8(std::string_view bytes)
+{
     if (bytes.size() > size_t(INT32_MAX))
         return false;
     const auto *s = reinterpret_cast<const uint8_t *>(bytes.data());
@@ -100,7 +105,8 @@ bool IsUtf8(std::string_view bytes) {
     return true;
 }
 
-std::u16string FromWindows1251(std::string_view bytes) {
+std::u16string FromWindows1251(std::string_view bytes)
+{
     const Windows1251Table &table = CodePage();
     std::u16string text;
     text.reserve(bytes.size());
@@ -111,19 +117,22 @@ std::u16string FromWindows1251(std::string_view bytes) {
 
 // One code unit at a time, as the Windows table does: a surrogate is left
 // alone, and so is a character whose simple upper case would leave the BMP.
-char16_t UpperCaseUnit(char16_t unit) {
+char16_t UpperCaseUnit(char16_t unit)
+{
     if (U16_IS_SURROGATE(unit))
         return unit;
     const UChar32 upper = u_toupper(unit);
     return upper <= 0xFFFF ? char16_t(upper) : unit;
 }
 
-void UpperCase(std::u16string &text) {
+void UpperCase(std::u16string &text)
+{
     for (char16_t &unit : text)
         unit = UpperCaseUnit(unit);
 }
 
-void AppendUtf8(std::string &out, char16_t unit) {
+void AppendUtf8(std::string &out, char16_t unit)
+{
     if (unit < 0x80) {
         out.push_back(char(unit));
     } else if (unit < 0x800) {
@@ -138,7 +147,8 @@ void AppendUtf8(std::string &out, char16_t unit) {
 
 } // namespace
 
-std::optional<std::u16string> WrittenName(std::string_view windows1251) {
+std::optional<std::u16string> WrittenName(std::string_view windows1251)
+{
     const Windows1251Table &table = CodePage();
     for (const char c : windows1251)
         if (!table.defined[static_cast<unsigned char>(c)])
@@ -146,24 +156,28 @@ std::optional<std::u16string> WrittenName(std::string_view windows1251) {
     return FromWindows1251(windows1251);
 }
 
-std::u16string DiskName(std::string_view bytes) {
+std::u16string DiskName(std::string_view bytes)
+{
     std::optional<std::u16string> utf8 = FromUtf8(bytes);
     return utf8 ? std::move(*utf8) : FromWindows1251(bytes);
 }
 
-NameKey KeyOf(std::u16string name) {
+NameKey KeyOf(std::u16string name)
+{
     UpperCase(name);
     return name;
 }
 
-std::optional<NameKey> WrittenNameKey(std::string_view windows1251) {
+std::optional<NameKey> WrittenNameKey(std::string_view windows1251)
+{
     std::optional<std::u16string> name = WrittenName(windows1251);
     if (!name)
         return std::nullopt;
     return KeyOf(std::move(*name));
 }
 
-NameKey DiskNameKey(std::string_view bytes) {
+NameKey DiskNameKey(std::string_view bytes)
+{
     if (!IsAscii(bytes))
         return KeyOf(DiskName(bytes));
     NameKey key;
@@ -173,7 +187,8 @@ NameKey DiskNameKey(std::string_view bytes) {
     return key;
 }
 
-bool DiskNameHasKey(std::string_view bytes, const NameKey &key) {
+bool DiskNameHasKey(std::string_view bytes, const NameKey &key)
+{
     // Compared as decoded, without building the entry's key: a lookup that
     // lists a folder compares every entry.
     size_t k = 0;
@@ -209,7 +224,8 @@ bool DiskNameHasKey(std::string_view bytes, const NameKey &key) {
     return k == key.size();
 }
 
-bool KeyMatchesWildcard(std::u16string_view name, std::u16string_view pattern) {
+bool KeyMatchesWildcard(std::u16string_view name, std::u16string_view pattern)
+{
     size_t n = 0, p = 0;
     size_t starP = std::u16string_view::npos, starN = 0;
     while (n < name.size()) {
@@ -231,7 +247,8 @@ bool KeyMatchesWildcard(std::u16string_view name, std::u16string_view pattern) {
     return p == pattern.size();
 }
 
-std::string ReadablePath(std::string_view path) {
+std::string ReadablePath(std::string_view path)
+{
     std::string readable;
     readable.reserve(path.size());
     size_t start = 0;

@@ -18,17 +18,20 @@ namespace {
 
 const QString Name = QString::fromUtf8(ProgramName);
 
-QString Quoted(const QString &text) {
+QString Quoted(const QString &text)
+{
     return u'«' + text + u'»';
 }
 
-QString UsageLine() {
+QString UsageLine()
+{
     return QStringLiteral("Использование: ") + Name + QStringLiteral(" [ПАРАМЕТР]... [ПАПКА]\n");
 }
 
 // An option as the help lists it: "-h, --help", or "    --version" when it
 // has no one-letter name, so that the long names line up.
-QString OptionNames(const QCommandLineOption &option) {
+QString OptionNames(const QCommandLineOption &option)
+{
     QString shortNames;
     QString longNames;
     for (const QString &name : option.names()) {
@@ -43,7 +46,8 @@ QString OptionNames(const QCommandLineOption &option) {
     return shortNames + longNames;
 }
 
-QString HelpText(const QList<QCommandLineOption> &options) {
+QString HelpText(const QList<QCommandLineOption> &options)
+{
     QString text = UsageLine();
     text += QStringLiteral("Показывает предметы и комбинации мода Stranded II из ПАПКИ\n"
                            "(без неё \u2014 из текущей): файлы sys/items*.inf и "
@@ -61,7 +65,8 @@ QString HelpText(const QList<QCommandLineOption> &options) {
     return text;
 }
 
-CommandLine UsageError(const QString &line) {
+CommandLine UsageError(const QString &line)
+{
     CommandLine command;
     command.mode = CommandLine::Mode::Exit;
     command.exitStatus = ExitUsage;
@@ -72,7 +77,8 @@ CommandLine UsageError(const QString &line) {
 
 // The parser's own error texts are English and would need an application
 // object to be translated: say the same in the program's language.
-CommandLine ParseError(const QCommandLineParser &parser, const QStringList &arguments) {
+CommandLine ParseError(const QCommandLineParser &parser, const QStringList &arguments)
+{
     const QStringList unknown = parser.unknownOptionNames();
     if (!unknown.isEmpty()) {
         const QString &name = unknown.first();
@@ -94,7 +100,8 @@ CommandLine ParseError(const QCommandLineParser &parser, const QStringList &argu
 
 } // namespace
 
-CommandLine ParseCommandLine(const QStringList &arguments) {
+CommandLine ParseCommandLine(const QStringList &arguments)
+{
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("показать эту справку и выйти"));
     const QCommandLineOption version(QStringLiteral("version"),
@@ -102,9 +109,8 @@ CommandLine ParseCommandLine(const QStringList &arguments) {
     const QCommandLineOption choose(
         QStringLiteral("choose"),
         QStringLiteral("без ПАПКИ сначала спросить папку мода в окне выбора папки"));
-    const QCommandLineOption check(
-        QStringLiteral("check"),
-        QStringLiteral("проверить мод без окна и вывести все ошибки"));
+    const QCommandLineOption check(QStringLiteral("check"),
+                                   QStringLiteral("проверить мод без окна и вывести все ошибки"));
     const QList<QCommandLineOption> options{help, version, choose, check};
 
     QCommandLineParser parser;
@@ -136,14 +142,16 @@ CommandLine ParseCommandLine(const QStringList &arguments) {
     return command;
 }
 
-QStringList ArgumentList(int argc, char *argv[]) {
+QStringList ArgumentList(int argc, char *argv[])
+{
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     return arguments;
 }
 
-QString EnterFolder(const QString &folder) {
+QString EnterFolder(const QString &folder)
+{
     const QByteArray path = QFile::encodeName(folder);
     if (::chdir(path.constData()) == 0)
         return {};
@@ -158,7 +166,8 @@ QString EnterFolder(const QString &folder) {
            QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(chdirError)) + u'\n';
 }
 
-int PrintAndExit(const CommandLine &command) {
+int PrintAndExit(const CommandLine &command)
+{
     std::fputs(command.output.toLocal8Bit().constData(), stdout);
     std::fputs(command.errors.toLocal8Bit().constData(), stderr);
     return command.exitStatus;

@@ -15,7 +15,8 @@
 ControlSheet::ControlSheet(QWidget *parent) : QWidget(parent)
 {
     static std::once_flag factoryInstalled;
-    std::call_once(factoryInstalled, [] { QAccessible::installFactory(ControlSheetAccessible::create); });
+    std::call_once(factoryInstalled,
+                   [] { QAccessible::installFactory(ControlSheetAccessible::create); });
 
     // Everything exposed is filled here, so nothing behind needs painting.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -58,8 +59,8 @@ void ControlSheet::place(Control *control)
     controls.push_back(control);
     tallest = std::max(tallest, geometry.height());
 
-    const QSize grown = extent.expandedTo(QSize(geometry.x() + geometry.width(),
-                                                geometry.y() + geometry.height()));
+    const QSize grown =
+        extent.expandedTo(QSize(geometry.x() + geometry.width(), geometry.y() + geometry.height()));
     if (grown != extent) {
         extent = grown;
         resize(extent);

@@ -59,7 +59,7 @@ private:
     // The controls live in blocks, far fewer allocations than one each.
     std::deque<TLabel> labels;
     std::deque<TImage> images;
-    std::vector<Control *> controls;  // creation order
+    std::vector<Control *> controls; // creation order
     mutable std::vector<int> byTop;  // indices ordered by top edge, then creation
     mutable bool byTopSorted = true;
     int tallest = 0;

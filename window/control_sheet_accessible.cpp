@@ -56,12 +56,12 @@ int ControlSheetAccessible::indexOfChild(const QAccessibleInterface *child) cons
 
 QAccessibleInterface *ControlSheetAccessible::childAt(int x, int y) const
 {
-    const std::vector<int> under = sheet()->controlsIn(QRect(sheet()->mapFromGlobal(QPoint(x, y)), QSize(1, 1)));
+    const std::vector<int> under =
+        sheet()->controlsIn(QRect(sheet()->mapFromGlobal(QPoint(x, y)), QSize(1, 1)));
     return under.empty() ? nullptr : child(under.back());
 }
 
-ControlAccessible::ControlAccessible(ControlSheet *sheet, int index)
-    : sheet(sheet), position(index)
+ControlAccessible::ControlAccessible(ControlSheet *sheet, int index) : sheet(sheet), position(index)
 {
 }
 

@@ -5,7 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
-FindBar::FindBar(QWidget *parent) : QWidget(parent) {
+FindBar::FindBar(QWidget *parent) : QWidget(parent)
+{
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(6, 2, 6, 2);
     auto *caption = new QLabel(QStringLiteral("Найти:"));
@@ -29,19 +30,23 @@ FindBar::FindBar(QWidget *parent) : QWidget(parent) {
     connect(edit, &QLineEdit::textChanged, this, &FindBar::textChanged);
 }
 
-QString FindBar::text() const {
+QString FindBar::text() const
+{
     return edit->text();
 }
 
-void FindBar::setNotFound(bool shown) {
+void FindBar::setNotFound(bool shown)
+{
     notFound->setVisible(shown);
 }
 
-bool FindBar::notFoundShown() const {
+bool FindBar::notFoundShown() const
+{
     return !notFound->isHidden();
 }
 
-bool FindBar::eventFilter(QObject *watched, QEvent *event) {
+bool FindBar::eventFilter(QObject *watched, QEvent *event)
+{
     if (watched == edit && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

@@ -11,7 +11,8 @@
 
 #include "command_line.h"
 
-bool ChooseModFolder() {
+bool ChooseModFolder()
+{
     // Qt's own dialog, shown where the desktop offers none, speaks the
     // user's language only with Qt's translations. They are loaded for the
     // dialog alone: the window's boxes stay exactly as they are.

@@ -215,8 +215,8 @@ void TForm1::findAgain(bool forward)
 {
     if (!findOpen())
         return;
-    const bool found = navigator->find(findBar->text(), forward ? Navigator::Step::Next
-                                                                : Navigator::Step::Previous);
+    const bool found = navigator->find(findBar->text(),
+                                       forward ? Navigator::Step::Next : Navigator::Step::Previous);
     findBar->setNotFound(!found && !findBar->text().isEmpty());
 }
 
@@ -270,8 +270,8 @@ void TForm1::BuildItemRows()
         if (item.name.empty())
             continue;
         const QString name = FromWindows1251(item.name);
-        const QString text = QStringLiteral("id=") + QString::number(id) + spaces + name + QStringLiteral(" ||||||| ")
-                             + FromWindows1251(item.info);
+        const QString text = QStringLiteral("id=") + QString::number(id) + spaces + name +
+                             QStringLiteral(" ||||||| ") + FromWindows1251(item.info);
         item.label = sheet->addLabel(QPoint(10, y + 20), text, labelFont,
                                      item.marked == 1 ? Red : windowTextColor());
         // The icon is loaded first: when it fails, the row keeps only its label.
@@ -296,7 +296,7 @@ void TForm1::BuildCombinationRows()
     std::vector<Shown> shown(MaxItemId + 1);
     Shown outside;
     auto shownFor = [&](int32_t id) -> const Shown & {
-        if (id < 1 || id > MaxItemId) {  // the table has no row for it
+        if (id < 1 || id > MaxItemId) { // the table has no row for it
             outside.name = Navigator::ItemCaption(id);
             return outside;
         }
@@ -320,15 +320,16 @@ void TForm1::BuildCombinationRows()
     auto addEntry = [&](items &entry, int32_t count, int x, int y, const QColor &countColor) {
         const Shown &item = shownFor(entry.id);
         entry.image = sheet->addImage(QPoint(x, y + 10), item.picture, item.name, item.name);
-        entry.label = sheet->addLabel(QPoint(x + 15, y + 50), countText(count), labelFont, countColor);
+        entry.label =
+            sheet->addLabel(QPoint(x + 15, y + 50), countText(count), labelFont, countColor);
     };
 
     const int last = std::min<int32_t>(currentIndex, MaxCombinations);
     int y = 0;
     for (int n = 1; n <= last; ++n) {
         combis &combination = combiTable[n];
-        combination.label = sheet->addLabel(QPoint(10, y + 20), FromWindows1251(combination.id),
-                                            labelFont, text);
+        combination.label =
+            sheet->addLabel(QPoint(10, y + 20), FromWindows1251(combination.id), labelFont, text);
         int x = 160;
         for (int p = 1; p < EntryPositions; ++p) {
             if (combination.gen[p].id == 0)
@@ -351,11 +352,12 @@ void TForm1::BuildCombinationRows()
 QString TForm1::AboutText()
 {
     const QString breaks = QStringLiteral("\n\r\n\r");
-    return QStringLiteral("Программа для определения предметов и их комбинаций для Stranded II и модов")
-           + breaks + QString(16, u' ')
-           + QStringLiteral("Поместите программу в папку с модом. Пример ")
-           + QStringLiteral("\"mods/Stranded II\"") + breaks + QString(57, u' ')
-           + QStringLiteral("Автор Vaskrel");
+    return QStringLiteral(
+               "Программа для определения предметов и их комбинаций для Stranded II и модов") +
+           breaks + QString(16, u' ') +
+           QStringLiteral("Поместите программу в папку с модом. Пример ") +
+           QStringLiteral("\"mods/Stranded II\"") + breaks + QString(57, u' ') +
+           QStringLiteral("Автор Vaskrel");
 }
 
 void TForm1::N2Click()
@@ -375,7 +377,7 @@ void TForm1::N3Click()
     protected:
         void showEvent(QShowEvent *event) override
         {
-            QMessageBox::showEvent(event);  // sizes the box, turning wrapping on if wide
+            QMessageBox::showEvent(event); // sizes the box, turning wrapping on if wide
             QWidget *label = findChild<QWidget *>(QStringLiteral("qt_msgbox_label"));
             if (!label || !label->property("wordWrap").toBool())
                 return;

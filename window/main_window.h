@@ -47,7 +47,7 @@ public:
 
     // On demand only: the context menus, jumps and find, and the keys.
     Navigator *navigator;
-    QToolBar *findArea = nullptr;  // at the bottom, made at the first Ctrl+F
+    QToolBar *findArea = nullptr; // at the bottom, made at the first Ctrl+F
     FindBar *findBar = nullptr;
     QAction *findAction;
 

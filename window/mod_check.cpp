@@ -23,15 +23,18 @@
 
 namespace {
 
-QString SystemText(int errorNumber) {
+QString SystemText(int errorNumber)
+{
     return QString::fromLocal8Bit(std::strerror(errorNumber));
 }
 
-QString KeyOf(EntryKind kind) {
+QString KeyOf(EntryKind kind)
+{
     return kind == EntryKind::Requirement ? QStringLiteral("req=") : QStringLiteral("gen=");
 }
 
-QString PlaceText(const CheckResult &result, LinePlace place) {
+QString PlaceText(const CheckResult &result, LinePlace place)
+{
     return QString::fromStdString(result.files[place.file]) + u':' +
            QString::number(qulonglong(place.line));
 }
@@ -41,7 +44,8 @@ class WorkingDirectory {
 public:
     // O_PATH: the way back needs no permission to list the folder.
     WorkingDirectory() : previous(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC)) {}
-    ~WorkingDirectory() {
+    ~WorkingDirectory()
+    {
         if (previous >= 0) {
             if (entered && fchdir(previous) != 0) {
                 // Nowhere to go back to; the caller's paths are its own.
@@ -53,7 +57,8 @@ public:
     WorkingDirectory &operator=(const WorkingDirectory &) = delete;
 
     // The error number when the folder cannot be entered or listed, else 0.
-    int Enter(const std::string &folder) {
+    int Enter(const std::string &folder)
+    {
         if (::chdir(folder.c_str()) != 0)
             return errno;
         entered = true;
@@ -75,7 +80,8 @@ private:
 // application object; on the offscreen platform it needs no display. It is
 // made only for a mod with metafile icons: without a desktop session Qt warns
 // on standard error and makes its runtime folder while it starts.
-std::unique_ptr<QGuiApplication> ApplicationWithoutDisplay() {
+std::unique_ptr<QGuiApplication> ApplicationWithoutDisplay()
+{
     static char name[] = "kettrow";
     static char platform[] = "-platform";
     static char offscreen[] = "offscreen";
@@ -84,7 +90,8 @@ std::unique_ptr<QGuiApplication> ApplicationWithoutDisplay() {
     return std::make_unique<QGuiApplication>(count, arguments);
 }
 
-void CheckIcons(CheckResult &result) {
+void CheckIcons(CheckResult &result)
+{
     std::unique_ptr<QGuiApplication> application;
     std::map<std::string, std::string> errorsByFile;
     for (const IconUse &use : result.icons) {
@@ -127,7 +134,8 @@ void CheckIcons(CheckResult &result) {
 }
 
 // The message of one problem, without its place.
-QString ProblemText(const Problem &problem, const CheckResult &result) {
+QString ProblemText(const Problem &problem, const CheckResult &result)
+{
     const QString number = QString::number(problem.number);
     switch (problem.kind) {
     case ProblemKind::FileUnreadable:
@@ -176,7 +184,8 @@ QString ProblemText(const Problem &problem, const CheckResult &result) {
 
 } // namespace
 
-int RunModCheck(const std::string &folder, std::ostream &out, std::ostream &err) {
+int RunModCheck(const std::string &folder, std::ostream &out, std::ostream &err)
+{
     WorkingDirectory directory;
     if (const int error = directory.Enter(folder); error != 0) {
         err << "kettrow: " << QStringLiteral("папка не читается: ").toStdString() << folder << ": "

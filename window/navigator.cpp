@@ -21,17 +21,20 @@ namespace {
 // all of it is in sight.
 constexpr int RowReach = 10 + TImage::Size;
 
-bool IsDefined(int32_t id) {
+bool IsDefined(int32_t id)
+{
     return id >= 1 && id <= MaxItemId && !itemTable[id].name.empty();
 }
 
-int LastCombination() {
+int LastCombination()
+{
     return std::min<int32_t>(currentIndex, MaxCombinations);
 }
 
 // A text as a menu item shows it: its start only, no mnemonics, no column
 // for a shortcut.
-QString MenuText(QString text) {
+QString MenuText(QString text)
+{
     if (text.size() > Navigator::MaxMenuTextLength)
         text = text.left(Navigator::MaxMenuTextLength) + u'\u2026';
     text.replace(u'&', QStringLiteral("&&"));
@@ -43,7 +46,8 @@ QString MenuText(QString text) {
 
 Navigator::Navigator(QTabWidget *tabs, QScrollArea *items, QScrollArea *combinations,
                      QAction *findAction, QObject *parent)
-    : QObject(parent), tabs(tabs), findAction(findAction) {
+    : QObject(parent), tabs(tabs), findAction(findAction)
+{
     itemView.area = items;
     itemView.sheet = static_cast<ControlSheet *>(items->widget());
     itemView.rowHeight = ItemRowHeight;
@@ -53,18 +57,21 @@ Navigator::Navigator(QTabWidget *tabs, QScrollArea *items, QScrollArea *combinat
     combinationView.sheet->installEventFilter(this);
 }
 
-QString Navigator::ItemCaption(int32_t id) {
+QString Navigator::ItemCaption(int32_t id)
+{
     if (!IsDefined(id))
         return QStringLiteral("id=%1: нет такого предмета").arg(id);
     return QStringLiteral("%1 (id=%2)").arg(FromWindows1251(itemTable[id].name)).arg(id);
 }
 
-QString Navigator::CombinationCaption(int n) {
+QString Navigator::CombinationCaption(int n)
+{
     const std::string &id = combiTable[n].id;
     return id.empty() ? QStringLiteral("№ %1").arg(n) : FromWindows1251(id);
 }
 
-const CrossReference &Navigator::crossReference() {
+const CrossReference &Navigator::crossReference()
+{
     if (!reference)
         reference = CrossReference::Build();
     return *reference;
@@ -73,7 +80,8 @@ const CrossReference &Navigator::crossReference() {
 // The rows are those the builders made: an item row has its label, and the
 // combination rows are numbered from 1 without gaps up to where building
 // stopped.
-void Navigator::indexRows() const {
+void Navigator::indexRows() const
+{
     if (rowsIndexed)
         return;
     rowOfItem.assign(MaxItemId + 1, -1);
@@ -89,28 +97,33 @@ void Navigator::indexRows() const {
     rowsIndexed = true;
 }
 
-int Navigator::rowCount(const View &view) const {
+int Navigator::rowCount(const View &view) const
+{
     indexRows();
     return &view == &itemView ? int(itemRows.size()) : combinationRows;
 }
 
-int Navigator::rowAt(const View &view, const QPoint &point) const {
+int Navigator::rowAt(const View &view, const QPoint &point) const
+{
     if (point.y() < 0 || point.x() < 0)
         return -1;
     const int row = point.y() / view.rowHeight;
     return row < rowCount(view) ? row : -1;
 }
 
-int32_t Navigator::itemAt(const QPoint &point) const {
+int32_t Navigator::itemAt(const QPoint &point) const
+{
     const int row = rowAt(itemView, point);
     return row < 0 ? 0 : itemRows[size_t(row)];
 }
 
-int Navigator::combinationAt(const QPoint &point) const {
+int Navigator::combinationAt(const QPoint &point) const
+{
     return rowAt(combinationView, point) + 1;
 }
 
-const items *Navigator::entryAt(const QPoint &point) const {
+const items *Navigator::entryAt(const QPoint &point) const
+{
     const int n = combinationAt(point);
     if (n == 0)
         return nullptr;
@@ -124,7 +137,8 @@ const items *Navigator::entryAt(const QPoint &point) const {
     return found;
 }
 
-void Navigator::addUses(QMenu *menu, int32_t item) {
+void Navigator::addUses(QMenu *menu, int32_t item)
+{
     const CrossReference &uses = crossReference();
     indexRows();
     auto addList = [&](const QString &title, const std::vector<CombinationUse> &list) {
@@ -147,7 +161,8 @@ void Navigator::addUses(QMenu *menu, int32_t item) {
     addList(QStringLiteral("Где используется"), uses.consumers(item));
 }
 
-QMenu *Navigator::menuAt(QScrollArea *view, const QPoint &point, QWidget *parent) {
+QMenu *Navigator::menuAt(QScrollArea *view, const QPoint &point, QWidget *parent)
+{
     auto *menu = new QMenu(parent);
     int32_t item = 0;
     bool fromCombination = false;
@@ -176,7 +191,8 @@ QMenu *Navigator::menuAt(QScrollArea *view, const QPoint &point, QWidget *parent
     return menu;
 }
 
-void Navigator::reveal(View &view, int row) {
+void Navigator::reveal(View &view, int row)
+{
     ControlSheet *sheet = view.sheet;
     const int top = row * view.rowHeight;
     tabs->setCurrentWidget(view.area->parentWidget());
@@ -185,7 +201,8 @@ void Navigator::reveal(View &view, int row) {
     view.area->ensureVisible(0, top + RowReach / 2, 0, RowReach - RowReach / 2);
 }
 
-bool Navigator::showItem(int32_t id) {
+bool Navigator::showItem(int32_t id)
+{
     indexRows();
     if (id < 1 || id > MaxItemId || rowOfItem[size_t(id)] < 0)
         return false;
@@ -194,7 +211,8 @@ bool Navigator::showItem(int32_t id) {
     return true;
 }
 
-bool Navigator::showCombination(int n) {
+bool Navigator::showCombination(int n)
+{
     if (n < 1 || n > rowCount(combinationView))
         return false;
     combinationView.match = -1;
@@ -202,12 +220,14 @@ bool Navigator::showCombination(int n) {
     return true;
 }
 
-void Navigator::clearMark() {
+void Navigator::clearMark()
+{
     itemView.sheet->clearMark();
     combinationView.sheet->clearMark();
 }
 
-bool Navigator::eventFilter(QObject *watched, QEvent *event) {
+bool Navigator::eventFilter(QObject *watched, QEvent *event)
+{
     // Events come here while the window is being destroyed too: only the
     // pointer is compared until the event is known to be a double-click.
     if (event->type() == QEvent::MouseButtonDblClick && watched == combinationView.sheet) {
@@ -225,20 +245,24 @@ bool Navigator::eventFilter(QObject *watched, QEvent *event) {
 
 // ---- find ----
 
-Navigator::View &Navigator::front() {
+Navigator::View &Navigator::front()
+{
     return tabs->currentWidget() == combinationView.area->parentWidget() ? combinationView
                                                                          : itemView;
 }
 
-bool Navigator::findDataBuilt(QScrollArea *view) const {
+bool Navigator::findDataBuilt(QScrollArea *view) const
+{
     return view == itemView.area ? itemView.findTextsBuilt : combinationView.findTextsBuilt;
 }
 
-void Navigator::prepareFind() {
+void Navigator::prepareFind()
+{
     buildFindTexts(front());
 }
 
-void Navigator::forgetMatch() {
+void Navigator::forgetMatch()
+{
     itemView.match = -1;
     combinationView.match = -1;
 }
@@ -246,7 +270,8 @@ void Navigator::forgetMatch() {
 // Items are found by "id=N", name and description; combinations by id text
 // and the names of their entries' items. A line break, which no field holds,
 // keeps a match from running from one field into the next.
-void Navigator::buildFindTexts(View &view) {
+void Navigator::buildFindTexts(View &view)
+{
     if (view.findTextsBuilt)
         return;
     const int rows = rowCount(view);
@@ -284,13 +309,15 @@ void Navigator::buildFindTexts(View &view) {
     view.findTextsBuilt = true;
 }
 
-int Navigator::firstRowInSight(const View &view) const {
+int Navigator::firstRowInSight(const View &view) const
+{
     const int top = view.area->verticalScrollBar()->value();
     const int row = (top + view.rowHeight - 1) / view.rowHeight;
     return std::clamp(row, 0, std::max(0, rowCount(view) - 1));
 }
 
-bool Navigator::find(const QString &text, Step step) {
+bool Navigator::find(const QString &text, Step step)
+{
     View &view = front();
     buildFindTexts(view);
     const int rows = int(view.findTexts.size());

@@ -60,7 +60,7 @@ QImage ReadWithQt(QIODevice &file, const char *format, const char *refusal, int 
 struct IconEntry {
     int width;
     int height;
-    int depth;  // bits per pixel
+    int depth; // bits per pixel
 };
 
 uint32_t LittleEndian(const QByteArray &bytes, qsizetype at, int size)
@@ -114,11 +114,10 @@ int ChooseIconImage(QIODevice &file)
             return std::abs(e.width - WantedSize) + std::abs(e.height - WantedSize);
         };
         const auto area = [](const IconEntry &e) { return e.width * e.height; };
-        const bool better =
-            best < 0 || distance(entry) < distance(chosen) ||
-            (distance(entry) == distance(chosen) &&
-             (area(entry) > area(chosen) ||
-              (area(entry) == area(chosen) && entry.depth > chosen.depth)));
+        const bool better = best < 0 || distance(entry) < distance(chosen) ||
+                            (distance(entry) == distance(chosen) &&
+                             (area(entry) > area(chosen) ||
+                              (area(entry) == area(chosen) && entry.depth > chosen.depth)));
         if (better) {
             best = index;
             chosen = entry;

@@ -12,8 +12,9 @@ class QIODevice;
 enum class PictureKind { Bitmap, Icon, Metafile };
 
 // The kind that the extension of the path's file name (the text after its
-// last ".", letter case ignored; "\" and "/" both separate folders) names. Throws PictureError("Unknown picture file
-// extension (.<extension>)") for any other extension, the empty one included.
+// last ".", letter case ignored; "\" and "/" both separate folders) names. Throws
+// PictureError("Unknown picture file extension (.<extension>)") for any other extension, the empty
+// one included.
 PictureKind PictureKindOf(const std::string &fileName);
 
 // Decodes a whole picture file of the given kind. Qt's decoders do bitmaps and
@@ -58,10 +59,10 @@ public:
 private:
     struct Outcome {
         QPixmap picture;
-        std::string error;  // empty when the picture loaded
+        std::string error; // empty when the picture loaded
     };
     QPixmap loadFile(const std::string &path, PictureKind kind);
 
-    std::unordered_map<std::string, std::string> filesByModPath;  // "" when none
+    std::unordered_map<std::string, std::string> filesByModPath; // "" when none
     std::unordered_map<std::string, Outcome> outcomesByFile;
 };

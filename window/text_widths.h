@@ -13,9 +13,9 @@
 class TextWidths {
 public:
     struct Measured {
-        QString text;  // a copy sharing the remembered one's characters
+        QString text; // a copy sharing the remembered one's characters
         int width;
-        int height;    // of the font's line
+        int height; // of the font's line
         int ascent;
     };
 
@@ -31,5 +31,5 @@ private:
     };
     FontWidths &entryFor(const QFont &font);
 
-    std::vector<FontWidths> fonts;  // few: a linear search is fastest
+    std::vector<FontWidths> fonts; // few: a linear search is fastest
 };

@@ -4,8 +4,7 @@
 
 TImage::TImage(const QPoint &topLeft, const QPixmap &picture, const QString &toolTip,
                const QString &accessibleName)
-    : Control(QRect(topLeft, QSize(Size, Size))), image(picture), tip(toolTip),
-      name(accessibleName)
+    : Control(QRect(topLeft, QSize(Size, Size))), image(picture), tip(toolTip), name(accessibleName)
 {
 }
 

@@ -4,8 +4,7 @@
 
 TLabel::TLabel(const QRect &geometry, int ascent, const QString &text, const QString &shownText,
                const QFont &font, const QColor &color)
-    : Control(geometry), caption(text), shown(shownText), typeface(font), ink(color),
-      ascent(ascent)
+    : Control(geometry), caption(text), shown(shownText), typeface(font), ink(color), ascent(ascent)
 {
 }
 

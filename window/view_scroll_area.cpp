@@ -4,11 +4,13 @@
 #include <QPainter>
 #include <QScrollBar>
 
-ViewScrollArea::ViewScrollArea(QWidget *parent) : QScrollArea(parent) {
+ViewScrollArea::ViewScrollArea(QWidget *parent) : QScrollArea(parent)
+{
     setFocusPolicy(Qt::StrongFocus);
 }
 
-void ViewScrollArea::keyPressEvent(QKeyEvent *event) {
+void ViewScrollArea::keyPressEvent(QKeyEvent *event)
+{
     showFocusCue();
     // The scroll area scrolls by arrows and pages itself; Home and End, with
     // or without Ctrl, go to the first and the last row.
@@ -41,19 +43,22 @@ void ViewScrollArea::keyPressEvent(QKeyEvent *event) {
     QScrollArea::keyPressEvent(event);
 }
 
-void ViewScrollArea::focusInEvent(QFocusEvent *event) {
+void ViewScrollArea::focusInEvent(QFocusEvent *event)
+{
     if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
         showFocusCue();
     QScrollArea::focusInEvent(event);
     update();
 }
 
-void ViewScrollArea::focusOutEvent(QFocusEvent *event) {
+void ViewScrollArea::focusOutEvent(QFocusEvent *event)
+{
     QScrollArea::focusOutEvent(event);
     update();
 }
 
-void ViewScrollArea::showFocusCue() {
+void ViewScrollArea::showFocusCue()
+{
     if (cueShown)
         return;
     cueShown = true;
@@ -62,14 +67,16 @@ void ViewScrollArea::showFocusCue() {
 
 // A scroll area's own paint events, which draw its frame, come here; its
 // paintEvent() paints the viewport.
-bool ViewScrollArea::event(QEvent *event) {
+bool ViewScrollArea::event(QEvent *event)
+{
     const bool handled = QScrollArea::event(event);
     if (event->type() == QEvent::Paint)
         paintFocusCue();
     return handled;
 }
 
-void ViewScrollArea::paintFocusCue() {
+void ViewScrollArea::paintFocusCue()
+{
     if (!cueShown || !hasFocus() || frameWidth() < 1)
         return;
     // The frame around the viewport, in the colour of a selection.

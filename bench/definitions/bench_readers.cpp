@@ -86,7 +86,7 @@ size_t SplitLinesOnly()
 // many Cyrillic ones (UTF-8 on disk, Windows-1251 as written).
 constexpr int IconCount = 300;
 const char *const CyrillicStoneUtf8 = "\xD0\xBA\xD0\xB0\xD0\xBC\xD0\xB5\xD0\xBD\xD1\x8C"; // камень
-const char *const CyrillicStoneUpper1251 = "\xCA\xC0\xCC\xC5\xCD\xDC";                       // КАМЕНЬ
+const char *const CyrillicStoneUpper1251 = "\xCA\xC0\xCC\xC5\xCD\xDC"; // КАМЕНЬ
 
 void WriteIcons(const std::filesystem::path &root)
 {

@@ -42,7 +42,8 @@ Figures TimeRepaints(QScrollArea *area, int runs)
         if (run == 0 && !qEnvironmentVariableIsEmpty("KETTROW_PAINT_SHOTS"))
             shot.save(qEnvironmentVariable("KETTROW_PAINT_SHOTS") + QStringLiteral("/") +
                       QString::number(quintptr(area)) + QStringLiteral("-") +
-                      QString::number(area->horizontalScrollBar()->value()) + QStringLiteral(".png"));
+                      QString::number(area->horizontalScrollBar()->value()) +
+                      QStringLiteral(".png"));
     }
     std::sort(times.begin(), times.end());
     return {times[times.size() / 2], times.back()};
@@ -77,8 +78,8 @@ int main(int argc, char **argv)
             QScrollArea *area = tab == 0 ? form.ScrollBox1 : form.ScrollBox2;
             QApplication::processEvents();
             for (const bool right : {false, true}) {
-                area->horizontalScrollBar()->setValue(right ? area->horizontalScrollBar()->maximum() / 2
-                                                            : 0);
+                area->horizontalScrollBar()->setValue(
+                    right ? area->horizontalScrollBar()->maximum() / 2 : 0);
                 QApplication::processEvents();
                 const Figures figures = TimeRepaints(area, 15);
                 std::printf("%-28s %-6s %-10s %12.2f %12.2f\n", mod.name.c_str(),

@@ -19,7 +19,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void Measure(const char *name, const QByteArray &bytes, int runs) {
+void Measure(const char *name, const QByteArray &bytes, int runs)
+{
     std::vector<double> micros;
     micros.reserve(static_cast<std::size_t>(runs));
     DecodeMetafile(bytes); // fonts and caches warm
@@ -37,7 +38,8 @@ void Measure(const char *name, const QByteArray &bytes, int runs) {
 
 } // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char **argv)
+{
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 500;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -108,9 +108,10 @@ void WriteLargestMod(const fs::path &root)
     }
     std::string items;
     for (int id = 1; id <= 2000; ++id) {
-        items += "id=" + std::to_string(id) + "\r\nname=Item number " + std::to_string(id)
-                 + "\r\nicon=gfx\\icon" + std::to_string(id % 300) + ".bmp\r\ninfo=A description of item "
-                 + std::to_string(id) + ", long enough to be like the real ones\r\n";
+        items += "id=" + std::to_string(id) + "\r\nname=Item number " + std::to_string(id) +
+                 "\r\nicon=gfx\\icon" + std::to_string(id % 300) +
+                 ".bmp\r\ninfo=A description of item " + std::to_string(id) +
+                 ", long enough to be like the real ones\r\n";
         if (id % 7 == 0)
             items += "editor=0\r\n";
     }
@@ -120,9 +121,11 @@ void WriteLargestMod(const fs::path &root)
     for (int n = 1; n <= 2000; ++n) {
         combinations += "combi=start\r\nid=combination" + std::to_string(n) + "\r\n";
         for (int p = 0; p < 9; ++p) {
-            combinations += "req=" + std::to_string(item(random)) + "," + std::to_string(count(random))
-                            + (stay(random) == 0 ? ",stay" : "") + "\r\n";
-            combinations += "gen=" + std::to_string(item(random)) + "," + std::to_string(count(random)) + "\r\n";
+            combinations += "req=" + std::to_string(item(random)) + "," +
+                            std::to_string(count(random)) + (stay(random) == 0 ? ",stay" : "") +
+                            "\r\n";
+            combinations += "gen=" + std::to_string(item(random)) + "," +
+                            std::to_string(count(random)) + "\r\n";
         }
     }
     WriteFile(root / "sys" / "combinations.inf", combinations);
@@ -183,7 +186,7 @@ std::vector<double> FindKeystrokes(TForm1 &form, std::vector<double> &opening,
         // A rare text, one found everywhere, and one found nowhere, which
         // looks at every row.
         for (const QString &text : {QStringLiteral("item number 1999"), QStringLiteral("Item"),
-                                   QStringLiteral("nowhere to be found")}) {
+                                    QStringLiteral("nowhere to be found")}) {
             form.findBar->field()->clear();
             QApplication::processEvents();
             for (QChar c : text) {
@@ -221,7 +224,7 @@ std::vector<double> ContextMenus(TForm1 &form)
         QWidget *tab;
         QScrollArea *box;
         int rowHeight;
-        int x;  // an item's icon in each row
+        int x; // an item's icon in each row
     } views[] = {{form.TabSheet1, form.ScrollBox1, Navigator::ItemRowHeight, 70},
                  {form.TabSheet2, form.ScrollBox2, Navigator::CombinationRowHeight, 170}};
     for (const View &view : views) {
@@ -335,7 +338,8 @@ Run RunChild(const std::string &self, const fs::path &folder, bool measure)
     char buffer[65536];
     for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;) {
         pending.append(buffer, size_t(got));
-        for (size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
+        for (size_t end; (end = pending.find('\n')) != std::string::npos;
+             pending.erase(0, end + 1)) {
             std::istringstream line(pending.substr(0, end));
             std::string key;
             line >> key;
@@ -346,12 +350,12 @@ Run RunChild(const std::string &self, const fs::path &folder, bool measure)
             } else if (key == "peak") {
                 line >> run.peakKb;
             } else {
-                std::vector<double> &into = key == "scroll"     ? run.scroll
-                                            : key == "focus"    ? run.focus
-                                            : key == "find"     ? run.find
-                                            : key == "findopen" ? run.findOpening
+                std::vector<double> &into = key == "scroll"       ? run.scroll
+                                            : key == "focus"      ? run.focus
+                                            : key == "find"       ? run.find
+                                            : key == "findopen"   ? run.findOpening
                                             : key == "findsearch" ? run.findSearch
-                                                                : run.menu;
+                                                                  : run.menu;
                 for (double t; line >> t;)
                     into.push_back(t);
             }
@@ -385,8 +389,8 @@ pid_t StartXvfb()
         const std::string fd = std::to_string(fds[1]);
         // -noreset: each child's exit would otherwise reset the server and
         // add its reset to the next child's start.
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-               "-noreset", static_cast<char *>(nullptr));
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
+               "-nolisten", "tcp", "-noreset", static_cast<char *>(nullptr));
         _exit(127);
     }
     close(fds[1]);
@@ -414,7 +418,8 @@ pid_t StartXvfb()
 
 void Report(const char *figure, const std::string &value, const std::string &target, bool met)
 {
-    std::printf("%-36s %-24s %-28s %s\n", figure, value.c_str(), target.c_str(), met ? "met" : "MISSED");
+    std::printf("%-36s %-24s %-28s %s\n", figure, value.c_str(), target.c_str(),
+                met ? "met" : "MISSED");
 }
 
 std::string Format(const char *format, double a, double b = 0)
@@ -464,28 +469,36 @@ int main(int argc, char *argv[])
     const double paintRatio = Median(largestPaint) / Median(emptyPaint);
     const double extraMb = double(largestRun.peakKb - emptyRun.peakKb) / 1024;
     const double extraAtPaintMb = double(largestRun.peakAtPaintKb - emptyRun.peakAtPaintKb) / 1024;
-    std::printf("largest mod: 2000 items, 2000 combinations of 9 + 9 entries, 300 icons; %d starts each\n\n",
+    std::printf("largest mod: 2000 items, 2000 combinations of 9 + 9 entries, 300 icons; %d starts "
+                "each\n\n",
                 starts);
     std::printf("%-36s %-24s %-28s\n", "figure", "measured", "target");
     Report("first paint, empty mod (median)", Format("%.0f ms", Median(emptyPaint)), "", true);
-    Report("first paint, largest mod (median)", Format("%.0f ms = %.2fx", Median(largestPaint), paintRatio),
-           "<= 3x the empty mod's", paintRatio <= 3);
-    Report("peak memory above the empty mod's", Format("%+.1f MB (%.1f at paint)", extraMb, extraAtPaintMb),
-           "<= 20 MB", extraMb <= 20);
-    Report("scroll step, median / max", Format("%.2f / %.2f ms", Median(largestRun.scroll), Maximum(largestRun.scroll)),
+    Report("first paint, largest mod (median)",
+           Format("%.0f ms = %.2fx", Median(largestPaint), paintRatio), "<= 3x the empty mod's",
+           paintRatio <= 3);
+    Report("peak memory above the empty mod's",
+           Format("%+.1f MB (%.1f at paint)", extraMb, extraAtPaintMb), "<= 20 MB", extraMb <= 20);
+    Report("scroll step, median / max",
+           Format("%.2f / %.2f ms", Median(largestRun.scroll), Maximum(largestRun.scroll)),
            "<= 4 / <= 16 ms", Median(largestRun.scroll) <= 4 && Maximum(largestRun.scroll) <= 16);
-    Report("focus change, median / max", Format("%.2f / %.2f ms", Median(largestRun.focus), Maximum(largestRun.focus)),
+    Report("focus change, median / max",
+           Format("%.2f / %.2f ms", Median(largestRun.focus), Maximum(largestRun.focus)),
            "<= 10 ms", Maximum(largestRun.focus) <= 10);
-    Report("find keystroke, median / max", Format("%.2f / %.2f ms", Median(largestRun.find), Maximum(largestRun.find)),
-           "<= 5 ms", Maximum(largestRun.find) <= 5);
-    Report("find keystroke, 95th percentile", Format("%.2f ms", Percentile95(largestRun.find)), "<= 5 ms",
-           Percentile95(largestRun.find) <= 5);
-    Report("find, the search alone, max", Format("%.2f ms", Maximum(largestRun.findSearch)), "", true);
-    Report("find bar opening (builds data), max", Format("%.2f ms", Maximum(largestRun.findOpening)), "", true);
-    Report("context menu, median / max", Format("%.2f / %.2f ms", Median(largestRun.menu), Maximum(largestRun.menu)),
-           "<= 20 ms", Maximum(largestRun.menu) <= 20);
-    Report("context menu, 95th percentile", Format("%.2f ms", Percentile95(largestRun.menu)), "<= 20 ms",
-           Percentile95(largestRun.menu) <= 20);
+    Report("find keystroke, median / max",
+           Format("%.2f / %.2f ms", Median(largestRun.find), Maximum(largestRun.find)), "<= 5 ms",
+           Maximum(largestRun.find) <= 5);
+    Report("find keystroke, 95th percentile", Format("%.2f ms", Percentile95(largestRun.find)),
+           "<= 5 ms", Percentile95(largestRun.find) <= 5);
+    Report("find, the search alone, max", Format("%.2f ms", Maximum(largestRun.findSearch)), "",
+           true);
+    Report("find bar opening (builds data), max",
+           Format("%.2f ms", Maximum(largestRun.findOpening)), "", true);
+    Report("context menu, median / max",
+           Format("%.2f / %.2f ms", Median(largestRun.menu), Maximum(largestRun.menu)), "<= 20 ms",
+           Maximum(largestRun.menu) <= 20);
+    Report("context menu, 95th percentile", Format("%.2f ms", Percentile95(largestRun.menu)),
+           "<= 20 ms", Percentile95(largestRun.menu) <= 20);
     std::printf("(first context menu, with the cross reference: %.2f ms)\n",
                 largestRun.menu.empty() ? 0.0 : largestRun.menu.front());
     std::printf("(scroll steps timed: %zu; empty mod's peak %.1f MB)\n", largestRun.scroll.size(),

@@ -16,13 +16,15 @@
 
 namespace {
 
-void Require(bool holds) {
+void Require(bool holds)
+{
     if (!holds)
         std::abort();
 }
 
 // The line the reader stopped at, 0 when it finished.
-size_t ReadLines(std::string_view bytes, const LineHandler &handler) {
+size_t ReadLines(std::string_view bytes, const LineHandler &handler)
+{
     size_t number = 0;
     try {
         ForEachLine(bytes, [&](std::string_view line) {
@@ -35,14 +37,16 @@ size_t ReadLines(std::string_view bytes, const LineHandler &handler) {
     return 0;
 }
 
-bool IsConversion(ProblemKind kind, bool items) {
+bool IsConversion(ProblemKind kind, bool items)
+{
     return items
                ? kind == ProblemKind::ItemIdNotNumber
                : kind == ProblemKind::EntryIdNotNumber || kind == ProblemKind::EntryCountNotNumber;
 }
 
 // The line of the first conversion problem in the file, 0 when none.
-size_t FirstConversion(const CheckResult &result, size_t file, bool items) {
+size_t FirstConversion(const CheckResult &result, size_t file, bool items)
+{
     for (const Problem &problem : result.problems)
         if (problem.place.file == file && IsConversion(problem.kind, items))
             return problem.place.line;
@@ -63,7 +67,8 @@ void ResetWrittenRows(int32_t combinations)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
     const std::string_view input(reinterpret_cast<const char *>(data), size);
     const size_t nul = input.find('\0');
     const std::string_view itemBytes = input.substr(0, nul);

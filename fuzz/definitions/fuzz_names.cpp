@@ -8,7 +8,8 @@
 #include <cstdlib>
 #include <string_view>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
     const std::string_view bytes(reinterpret_cast<const char *>(data), size);
     const size_t zero = bytes.find('\0');
     const std::string_view written = bytes.substr(0, zero);

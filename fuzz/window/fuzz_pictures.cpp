@@ -27,13 +27,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size == 0)
         return 0;
     const PictureKind kind = data[0] % 2 == 0 ? PictureKind::Bitmap : PictureKind::Icon;
-    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
+    QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
     QBuffer file(&bytes);
     file.open(QIODevice::ReadOnly);
     try {
         const QImage image = DecodePicture(file, kind);
         if (image.isNull())
-            __builtin_trap();  // a picture is returned only when decoded
+            __builtin_trap(); // a picture is returned only when decoded
     } catch (const PictureError &) {
     }
     return 0;

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-int main(int argc, char *argv[]) {
+int main(int argc, char *argv[])
+{
     // As the program's "--check" does: the system's texts in the user's
     // language, and no application object.
     std::setlocale(LC_ALL, "");

@@ -27,7 +27,8 @@ struct Report {
     std::string errors;
 };
 
-Report Check(const std::string &folder) {
+Report Check(const std::string &folder)
+{
     std::ostringstream out;
     std::ostringstream err;
     Report report;
@@ -42,7 +43,8 @@ Report Check(const std::string &folder) {
 using Files = std::vector<std::pair<std::string, std::string>>;
 
 // Two items with good icons, and a combination that uses both.
-Files GoodMod() {
+Files GoodMod()
+{
     return {
         {"sys/items.inf", "id=1\r\nname=Stone\r\nicon=gfx\\stone.bmp\r\n"
                           "id=2\r\nname=Leaf\r\nicon=gfx\\leaf.ico\r\n"},
@@ -53,7 +55,8 @@ Files GoodMod() {
 }
 
 // The good mod with these files added or replaced.
-Files GoodModWith(const Files &changes) {
+Files GoodModWith(const Files &changes)
+{
     Files files = GoodMod();
     for (const auto &change : changes) {
         bool replaced = false;
@@ -74,14 +77,16 @@ struct CheckCase {
     std::vector<std::string> expected;
 };
 
-std::string Repeat(const std::string &text, int times) {
+std::string Repeat(const std::string &text, int times)
+{
     std::string all;
     for (int i = 0; i < times; ++i)
         all += text;
     return all;
 }
 
-std::vector<CheckCase> Cases() {
+std::vector<CheckCase> Cases()
+{
     const std::string bad = "not a picture at all";
     return {
         {"a sound mod", GoodMod(), {}},
@@ -212,7 +217,8 @@ std::vector<CheckCase> Cases() {
     };
 }
 
-TEST(ModCheck, ReportsEveryPlantedProblemAtItsLine) {
+TEST(ModCheck, ReportsEveryPlantedProblemAtItsLine)
+{
     for (const CheckCase &test : Cases()) {
         SCOPED_TRACE(test.name);
         ModFolder mod;
@@ -227,7 +233,8 @@ TEST(ModCheck, ReportsEveryPlantedProblemAtItsLine) {
     }
 }
 
-TEST(ModCheck, SampleModReportsOnlyTheIconItLeavesOutOnPurpose) {
+TEST(ModCheck, SampleModReportsOnlyTheIconItLeavesOutOnPurpose)
+{
     const fs::path before = fs::current_path();
     const Report report = Check(SAMPLE_MOD);
     EXPECT_EQ(report.lines, std::vector<std::string>{
@@ -236,7 +243,8 @@ TEST(ModCheck, SampleModReportsOnlyTheIconItLeavesOutOnPurpose) {
     EXPECT_EQ(fs::current_path(), before);
 }
 
-TEST(ModCheck, FolderThatIsNoFolder) {
+TEST(ModCheck, FolderThatIsNoFolder)
+{
     ModFolder mod;
     mod.Write("file", "id=1\n");
     const struct {
@@ -259,7 +267,8 @@ TEST(ModCheck, FolderThatIsNoFolder) {
 
 // Only permissions make these faults, and root reads everything: run as
 // another user by the check.unprivileged test.
-TEST(ModCheck, UnreadableFilesAreReportedAndTheCheckGoesOn) {
+TEST(ModCheck, UnreadableFilesAreReportedAndTheCheckGoesOn)
+{
     if (geteuid() == 0)
         GTEST_SKIP() << "root reads every file";
     ModFolder mod;
@@ -281,7 +290,8 @@ TEST(ModCheck, UnreadableFilesAreReportedAndTheCheckGoesOn) {
     EXPECT_EQ(report.status, 1);
 }
 
-TEST(ModCheck, UnreadableFolderCannotBeChecked) {
+TEST(ModCheck, UnreadableFolderCannotBeChecked)
+{
     if (geteuid() == 0)
         GTEST_SKIP() << "root enters and lists every folder";
     ModFolder mod;

@@ -16,7 +16,8 @@ protected:
     void SetUp() override { ResetDefinitions(); }
 
     // The next combination, with its products and requirements.
-    static int Combination(std::initializer_list<Entry> gen, std::initializer_list<Entry> req) {
+    static int Combination(std::initializer_list<Entry> gen, std::initializer_list<Entry> req)
+    {
         combis &combination = combiTable[++currentIndex];
         for (const Entry &entry : gen) {
             combination.gen[entry.position].id = entry.item;
@@ -32,7 +33,8 @@ protected:
     }
 };
 
-TEST_F(CrossReferenceTest, ListsProducersAndConsumersInOrderOncePerCombination) {
+TEST_F(CrossReferenceTest, ListsProducersAndConsumersInOrderOncePerCombination)
+{
     const int axe = Combination({{1, 7}}, {{1, 5}, {2, 6, 1}});
     const int twice = Combination({{1, 5}, {3, 5}}, {{1, 5, 1}, {2, 5}}); // 5 twice of each kind
     const int stays = Combination({{2, 8}}, {{4, 5, 1}, {9, 5, 1}});      // every 5 stays
@@ -51,12 +53,14 @@ TEST_F(CrossReferenceTest, ListsProducersAndConsumersInOrderOncePerCombination) 
 }
 
 // A product's ",stay" means nothing: only requirements are kept.
-TEST_F(CrossReferenceTest, ProductsNeverStay) {
+TEST_F(CrossReferenceTest, ProductsNeverStay)
+{
     const int n = Combination({{1, 4, 1}}, {});
     EXPECT_EQ(CrossReference::Build().producers(4), (std::vector<CombinationUse>{{n, false}}));
 }
 
-TEST_F(CrossReferenceTest, OnlyShownPositionsOfReadCombinationsAreIndexed) {
+TEST_F(CrossReferenceTest, OnlyShownPositionsOfReadCombinationsAreIndexed)
+{
     combiTable[0].req[1].id = 5;     // before the first combination
     Combination({{0, 5}}, {{0, 5}}); // position 0 is never shown
     const int shown = Combination({}, {{9, 5}});

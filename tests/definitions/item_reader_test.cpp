@@ -56,7 +56,8 @@ const ReaderCase itemCases[] = {
      "currentIndex 0\n",
      "'' is not a valid integer value"},
     {"WindowsBytesAndLineEnds",
-     {{"sys/items.inf", "id=3\r\nname=\xCA\xE0\xEC\xE5\xED\xFC\r\ninfo=\x98\r\n\x1a" "id=4\r\n"}},
+     {{"sys/items.inf", "id=3\r\nname=\xCA\xE0\xEC\xE5\xED\xFC\r\ninfo=\x98\r\n\x1a"
+                        "id=4\r\n"}},
      "item 3: name=\"\xCA\xE0\xEC\xE5\xED\xFC\" icon=\"\" info=\"\x98\" marked=0\n"
      "currentIndex 0\n"},
 };

@@ -55,7 +55,8 @@ TEST_P(LineRules, FileScanSplitsTheSame)
     ModFolder mod;
     mod.Write("sys/items.inf", GetParam().bytes);
     Lines got;
-    ForEachDefinitionFile("sys\\items*.inf", [&](std::string_view line) { got.emplace_back(line); });
+    ForEachDefinitionFile("sys\\items*.inf",
+                          [&](std::string_view line) { got.emplace_back(line); });
     EXPECT_EQ(got, GetParam().lines);
 }
 
@@ -73,8 +74,8 @@ TEST(LineRulesAcrossChunks, BordersDoNotChangeTheLines)
     };
     const std::string run(chunk - 1, 'a');
     const Case cases[] = {
-        {run + "\r\nb", {run, "b"}},                          // CR last byte of a chunk
-        {run + "\rc\n", {run + "c"}},                         // lone CR on the border
+        {run + "\r\nb", {run, "b"}},                           // CR last byte of a chunk
+        {run + "\rc\n", {run + "c"}},                          // lone CR on the border
         {std::string(chunk - 1, 'a') + "\n" + Z + "b", {run}}, // Ctrl-Z first byte of a chunk
         {std::string(3 * chunk + 7, 'q') + "\nz", {std::string(3 * chunk + 7, 'q'), "z"}},
     };

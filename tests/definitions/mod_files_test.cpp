@@ -54,9 +54,8 @@ TEST(DefinitionFileScan, ListsMatchesInWindowsOrderWhateverTheirCase)
     mod.Write("sys/myitems.inf", "myitems.inf");
     mod.Write("sys/combinations.inf", "combinations.inf");
 
-    EXPECT_EQ(LinesOf("sys\\items*.inf"),
-              (Paths{"items-x.inf", "items.inf", "Items.Inf.inf", "items_a.inf", "ITEMS_B.INF",
-                     "items_tools.inf"}));
+    EXPECT_EQ(LinesOf("sys\\items*.inf"), (Paths{"items-x.inf", "items.inf", "Items.Inf.inf",
+                                                 "items_a.inf", "ITEMS_B.INF", "items_tools.inf"}));
 }
 
 TEST(DefinitionFileScan, SkipsEverythingButRegularFiles)
@@ -157,10 +156,10 @@ TEST(DefinitionFileScan, UnreadableFileIsFileAccessDenied)
 TEST(InputOutputErrorMessage, CauseChoosesTheText)
 {
     const std::pair<int, const char *> cases[] = {
-        {ENOENT, "File not found"},       {ENOTDIR, "Invalid filename"},
+        {ENOENT, "File not found"},         {ENOTDIR, "Invalid filename"},
         {ENAMETOOLONG, "Invalid filename"}, {EMFILE, "Too many open files"},
-        {ENFILE, "Too many open files"},  {EACCES, "File access denied"},
-        {EPERM, "File access denied"},    {EIO, "I/O error 5"},
+        {ENFILE, "Too many open files"},    {EACCES, "File access denied"},
+        {EPERM, "File access denied"},      {EIO, "I/O error 5"},
         {EISDIR, "I/O error 21"},
     };
     for (const auto &[number, text] : cases)
@@ -184,13 +183,13 @@ TEST(FindModFile, ResolvesWindowsPathsAsWindowsWould)
     const std::pair<const char *, std::optional<std::string>> cases[] = {
         {"Gfx\\items\\stone.bmp", "Gfx/Items/Stone.BMP"},
         {"GFX\\ITEMS\\STONE.BMP", "Gfx/Items/Stone.BMP"}, // "Gfx" lists before "gfx"
-        {"gfx\\items\\stone.bmp", std::nullopt},              // "gfx" exists as written
+        {"gfx\\items\\stone.bmp", std::nullopt},          // "gfx" exists as written
         {"Gfx/Items/Stone.BMP", "Gfx/Items/Stone.BMP"},
         {"Gfx\\\\items\\stone.bmp", "Gfx/Items/Stone.BMP"},
         {"gFX2\\A.BMP", "gfx2/A.bmp"},
-        {"gfx2\\a.bmp", "gfx2/a.bmp"},     // exact case wins
+        {"gfx2\\a.bmp", "gfx2/a.bmp"}, // exact case wins
         {"gfx2\\A.bmp", "gfx2/A.bmp"},
-        {"gfx2\\b.bmp", "gfx2/B.bmp"},     // neither exact: the first in listing order
+        {"gfx2\\b.bmp", "gfx2/B.bmp"},       // neither exact: the first in listing order
         {"misc\\link.bmp", "misc/link.bmp"}, // a link to a file is a file
         {"misc\\folder.bmp", std::nullopt},
         {"misc\\fifo.bmp", std::nullopt},
@@ -219,7 +218,9 @@ TEST(FindModFile, FindsNamesThatAreNotAsciiWhateverTheirCaseAndEncoding)
     mod.Write("both/лист.bmp", "x");
     mod.Write("mixed/камень.bmp", "x");
     mod.Write("mixed/" + Cp1251("камень.bmp"), "x");
-    mod.Write("odd/\x98" "a.bmp", "x"); // unassigned in Windows-1251: U+0098, as Windows has it
+    mod.Write("odd/\x98"
+              "a.bmp",
+              "x"); // unassigned in Windows-1251: U+0098, as Windows has it
 
     const std::pair<std::string, std::optional<std::string>> cases[] = {
         {Cp1251("gfx\\Камень.bmp"), "gfx/камень.BMP"},
@@ -231,17 +232,20 @@ TEST(FindModFile, FindsNamesThatAreNotAsciiWhateverTheirCaseAndEncoding)
         {Cp1251("gfx\\ҐЇЎЄІЅЂ.bmp"), "gfx/ґїўєіѕђ.bmp"},
         {Cp1251("gfx\\Камни.bmp"), std::nullopt},
         {Cp1251("gfx\\ёжик.bmp"), std::nullopt},
-        {Cp1251("gfx\\еж.bmp"), std::nullopt},          // е is not ё
-        {Cp1251("gfx\\Сoal.bmp"), std::nullopt},         // a Cyrillic С is no Latin C
-        {Cp1251("both\\Лист.bmp"), "both/Лист.bmp"},    // the written case wins
+        {Cp1251("gfx\\еж.bmp"), std::nullopt},       // е is not ё
+        {Cp1251("gfx\\Сoal.bmp"), std::nullopt},     // a Cyrillic С is no Latin C
+        {Cp1251("both\\Лист.bmp"), "both/Лист.bmp"}, // the written case wins
         {Cp1251("both\\лист.bmp"), "both/лист.bmp"},
-        {Cp1251("both\\ЛИСТ.bmp"), "both/Лист.bmp"},    // neither in that case: the lower bytes
+        {Cp1251("both\\ЛИСТ.bmp"), "both/Лист.bmp"}, // neither in that case: the lower bytes
         {"BOTH\\" + Cp1251("лист.bmp"), "both/лист.bmp"},
         {Cp1251("mixed\\камень.bmp"), "mixed/" + Cp1251("камень.bmp")}, // exact bytes win
         {Cp1251("mixed\\КАМЕНЬ.bmp"), "mixed/камень.bmp"}, // UTF-8 "к" is D0 BA, below EA
-        {"gfx\\КАМЕНЬ.bmp", std::nullopt}, // written in UTF-8, read as Windows-1251
-        {"gfx\\камень.BMP", "gfx/камень.BMP"}, // but the exact bytes are still found
-        {"odd\\\x98" "A.BMP", "odd/\x98" "a.bmp"},
+        {"gfx\\КАМЕНЬ.bmp", std::nullopt},                 // written in UTF-8, read as Windows-1251
+        {"gfx\\камень.BMP", "gfx/камень.BMP"},             // but the exact bytes are still found
+        {"odd\\\x98"
+         "A.BMP",
+         "odd/\x98"
+         "a.bmp"},
     };
     for (const auto &[path, expected] : cases)
         EXPECT_EQ(FindModFile(path), expected) << path;
@@ -350,7 +354,8 @@ TEST(ReadablePath, DecodesEveryWindows1251ByteAsIconvDoes)
         char out[8];
         char *inPointer = const_cast<char *>(raw.data()), *outPointer = out;
         size_t inLeft = 1, outLeft = sizeof out;
-        const bool defined = iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft) != size_t(-1);
+        const bool defined =
+            iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft) != size_t(-1);
         iconv_close(converter);
         const std::string expected = defined ? std::string(out, sizeof out - outLeft) : "\u0098";
         EXPECT_EQ(ReadablePath(raw), expected) << std::hex << byte;

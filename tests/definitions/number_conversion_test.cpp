@@ -16,7 +16,7 @@ const Accepted acceptedCases[] = {
     {"007", 7},
     {"+12", 12},
     {"-12", -12},
-    {"   42", 42},          // leading spaces are skipped
+    {"   42", 42}, // leading spaces are skipped
     {"  -3", -3},
     {"2147483647", 2147483647},
     {"-2147483648", INT32_MIN},
@@ -27,9 +27,9 @@ const Accepted acceptedCases[] = {
     {"0XaB", 171},
     {"-$10", -16},
     {"$7FFFFFFF", 2147483647},
-    {"$FFFFFFFF", -1},      // hexadecimal is a 32-bit pattern
+    {"$FFFFFFFF", -1}, // hexadecimal is a 32-bit pattern
     {"$80000000", INT32_MIN},
-    {"$000000001", 1},      // leading zeros do not count against the 32 bits
+    {"$000000001", 1}, // leading zeros do not count against the 32 bits
     {" +$A", 10},
 };
 
@@ -56,9 +56,9 @@ TEST_P(RejectedNumber, RaisesTheMessageWithTheWholeText)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RejectedNumber,
-                         testing::Values("", " ", "+", "-", "7 ", "1 2", "12a", "a12", "\t5",
-                                         "--5", "+-5", "2147483648", "-2147483649",
-                                         "99999999999999999999", "$", "0x", "x", "$G", "$1FFFFFFFF",
-                                         "$ 1", "0x-1", "1.5", "1e3", "５"));
+                         testing::Values("", " ", "+", "-", "7 ", "1 2", "12a", "a12", "\t5", "--5",
+                                         "+-5", "2147483648", "-2147483649", "99999999999999999999",
+                                         "$", "0x", "x", "$G", "$1FFFFFFFF", "$ 1", "0x-1", "1.5",
+                                         "1e3", "５"));
 
 } // namespace

@@ -21,7 +21,10 @@ struct ReaderCase {
 };
 
 // Failures show the case's name, not its bytes.
-inline void PrintTo(const ReaderCase &readerCase, std::ostream *out) { *out << readerCase.name; }
+inline void PrintTo(const ReaderCase &readerCase, std::ostream *out)
+{
+    *out << readerCase.name;
+}
 
 // A table of reader cases: each writes its files into a fresh mod folder,
 // reads it as the program's start-up does and compares the outcome.

@@ -51,7 +51,10 @@ std::string Bitmap(uint32_t width, uint32_t height, uint32_t rows, uint8_t red, 
     return bytes;
 }
 
-std::string Icon32() { return Bitmap(32, 32, 32, 200, 120, 40); }
+std::string Icon32()
+{
+    return Bitmap(32, 32, 32, 200, 120, 40);
+}
 
 // The same bytes on every run, so a case never changes under the tests.
 std::string Garbage(size_t size, uint32_t seed)
@@ -65,7 +68,10 @@ std::string Garbage(size_t size, uint32_t seed)
     return bytes;
 }
 
-void Empty(const fs::path &folder) { fs::create_directories(folder); }
+void Empty(const fs::path &folder)
+{
+    fs::create_directories(folder);
+}
 
 void OneLineOf50Megabytes(const fs::path &folder)
 {
@@ -97,8 +103,8 @@ void UndefinedWindows1251(const fs::path &folder)
         if (byte != '\n' && byte != '\r' && byte != 26)
             every += char(byte);
     // 0x98 is the one byte Windows-1251 leaves without a character.
-    WriteFile(folder / "sys/items.inf", "id=1\r\nname=\x98\x98\x98\r\ninfo=" + every +
-                                        "\r\nid=2\r\nname=" + every + "\r\n");
+    WriteFile(folder / "sys/items.inf",
+              "id=1\r\nname=\x98\x98\x98\r\ninfo=" + every + "\r\nid=2\r\nname=" + every + "\r\n");
 }
 
 void TwoThousandItemFiles(const fs::path &folder)
@@ -107,7 +113,7 @@ void TwoThousandItemFiles(const fs::path &folder)
         char name[32];
         std::snprintf(name, sizeof name, "items%04d.inf", id);
         WriteFile(folder / "sys" / name, "id=" + std::to_string(id) + "\r\nname=Item " +
-                                         std::to_string(id) + "\r\nicon=gfx\\i.bmp\r\n");
+                                             std::to_string(id) + "\r\nicon=gfx\\i.bmp\r\n");
     }
     WriteFile(folder / "gfx/i.bmp", Icon32());
 }
@@ -115,7 +121,7 @@ void TwoThousandItemFiles(const fs::path &folder)
 void NameOfOneMegabyte(const fs::path &folder)
 {
     WriteFile(folder / "sys/items.inf", "id=1\r\nname=" + std::string(1u << 20, 'W') +
-                                        "\r\ninfo=after the name\r\nid=2\r\nname=Short\r\n");
+                                            "\r\ninfo=after the name\r\nid=2\r\nname=Short\r\n");
 }
 
 void OddScanEntries(const fs::path &folder)
@@ -141,13 +147,13 @@ void IconPathsOutsideAndOdd(const fs::path &folder)
     WriteFile(outside, Icon32());
     MakeFifo(folder / "gfx/fifo.bmp");
     fs::create_directories(folder / "gfx/folder.bmp");
-    WriteFile(folder / "sys/items.inf",
-          "id=1\r\nname=Absolute\r\nicon=" + outside.string() + "\r\n"
-          "id=2\r\nname=Parent\r\nicon=..\\outside-icon.bmp\r\n"
-          "id=3\r\nname=Fifo\r\nicon=gfx\\fifo.bmp\r\n"
-          "id=4\r\nname=Zero\r\nicon=/dev/zero\r\n"
-          "id=5\r\nname=Folder\r\nicon=gfx\\folder.bmp\r\n"
-          "id=6\r\nname=Drive\r\nicon=C:\\Games\\icon.bmp\r\n");
+    WriteFile(folder / "sys/items.inf", "id=1\r\nname=Absolute\r\nicon=" + outside.string() +
+                                            "\r\n"
+                                            "id=2\r\nname=Parent\r\nicon=..\\outside-icon.bmp\r\n"
+                                            "id=3\r\nname=Fifo\r\nicon=gfx\\fifo.bmp\r\n"
+                                            "id=4\r\nname=Zero\r\nicon=/dev/zero\r\n"
+                                            "id=5\r\nname=Folder\r\nicon=gfx\\folder.bmp\r\n"
+                                            "id=6\r\nname=Drive\r\nicon=C:\\Games\\icon.bmp\r\n");
 }
 
 void UnreadableIcon(const fs::path &folder)
@@ -174,9 +180,9 @@ void BeyondTheTables(const fs::path &folder)
 {
     WriteFile(folder / "gfx/i.bmp", Icon32());
     WriteFile(folder / "sys/items.inf", "id=1\r\nname=First\r\nicon=gfx\\i.bmp\r\n"
-                                    "id=3000\r\nname=Big\r\ninfo=x\r\n"
-                                    "id=-1\r\nname=Negative\r\neditor=0\r\n"
-                                    "id=2\r\nname=Second\r\n");
+                                        "id=3000\r\nname=Big\r\ninfo=x\r\n"
+                                        "id=-1\r\nname=Negative\r\neditor=0\r\n"
+                                        "id=2\r\nname=Second\r\n");
     std::string text = "combi=start\r\nid=twelve\r\n";
     for (int n = 1; n <= 12; ++n)
         text += "req=" + std::to_string(n % 2 + 1) + "," + std::to_string(n) + "\r\n";
@@ -198,13 +204,12 @@ const std::vector<HostileMod> &HostileMods()
         {"two_thousand_item_files", TwoThousandItemFiles, "", 2000, 0},
         {"name_of_one_megabyte", NameOfOneMegabyte, "", 2, 0},
         {"odd_scan_entries", OddScanEntries, "", 1, 0},
-        {"unreadable_definition_file", UnreadableDefinitionFile, "File access denied.", 0, 0,
-         true},
+        {"unreadable_definition_file", UnreadableDefinitionFile, "File access denied.", 0, 0, true},
         {"icon_paths_outside_and_odd", IconPathsOutsideAndOdd, "", 6, 0},
-        {"unreadable_icon", UnreadableIcon,
-         "Cannot open file \"@MOD@/gfx/locked.bmp\". @EACCES@.", 1, 0, true},
-        {"bitmap_claiming_60000_square", BitmapClaiming60000Square, "Bitmap image is not valid.",
-         1, 0},
+        {"unreadable_icon", UnreadableIcon, "Cannot open file \"@MOD@/gfx/locked.bmp\". @EACCES@.",
+         1, 0, true},
+        {"bitmap_claiming_60000_square", BitmapClaiming60000Square, "Bitmap image is not valid.", 1,
+         0},
         {"huge_sparse_icons", HugeSparseIcons, "Metafile is not valid.", 1, 0},
         {"beyond_the_tables", BeyondTheTables, "", 2, 2000},
     };

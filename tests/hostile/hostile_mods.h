@@ -16,7 +16,7 @@ struct HostileMod {
     std::string box;
     int itemRows;
     int combinationRows;
-    bool needsUnprivilegedUser = false;  // permissions bite only below root
+    bool needsUnprivilegedUser = false; // permissions bite only below root
 };
 
 const std::vector<HostileMod> &HostileMods();

@@ -20,7 +20,10 @@
 namespace fs = std::filesystem;
 
 // Test names and failures show the mod's name, not its bytes.
-void PrintTo(const HostileMod &mod, std::ostream *out) { *out << mod.name; }
+void PrintTo(const HostileMod &mod, std::ostream *out)
+{
+    *out << mod.name;
+}
 
 namespace {
 
@@ -85,10 +88,9 @@ INSTANTIATE_TEST_SUITE_P(Mods, HostileModTest, testing::ValuesIn(HostileMods()),
 // the row shows its start and an ellipsis, so painting it stays cheap.
 TEST_F(HostileModTest, LongNameShownCutButKeptWhole)
 {
-    const HostileMod &mod = *std::find_if(HostileMods().begin(), HostileMods().end(),
-                                          [](const HostileMod &m) {
-                                              return m.name == "name_of_one_megabyte";
-                                          });
+    const HostileMod &mod =
+        *std::find_if(HostileMods().begin(), HostileMods().end(),
+                      [](const HostileMod &m) { return m.name == "name_of_one_megabyte"; });
     mod.write(root / mod.name);
     fs::current_path(root / mod.name);
     MessageBoxWatcher watcher;

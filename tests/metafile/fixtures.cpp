@@ -17,7 +17,8 @@ namespace {
 // the null device takes the copy and the buffer stays ours to read.
 constexpr const char *kDiscard = "/dev/null";
 
-void Check(bool ok, const char *what) {
+void Check(bool ok, const char *what)
+{
     if (!ok)
         throw std::runtime_error(what);
 }
@@ -26,11 +27,13 @@ void Check(bool ok, const char *what) {
 // appended in order, then Finish() hands back the file's bytes.
 class PlaceableWriter {
 public:
-    PlaceableWriter() {
+    PlaceableWriter()
+    {
         Check(wmf_start(kDiscard, 4096, 4096, &track_) == 0, "wmf_start");
         Check(wmf_htable_create(16, 16, &handles_) == 0, "wmf_htable_create");
     }
-    ~PlaceableWriter() {
+    ~PlaceableWriter()
+    {
         // Not wmf_free(): libwmf exports a function of that name too, and the
         // test programs link both libraries.
         if (track_ != nullptr) {
@@ -46,18 +49,21 @@ public:
 
     // The placeable and standard headers: a box of `inches` at
     // `unitsPerInch` logical units an inch.
-    void Header(U_PAIRF inches, unsigned unitsPerInch) {
+    void Header(U_PAIRF inches, unsigned unitsPerInch)
+    {
         char *header = U_WMRHEADER_set(&inches, unitsPerInch);
         Check(header != nullptr &&
                   wmf_header_append(reinterpret_cast<U_METARECORD *>(header), track_, 1) == 0,
               "wmf_header_append");
     }
-    void Append(char *record) {
+    void Append(char *record)
+    {
         Check(record != nullptr &&
                   wmf_append(reinterpret_cast<U_METARECORD *>(record), track_, 1) == 0,
               "wmf_append");
     }
-    QByteArray Finish() {
+    QByteArray Finish()
+    {
         Check(wmf_finish(track_) == 0, "wmf_finish");
         return QByteArray(track_->buf, static_cast<qsizetype>(track_->used));
     }
@@ -70,11 +76,13 @@ private:
 // An enhanced metafile that libUEMF writes in memory, the same way.
 class EnhancedWriter {
 public:
-    EnhancedWriter() {
+    EnhancedWriter()
+    {
         Check(emf_start(kDiscard, 4096, 4096, &track_) == 0, "emf_start");
         Check(emf_htable_create(16, 16, &handles_) == 0, "emf_htable_create");
     }
-    ~EnhancedWriter() {
+    ~EnhancedWriter()
+    {
         emf_free(&track_);
         emf_htable_free(&handles_);
     }
@@ -84,12 +92,14 @@ public:
     EMFTRACK *track() const { return track_; }
     EMFHANDLES *handles() const { return handles_; }
 
-    void Append(char *record) {
+    void Append(char *record)
+    {
         Check(record != nullptr &&
                   emf_append(reinterpret_cast<U_ENHMETARECORD *>(record), track_, 1) == 0,
               "emf_append");
     }
-    QByteArray Finish() {
+    QByteArray Finish()
+    {
         Check(emf_finish(track_, handles_) == 0, "emf_finish");
         return QByteArray(track_->buf, static_cast<qsizetype>(track_->used));
     }
@@ -100,7 +110,8 @@ private:
 };
 
 // libUEMF always puts the placeable box at (0, 0): shift it.
-void MovePlaceableBox(QByteArray &bytes, int dx, int dy) {
+void MovePlaceableBox(QByteArray &bytes, int dx, int dy)
+{
     auto word = [&](int at) {
         return static_cast<int16_t>(static_cast<unsigned char>(bytes[at]) |
                                     static_cast<unsigned char>(bytes[at + 1]) << 8);
@@ -114,7 +125,8 @@ void MovePlaceableBox(QByteArray &bytes, int dx, int dy) {
 
 } // namespace
 
-void UpdatePlaceableChecksum(QByteArray &bytes) {
+void UpdatePlaceableChecksum(QByteArray &bytes)
+{
     uint16_t checksum = 0;
     for (int at = 0; at < 20; at += 2)
         checksum ^= static_cast<uint16_t>(static_cast<unsigned char>(bytes[at]) |
@@ -122,7 +134,8 @@ void UpdatePlaceableChecksum(QByteArray &bytes) {
     Put16(bytes, 20, checksum);
 }
 
-QByteArray MakeEnhancedMetafile(const FixtureShape &shape) {
+QByteArray MakeEnhancedMetafile(const FixtureShape &shape)
+{
     EnhancedWriter writer;
     EMFHANDLES *handles = writer.handles();
 
@@ -155,7 +168,8 @@ QByteArray MakeEnhancedMetafile(const FixtureShape &shape) {
     return writer.Finish();
 }
 
-QByteArray MakePlaceableMetafile(const FixtureShape &shape, int unitsPerInch) {
+QByteArray MakePlaceableMetafile(const FixtureShape &shape, int unitsPerInch)
+{
     PlaceableWriter writer;
     WMFHANDLES *handles = writer.handles();
 
@@ -200,7 +214,8 @@ constexpr char kBitmapPixels[] = {
     '\xFF', '\x00', '\x00', '\xFF', '\xFF', '\xFF', '\x00', '\x00',
 };
 
-PU_BITMAPINFO MakeBitmapInfo() {
+PU_BITMAPINFO MakeBitmapInfo()
+{
     return bitmapinfo_set(
         bitmapinfoheader_set(2, 2, 1, 24, U_BI_RGB, sizeof kBitmapPixels, 3780, 3780, 0, 0),
         nullptr);
@@ -208,7 +223,8 @@ PU_BITMAPINFO MakeBitmapInfo() {
 
 } // namespace
 
-QByteArray MakeDetailedEnhancedMetafile() {
+QByteArray MakeDetailedEnhancedMetafile()
+{
     EnhancedWriter writer;
     EMFHANDLES *handles = writer.handles();
     auto append = [&](char *record) { writer.Append(record); };
@@ -271,7 +287,8 @@ QByteArray MakeDetailedEnhancedMetafile() {
     return writer.Finish();
 }
 
-QByteArray MakeDetailedPlaceableMetafile() {
+QByteArray MakeDetailedPlaceableMetafile()
+{
     PlaceableWriter writer;
     WMFHANDLES *handles = writer.handles();
     auto append = [&](char *record) { writer.Append(record); };
@@ -318,7 +335,8 @@ QByteArray MakeDetailedPlaceableMetafile() {
 }
 
 QByteArray MakePlaceableColourMetafile(ColourPart part, unsigned char red, unsigned char green,
-                                       unsigned char blue) {
+                                       unsigned char blue)
+{
     PlaceableWriter writer;
     WMFHANDLES *handles = writer.handles();
     auto append = [&](char *record) { writer.Append(record); };
@@ -379,7 +397,8 @@ QByteArray MakePlaceableColourMetafile(ColourPart part, unsigned char red, unsig
     return writer.Finish();
 }
 
-QByteArray MakeShapesPlaceableMetafile() {
+QByteArray MakeShapesPlaceableMetafile()
+{
     PlaceableWriter writer;
     WMFHANDLES *handles = writer.handles();
     auto append = [&](char *record) { writer.Append(record); };

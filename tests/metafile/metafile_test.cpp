@@ -7,7 +7,6 @@
 #include <stdexcept>
 #include <string>
 
-
 #include <QColor>
 #include <QDir>
 #include <QFile>
@@ -28,12 +27,14 @@ const QColor kTransparent(0, 0, 0, 0);
 // What GLib-based libraries (librsvg, Pango) log fails the running test: a
 // warning means the input drove them off their safe path, as before the
 // abort that fuzzing found, and the program must print nothing.
-void FailOnLibraryMessage(const gchar *, GLogLevelFlags, const gchar *message, gpointer) {
+void FailOnLibraryMessage(const gchar *, GLogLevelFlags, const gchar *message, gpointer)
+{
     ADD_FAILURE() << "library message: " << message;
 }
 
 GLogWriterOutput FailOnStructuredLibraryMessage(GLogLevelFlags level, const GLogField *fields,
-                                                gsize count, gpointer) {
+                                                gsize count, gpointer)
+{
     if ((level & (G_LOG_LEVEL_DEBUG | G_LOG_LEVEL_INFO)) == 0) {
         gchar *text = g_log_writer_format_fields(level, fields, count, FALSE);
         ADD_FAILURE() << "library message: " << text;
@@ -44,7 +45,8 @@ GLogWriterOutput FailOnStructuredLibraryMessage(GLogLevelFlags level, const GLog
 
 // Puts a record of the given type (and no parameters but one word) in front
 // of the enhanced fixture's EMR_EOF, which is its last 20 bytes.
-QByteArray WithRecordBeforeEof(quint32 type) {
+QByteArray WithRecordBeforeEof(quint32 type)
+{
     QByteArray bytes = MakeEnhancedMetafile();
     QByteArray record(12, '\0');
     Put32(record, 0, type);
@@ -56,13 +58,15 @@ QByteArray WithRecordBeforeEof(quint32 type) {
 
 // A fixture that lacks the record a case means to change would make the
 // case test nothing: it fails the test instead.
-[[noreturn]] void NoSuchRecord(const char *kind, quint32 type) {
+[[noreturn]] void NoSuchRecord(const char *kind, quint32 type)
+{
     throw std::logic_error(std::string("the fixture has no ") + kind + " record of type " +
                            std::to_string(type));
 }
 
 // Offset of the first record of the given type in an enhanced metafile.
-qsizetype FindEnhancedRecord(const QByteArray &bytes, quint32 type) {
+qsizetype FindEnhancedRecord(const QByteArray &bytes, quint32 type)
+{
     auto dword = [&](qsizetype at) {
         return quint32(uchar(bytes[at]) | uchar(bytes[at + 1]) << 8 | uchar(bytes[at + 2]) << 16 |
                        quint32(uchar(bytes[at + 3])) << 24);
@@ -79,7 +83,8 @@ qsizetype FindEnhancedRecord(const QByteArray &bytes, quint32 type) {
 }
 
 // Dark, mostly opaque pixels (text) inside the area.
-int InkedPixels(const QImage &image, const QRect &area) {
+int InkedPixels(const QImage &image, const QRect &area)
+{
     int inked = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
@@ -91,7 +96,8 @@ int InkedPixels(const QImage &image, const QRect &area) {
 
 // Offset of the first record with the given function in a placeable
 // metafile.
-qsizetype FindWindowsRecord(const QByteArray &bytes, quint16 function) {
+qsizetype FindWindowsRecord(const QByteArray &bytes, quint16 function)
+{
     auto word = [&](qsizetype at) { return quint32(uchar(bytes[at]) | uchar(bytes[at + 1]) << 8); };
     for (qsizetype at = 22 + 18; at + 6 <= bytes.size();) {
         if (word(at + 4) == function)
@@ -106,14 +112,16 @@ qsizetype FindWindowsRecord(const QByteArray &bytes, quint16 function) {
 
 // The detailed placeable fixture with a change to its bitmap's header (the
 // bitmap follows 22 bytes of META_STRETCHDIB parameters).
-QByteArray WithBitmapField(qsizetype field, quint32 value) {
+QByteArray WithBitmapField(qsizetype field, quint32 value)
+{
     QByteArray bytes = MakeDetailedPlaceableMetafile();
     const qsizetype record = FindWindowsRecord(bytes, 0x0F43); // META_STRETCHDIB
     Put32(bytes, record + 6 + 22 + field, value);
     return bytes;
 }
 
-QByteArray WithoutPlaceableHeader(const QByteArray &bytes) {
+QByteArray WithoutPlaceableHeader(const QByteArray &bytes)
+{
     return bytes.mid(22);
 }
 
@@ -129,13 +137,15 @@ struct Picture {
     QPoint outside; // a pixel of the picture's transparent margin
 };
 
-void PrintTo(const Picture &picture, std::ostream *out) {
+void PrintTo(const Picture &picture, std::ostream *out)
+{
     *out << picture.name;
 }
 
 class MetafilePicture : public testing::TestWithParam<Picture> {};
 
-TEST_P(MetafilePicture, HasNaturalSizeAndColours) {
+TEST_P(MetafilePicture, HasNaturalSizeAndColours)
+{
     const Picture &picture = GetParam();
     const QImage image = DecodeMetafile(picture.bytes());
     EXPECT_EQ(image.format(), QImage::Format_ARGB32_Premultiplied);
@@ -145,7 +155,8 @@ TEST_P(MetafilePicture, HasNaturalSizeAndColours) {
 }
 
 FixtureShape Shape(int pictureWidth, int pictureHeight, int left, int top, int width, int height,
-                   QColor colour) {
+                   QColor colour)
+{
     FixtureShape shape;
     shape.pictureWidth = pictureWidth;
     shape.pictureHeight = pictureHeight;
@@ -159,7 +170,8 @@ FixtureShape Shape(int pictureWidth, int pictureHeight, int left, int top, int w
     return shape;
 }
 
-FixtureShape Moved(FixtureShape shape, int originX, int originY) {
+FixtureShape Moved(FixtureShape shape, int originX, int originY)
+{
     shape.originX = originX;
     shape.originY = originY;
     return shape;
@@ -273,7 +285,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {2, 2}}),
     [](const testing::TestParamInfo<Picture> &info) { return info.param.name; });
 
-TEST(MetafileEmpty, EnhancedWithoutDrawingIsTransparentFrame) {
+TEST(MetafileEmpty, EnhancedWithoutDrawingIsTransparentFrame)
+{
     // Bounds with right < left: nothing was drawn.
     QByteArray bytes = MakeEnhancedMetafile();
     Put32(bytes, 8, 10);
@@ -293,7 +306,8 @@ const struct {
 // top left, a blue triangle at the top right, "Ab" in black after the
 // ellipse and a 2 by 2 bitmap (red and green below, blue and cyan above)
 // stretched over the 8 by 8 pixels of the bottom right corner.
-TEST(MetafileDetailed, EveryPartReachesThePicture) {
+TEST(MetafileDetailed, EveryPartReachesThePicture)
+{
     for (const auto &maker : kDetailedMakers) {
         SCOPED_TRACE(maker.name);
         const QImage image = DecodeMetafile(maker.make());
@@ -314,7 +328,8 @@ TEST(MetafileDetailed, EveryPartReachesThePicture) {
 // The bitmap checks below refuse only what they should: the detailed
 // bitmap, found where they look for it, passes them with an image size of
 // zero (allowed for uncompressed bitmaps) and with its exact size.
-TEST(MetafileDetailed, BitmapWithinItsRecordLoads) {
+TEST(MetafileDetailed, BitmapWithinItsRecordLoads)
+{
     EXPECT_EQ(DecodeMetafile(WithBitmapField(20, 0)).size(), QSize(48, 24));
     EXPECT_EQ(DecodeMetafile(WithBitmapField(20, 16)).size(), QSize(48, 24));
 }
@@ -326,7 +341,8 @@ TEST(MetafileDetailed, BitmapWithinItsRecordLoads) {
 // 12.5 is written "12,5". Every picture must come out the same as under C.
 class MetafileUnderDecimalComma : public testing::TestWithParam<Picture> {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         previous_ = std::setlocale(LC_ALL, nullptr);
         ASSERT_NE(std::setlocale(LC_ALL, "ru_RU.UTF-8"), nullptr)
             << "the ru_RU.UTF-8 locale is missing: tools/install-deps.sh makes it";
@@ -334,7 +350,8 @@ protected:
     }
     void TearDown() override { std::setlocale(LC_ALL, previous_.c_str()); }
 
-    QImage DecodeUnderC(const QByteArray &bytes) {
+    QImage DecodeUnderC(const QByteArray &bytes)
+    {
         std::setlocale(LC_ALL, "C.UTF-8");
         const QImage image = DecodeMetafile(bytes);
         std::setlocale(LC_ALL, "ru_RU.UTF-8");
@@ -345,7 +362,8 @@ private:
     std::string previous_;
 };
 
-TEST_P(MetafileUnderDecimalComma, DrawsAsUnderC) {
+TEST_P(MetafileUnderDecimalComma, DrawsAsUnderC)
+{
     const Picture &picture = GetParam();
     const QByteArray bytes = picture.bytes();
     const QImage image = DecodeMetafile(bytes);
@@ -396,13 +414,15 @@ struct ColourCase {
     std::optional<QPoint> inside;
 };
 
-void PrintTo(const ColourCase &colourCase, std::ostream *out) {
+void PrintTo(const ColourCase &colourCase, std::ostream *out)
+{
     *out << colourCase.name;
 }
 
 class MetafileColour : public testing::TestWithParam<ColourCase> {};
 
-TEST_P(MetafileColour, IsExact) {
+TEST_P(MetafileColour, IsExact)
+{
     const ColourCase &colourCase = GetParam();
     const QImage image = DecodeMetafile(colourCase.bytes());
     ASSERT_EQ(image.size(), QSize(48, 24));
@@ -422,7 +442,8 @@ TEST_P(MetafileColour, IsExact) {
 }
 
 ColourCase PlaceableColour(const char *name, ColourPart part, QColor colour,
-                           std::optional<QPoint> inside) {
+                           std::optional<QPoint> inside)
+{
     return {name,
             [=] {
                 return MakePlaceableColourMetafile(part, uchar(colour.red()), uchar(colour.green()),
@@ -461,14 +482,16 @@ struct ShapeProbe {
     QColor colour; // transparent where the shape must not reach
 };
 
-void PrintTo(const ShapeProbe &probe, std::ostream *out) {
+void PrintTo(const ShapeProbe &probe, std::ostream *out)
+{
     *out << probe.name;
 }
 
 class MetafileShapes : public testing::TestWithParam<ShapeProbe> {};
 
 // See MakeShapesPlaceableMetafile() for where each shape lies.
-TEST_P(MetafileShapes, ReachTheirPlace) {
+TEST_P(MetafileShapes, ReachTheirPlace)
+{
     static const QImage image = DecodeMetafile(MakeShapesPlaceableMetafile());
     ASSERT_EQ(image.size(), QSize(96, 48));
     EXPECT_EQ(image.pixelColor(GetParam().at), GetParam().colour);
@@ -495,7 +518,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A hatch has lines in its colour and gaps between them, which the
 // background mode TRANSPARENT leaves clear.
-TEST(MetafileShapes, HatchHasLinesAndGaps) {
+TEST(MetafileShapes, HatchHasLinesAndGaps)
+{
     const QImage image = DecodeMetafile(MakeShapesPlaceableMetafile());
     int lines = 0;
     int gaps = 0;
@@ -516,13 +540,15 @@ struct Broken {
     std::function<QByteArray()> bytes;
 };
 
-void PrintTo(const Broken &broken, std::ostream *out) {
+void PrintTo(const Broken &broken, std::ostream *out)
+{
     *out << broken.name;
 }
 
 class MetafileBroken : public testing::TestWithParam<Broken> {};
 
-TEST_P(MetafileBroken, IsNotValid) {
+TEST_P(MetafileBroken, IsNotValid)
+{
     const QByteArray bytes = GetParam().bytes();
     try {
         DecodeMetafile(bytes);
@@ -532,13 +558,15 @@ TEST_P(MetafileBroken, IsNotValid) {
     }
 }
 
-QByteArray Emf(const std::function<void(QByteArray &)> &change) {
+QByteArray Emf(const std::function<void(QByteArray &)> &change)
+{
     QByteArray bytes = MakeEnhancedMetafile();
     change(bytes);
     return bytes;
 }
 
-QByteArray Wmf(const std::function<void(QByteArray &)> &change) {
+QByteArray Wmf(const std::function<void(QByteArray &)> &change)
+{
     QByteArray bytes = MakePlaceableMetafile();
     change(bytes);
     return bytes;
@@ -652,7 +680,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Inputs that once crashed, hung or exhausted memory, kept as found, each
 // with what it gives now: a picture of its size, or (an empty size) the
 // error. A finding added to the folder needs its row here.
-TEST(MetafileFindings, EachGivesItsOutcome) {
+TEST(MetafileFindings, EachGivesItsOutcome)
+{
     const std::map<QString, QSize> outcomes = {
         {QStringLiteral("emf-glyph-index-text-fcfini.emf"), QSize()},
         {QStringLiteral("emf-text-huge-font-rsvg-panic.emf"), QSize()},
@@ -681,7 +710,8 @@ TEST(MetafileFindings, EachGivesItsOutcome) {
 // Text by glyph index made libemf2svg shut fontconfig down under Qt's feet
 // (a fuzzer finding): once Qt has drawn text, a second such metafile
 // aborted. The text is left out, the rest is drawn.
-TEST(MetafileFindings, GlyphIndexTextLeavesFontsAlone) {
+TEST(MetafileFindings, GlyphIndexTextLeavesFontsAlone)
+{
     QByteArray bytes = MakeDetailedEnhancedMetafile();
     const qsizetype record = FindEnhancedRecord(bytes, U_EMR_EXTTEXTOUTW);
     Put32(bytes, record + 52, 0x10); // ETO_GLYPH_INDEX
@@ -699,7 +729,8 @@ TEST(MetafileFindings, GlyphIndexTextLeavesFontsAlone) {
 
 // Text inside a metafile is drawn with Qt's fonts, which need the
 // application object; the tests need no display.
-int main(int argc, char **argv) {
+int main(int argc, char **argv)
+{
     testing::InitGoogleTest(&argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -9,7 +9,8 @@
 
 namespace {
 
-bool Write(const QDir &folder, const char *name, const QByteArray &bytes) {
+bool Write(const QDir &folder, const char *name, const QByteArray &bytes)
+{
     QFile file(folder.filePath(QString::fromLatin1(name)));
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
         return true;
@@ -19,7 +20,8 @@ bool Write(const QDir &folder, const char *name, const QByteArray &bytes) {
 
 } // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char **argv)
+{
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
         return 2;

@@ -19,13 +19,11 @@ TEST_P(ApplicationTitleTest, ComesFromTheExecutableName)
 
 INSTANTIATE_TEST_SUITE_P(
     Names, ApplicationTitleTest,
-    ::testing::Values(TitleCase{"/usr/bin/kettrow", "Kettrow"},
-                      TitleCase{"kettrow", "Kettrow"},
+    ::testing::Values(TitleCase{"/usr/bin/kettrow", "Kettrow"}, TitleCase{"kettrow", "Kettrow"},
                       TitleCase{"C:/Games/ItemTool.exe", "Itemtool"},
-                      TitleCase{"/opt/my.tool.v2", "My"},  // cut at the first "."
-                      TitleCase{"/opt/KETTROW", "Kettrow"},
-                      TitleCase{"/opt/.hidden", ""},
+                      TitleCase{"/opt/my.tool.v2", "My"}, // cut at the first "."
+                      TitleCase{"/opt/KETTROW", "Kettrow"}, TitleCase{"/opt/.hidden", ""},
                       TitleCase{"/home/я/ПРОГРАММА", "Программа"},
-                      TitleCase{"/opt/dir.d/viewer", "Viewer"}));  // dots of folders do not count
+                      TitleCase{"/opt/dir.d/viewer", "Viewer"})); // dots of folders do not count
 
 } // namespace

@@ -62,11 +62,11 @@ TEST_F(CombinationViewTest, WorkedLayoutOfOneProductAndTwoRequirements)
 
     ControlSheet *sheet = CombinationSheet(form);
     const std::vector<QPoint> expected = {
-        {10, 20},                          // id
-        {160, 10}, {175, 50},              // product and its count
-        {310, 10}, {325, 50},              // requirements and theirs
-        {360, 10}, {375, 50},
-        {10, 80}, {160, 70}, {175, 110}, {310, 70}, {325, 110}, {360, 70}, {375, 110},
+        {10, 20},             // id
+        {160, 10}, {175, 50}, // product and its count
+        {310, 10}, {325, 50}, // requirements and theirs
+        {360, 10}, {375, 50},  {10, 80},  {160, 70},  {175, 110},
+        {310, 70}, {325, 110}, {360, 70}, {375, 110},
     };
     EXPECT_EQ(Places(sheet), expected);
     EXPECT_EQ(LabelAt(sheet, 0)->text(), QStringLiteral("axe"));
@@ -88,19 +88,18 @@ TEST_F(CombinationViewTest, EntryPositionsAndRowsThatTakeNoOrFullSpace)
     Req(noProducts, 1, 5, 3);
     combis &onlyItemZero = Combination("zero");
     Req(onlyItemZero, 1, 0, 5);
-    Combination("");  // no id, no entries: still a row of 60
+    Combination(""); // no id, no entries: still a row of 60
     combis &gaps = Combination("gaps");
-    Gen(gaps, 2, 5, 1);  // position 1 empty
-    Gen(gaps, 0, 7, 1);  // position 0 is never shown
+    Gen(gaps, 2, 5, 1); // position 1 empty
+    Gen(gaps, 0, 7, 1); // position 0 is never shown
     Req(gaps, 9, 7, 4);
     form.BuildCombinationRows();
 
     ControlSheet *sheet = CombinationSheet(form);
     const std::vector<QPoint> expected = {
-        {10, 20}, {260, 10}, {275, 50},  // requirements start at 160 + 100
+        {10, 20},  {260, 10}, {275, 50}, // requirements start at 160 + 100
         {10, 80},                        // item 0 counts as an empty position
-        {10, 140},
-        {10, 200}, {160, 190}, {175, 230}, {310, 190}, {325, 230},
+        {10, 140}, {10, 200}, {160, 190}, {175, 230}, {310, 190}, {325, 230},
     };
     EXPECT_EQ(Places(sheet), expected);
     EXPECT_EQ(LabelAt(sheet, 4)->text(), QString());
@@ -110,8 +109,8 @@ TEST_F(CombinationViewTest, OnlyRequirementCountsMarkedStayAreRed)
 {
     TForm1 form;
     combis &c = Combination("fire");
-    Gen(c, 1, 12, 1, 1);  // gen=12,stay
-    Req(c, 1, 7, 1, 1);   // req=7,1,stay
+    Gen(c, 1, 12, 1, 1); // gen=12,stay
+    Req(c, 1, 7, 1, 1);  // req=7,1,stay
     Req(c, 2, 5, 12);
     form.BuildCombinationRows();
 
@@ -137,13 +136,13 @@ TEST_F(CombinationViewTest, IconsAreTheItemsIconsNamedWithTheirIds)
     itemTable[5].name = Cp1251(QStringLiteral("Камень"));
     itemTable[5].icon = "gfx\\stone.bmp";
     itemTable[6].name = "Rope";
-    itemTable[6].icon = "gfx\\rope.bmp";  // no such file
+    itemTable[6].icon = "gfx\\rope.bmp"; // no such file
     combis &c = Combination(Cp1251(QStringLiteral("костёр")));
     Gen(c, 1, -3, 1);
     Req(c, 1, 5, 2);
     Req(c, 2, 6, 1);
-    Req(c, 3, 9, 1);     // an item that was never defined
-    Req(c, 4, 2001, 1);  // beyond the table
+    Req(c, 3, 9, 1);    // an item that was never defined
+    Req(c, 4, 2001, 1); // beyond the table
     form.BuildCombinationRows();
     form.show();
 

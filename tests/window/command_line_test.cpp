@@ -34,7 +34,8 @@ struct ProcessCase {
     bool usage = false; // the usage follows the errors
 };
 
-void PrintTo(const ProcessCase &row, std::ostream *out) {
+void PrintTo(const ProcessCase &row, std::ostream *out)
+{
     *out << row.name;
 }
 
@@ -43,7 +44,8 @@ const char *const Folders[] = {"here", "A", "B mod", "here/-dash"};
 class CommandLineProcessTest
     : public ::testing::TestWithParam<std::tuple<ProcessCase, const char *>> {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         for (const char *folder : Folders)
             mod.Write(std::string(folder) + "/sys/items.inf", "id=1\r\nname=Stone\r\n");
         mod.Write("file", "not a folder");
@@ -58,13 +60,15 @@ protected:
         }
     }
 
-    void TearDown() override {
+    void TearDown() override
+    {
         if (watcher >= 0)
             close(watcher);
     }
 
     // The folders whose item file was opened since the last call.
-    std::vector<std::string> FoldersRead() {
+    std::vector<std::string> FoldersRead()
+    {
         std::vector<std::string> read;
         alignas(inotify_event) char buffer[4096];
         for (;;) {
@@ -80,14 +84,16 @@ protected:
     }
 
     // Waits up to `seconds` for the first item file to be opened.
-    bool WaitForRead(int seconds) {
+    bool WaitForRead(int seconds)
+    {
         pollfd ready{watcher, POLLIN, 0};
         return poll(&ready, 1, seconds * 1000) == 1;
     }
 
     // strerror(error) as the program says it under `locale`: its language and
     // its character set, whatever this process's own locale is.
-    static std::string SystemMessage(int error, const char *locale) {
+    static std::string SystemMessage(int error, const char *locale)
+    {
         const locale_t wanted = newlocale(LC_ALL_MASK, locale, locale_t(nullptr));
         if (wanted == locale_t(nullptr))
             throw std::runtime_error(std::string("no locale ") + locale);
@@ -101,7 +107,8 @@ protected:
     std::map<int, std::string> watches;
 };
 
-TEST_P(CommandLineProcessTest, StatusMessagesAndTheFolderRead) {
+TEST_P(CommandLineProcessTest, StatusMessagesAndTheFolderRead)
+{
     const auto &[row, locale] = GetParam();
     QProcess program;
     program.setProgram(QStringLiteral(KETTROW_PROGRAM));
@@ -165,7 +172,12 @@ const ProcessCase ProcessCases[] = {
     {"CheckReadsTheWorkingDirectory", {"--check"}, 0, "here", "", ""},
     {"CheckReadsTheFolder", {"--check", "../A"}, 0, "A", "", ""},
     {"CheckAfterTheFolder", {"../A", "--check"}, 0, "A", "", ""},
-    {"CheckOfAMissingFolder", {"--check", "../none"}, 2, nullptr, "", "kettrow: нет папки «../none»\n"},
+    {"CheckOfAMissingFolder",
+     {"--check", "../none"},
+     2,
+     nullptr,
+     "",
+     "kettrow: нет папки «../none»\n"},
     {"Help", {"--help"}, 0, nullptr, "Использование: kettrow [ПАРАМЕТР]... [ПАПКА]\n", ""},
     {"ShortHelpWinsOverAFolder", {"A", "-h"}, 0, nullptr, "Использование: kettrow", ""},
     {"Version", {"--version"}, 0, nullptr, "kettrow " KETTROW_VERSION "\n", ""},
@@ -215,7 +227,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, CommandLineProcessTest,
 
 // What the process rows cannot show: the dialog is asked for only without a
 // folder, and the help lists every option with its description.
-TEST(CommandLineTest, ChooseAsksOnlyWithoutAFolder) {
+TEST(CommandLineTest, ChooseAsksOnlyWithoutAFolder)
+{
     const CommandLine alone = ParseCommandLine({"kettrow", "--choose"});
     EXPECT_EQ(alone.mode, CommandLine::Mode::Window);
     EXPECT_TRUE(alone.choose);
@@ -235,7 +248,8 @@ TEST(CommandLineTest, ChooseAsksOnlyWithoutAFolder) {
     EXPECT_FALSE(nothing.folder.has_value());
 }
 
-TEST(CommandLineTest, HelpListsEveryOptionInRussian) {
+TEST(CommandLineTest, HelpListsEveryOptionInRussian)
+{
     const QString help = ParseCommandLine({"kettrow", "--help"}).output;
     EXPECT_TRUE(help.contains(QStringLiteral("\n  -h, --help     показать эту справку и выйти\n")))
         << help.toStdString();

@@ -42,10 +42,12 @@ TEST(ControlSheetTest, LabelSizesItselfToItsTextOnOneLine)
     ControlSheet sheet;
     const QFont font = LabelFont();
     const QFontMetrics metrics(font);
-    for (const QString &text : {QStringLiteral("id=5") + QString(23, u' ') + QStringLiteral("Stone"),
-                                QStringLiteral("Камень"), QStringLiteral("12"), QString()}) {
+    for (const QString &text :
+         {QStringLiteral("id=5") + QString(23, u' ') + QStringLiteral("Stone"),
+          QStringLiteral("Камень"), QStringLiteral("12"), QString()}) {
         const TLabel *label = sheet.addLabel({10, 20}, text, font, Qt::black);
-        EXPECT_EQ(label->geometry(), QRect(10, 20, metrics.horizontalAdvance(text), metrics.height()))
+        EXPECT_EQ(label->geometry(),
+                  QRect(10, 20, metrics.horizontalAdvance(text), metrics.height()))
             << text.toStdString();
         EXPECT_EQ(label->text(), text);
     }
@@ -100,11 +102,12 @@ TEST(ControlSheetTest, PictureIsDrawnAtNaturalSizeAndCutAtTheControl)
 {
     ControlSheet sheet;
     sheet.addImage({0, 0}, Filled({200, 50}, Qt::red), QString(), QString());
-    sheet.addImage({0, 150}, Filled({1, 1}, Qt::red), QString(), QString());  // makes the sheet wider than 105
+    sheet.addImage({0, 150}, Filled({1, 1}, Qt::red), QString(),
+                   QString()); // makes the sheet wider than 105
     ASSERT_GE(sheet.width(), 105);
     const QImage image = Rendered(sheet);
     EXPECT_EQ(image.pixelColor(104, 49), QColor(Qt::red));
-    EXPECT_NE(image.pixelColor(104, 50), QColor(Qt::red));  // not stretched
+    EXPECT_NE(image.pixelColor(104, 50), QColor(Qt::red)); // not stretched
     EXPECT_NE(image.pixelColor(0, 104), QColor(Qt::red));
 }
 
@@ -113,9 +116,11 @@ TEST(ControlSheetTest, TooltipOfTheTopmostIconThatHasOne)
     ControlSheet sheet;
     sheet.resize(400, 400);
     sheet.show();
-    const TImage *stone = sheet.addImage({0, 0}, QPixmap(), QStringLiteral("Stone"), QStringLiteral("Stone"));
-    const TImage *axe = sheet.addImage({50, 0}, QPixmap(), QStringLiteral("Axe"), QStringLiteral("Axe"));
-    sheet.addImage({60, 0}, QPixmap(), QString(), QStringLiteral("Entry"));  // no tooltip
+    const TImage *stone =
+        sheet.addImage({0, 0}, QPixmap(), QStringLiteral("Stone"), QStringLiteral("Stone"));
+    const TImage *axe =
+        sheet.addImage({50, 0}, QPixmap(), QStringLiteral("Axe"), QStringLiteral("Axe"));
+    sheet.addImage({60, 0}, QPixmap(), QString(), QStringLiteral("Entry")); // no tooltip
     sheet.addLabel({0, 0}, QStringLiteral("label above"), LabelFont(), Qt::black);
 
     const struct {
@@ -169,7 +174,8 @@ TEST(ControlSheetTest, AssistiveTechnologySeesOneChildPerControl)
         EXPECT_EQ(child->role(), expected[i].role) << i;
         EXPECT_EQ(child->text(QAccessible::Name), expected[i].name) << i;
         EXPECT_EQ(child->rect(), QRect(sheet.mapToGlobal(expected[i].geometry.topLeft()),
-                                       expected[i].geometry.size())) << i;
+                                       expected[i].geometry.size()))
+            << i;
         EXPECT_EQ(child->parent(), pane);
         EXPECT_EQ(pane->indexOfChild(child), i);
         EXPECT_EQ(pane->child(i), child) << "made once, then kept";
@@ -177,9 +183,11 @@ TEST(ControlSheetTest, AssistiveTechnologySeesOneChildPerControl)
     EXPECT_EQ(pane->child(3), nullptr);
     EXPECT_EQ(pane->child(-1), nullptr);
     // The topmost control at a point: the second icon covers the label's end.
-    EXPECT_EQ(pane->childAt(sheet.mapToGlobal(QPoint(60, 22)).x(), sheet.mapToGlobal(QPoint(60, 22)).y()),
-              pane->child(1));
-    EXPECT_EQ(pane->childAt(sheet.mapToGlobal(QPoint(390, 390)).x(), sheet.mapToGlobal(QPoint(390, 390)).y()),
+    EXPECT_EQ(
+        pane->childAt(sheet.mapToGlobal(QPoint(60, 22)).x(), sheet.mapToGlobal(QPoint(60, 22)).y()),
+        pane->child(1));
+    EXPECT_EQ(pane->childAt(sheet.mapToGlobal(QPoint(390, 390)).x(),
+                            sheet.mapToGlobal(QPoint(390, 390)).y()),
               nullptr);
 }
 

@@ -63,8 +63,8 @@ TEST_F(ItemViewTest, RowTextFontColourAndTooltip)
     TForm1 form;
     Define(5, "Stone", "Just a stone", "", 1);
     Define(6, Cp1251(QStringLiteral("Костёр")), Cp1251(QStringLiteral("Горит <долго>")));
-    Define(7, "Rope");  // no "info=" line
-    Define(0, "Row zero");  // never shown
+    Define(7, "Rope");     // no "info=" line
+    Define(0, "Row zero"); // never shown
     form.BuildItemRows();
 
     ControlSheet *sheet = ItemSheet(form);
@@ -75,11 +75,12 @@ TEST_F(ItemViewTest, RowTextFontColourAndTooltip)
         QColor color;
         QString tip;
     } rows[] = {
-        {QStringLiteral("id=5") + Spaces23 + QStringLiteral("Stone ||||||| Just a stone"), QColor(255, 0, 0),
-         QStringLiteral("Stone")},
-        {QStringLiteral("id=6") + Spaces23 + QStringLiteral("Костёр ||||||| Горит <долго>"), windowText,
-         QStringLiteral("Костёр")},
-        {QStringLiteral("id=7") + Spaces23 + QStringLiteral("Rope ||||||| "), windowText, QStringLiteral("Rope")},
+        {QStringLiteral("id=5") + Spaces23 + QStringLiteral("Stone ||||||| Just a stone"),
+         QColor(255, 0, 0), QStringLiteral("Stone")},
+        {QStringLiteral("id=6") + Spaces23 + QStringLiteral("Костёр ||||||| Горит <долго>"),
+         windowText, QStringLiteral("Костёр")},
+        {QStringLiteral("id=7") + Spaces23 + QStringLiteral("Rope ||||||| "), windowText,
+         QStringLiteral("Rope")},
     };
     for (int row = 0; row < 3; ++row) {
         const TLabel *label = LabelAt(sheet, 2 * row);

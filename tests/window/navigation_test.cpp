@@ -30,7 +30,8 @@ constexpr int Combinations = 40;
 
 // The texts of a menu's items, separators left out; a submenu's items
 // follow its title, each after "> ".
-QStringList Texts(const QMenu *menu) {
+QStringList Texts(const QMenu *menu)
+{
     QStringList texts;
     for (QAction *action : menu->actions()) {
         if (action->isSeparator())
@@ -43,7 +44,8 @@ QStringList Texts(const QMenu *menu) {
     return texts;
 }
 
-QAction *Search(const QMenu *menu, const QString &text) {
+QAction *Search(const QMenu *menu, const QString &text)
+{
     for (QAction *action : menu->actions()) {
         if (action->text() == text)
             return action;
@@ -55,7 +57,8 @@ QAction *Search(const QMenu *menu, const QString &text) {
 }
 
 // The menu item with `text`, in the menu or its submenus.
-QAction *Find(const QMenu *menu, const QString &text) {
+QAction *Find(const QMenu *menu, const QString &text)
+{
     QAction *found = Search(menu, text);
     if (!found)
         ADD_FAILURE() << "no menu item " << text.toStdString();
@@ -71,7 +74,8 @@ QAction *Find(const QMenu *menu, const QString &text) {
 //   40             "костёр"   makes 2, needs 1 (stays) and 99 (no such item)
 class NavigationTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ResetDefinitions();
         form = std::make_unique<TForm1>();
         const QString names[] = {QStringLiteral("Камень"), QStringLiteral("Ветка"),
@@ -95,7 +99,8 @@ protected:
     }
 
     static void Combination(const QString &id, std::initializer_list<int32_t> gen,
-                            std::initializer_list<std::pair<int32_t, uint8_t>> req) {
+                            std::initializer_list<std::pair<int32_t, uint8_t>> req)
+    {
         combis &combination = combiTable[++currentIndex];
         combination.id = Cp1251(id);
         int p = 1;
@@ -114,17 +119,20 @@ protected:
     Navigator &navigator() const { return *form->navigator; }
     ControlSheet *items() const { return ItemSheet(*form); }
     ControlSheet *combinations() const { return CombinationSheet(*form); }
-    QScrollArea *front() const {
+    QScrollArea *front() const
+    {
         return form->PageControl1->currentWidget() == form->TabSheet2 ? form->ScrollBox2
                                                                       : form->ScrollBox1;
     }
-    std::unique_ptr<QMenu> MenuAt(QScrollArea *view, QPoint point) const {
+    std::unique_ptr<QMenu> MenuAt(QScrollArea *view, QPoint point) const
+    {
         return std::unique_ptr<QMenu>(navigator().menuAt(view, point));
     }
 
     // The mark of the view in front is row `row`, wholly in sight, and the
     // other view has none.
-    void ExpectMarkedInSight(int row) const {
+    void ExpectMarkedInSight(int row) const
+    {
         const bool itemsInFront = front() == form->ScrollBox1;
         ControlSheet *sheet = itemsInFront ? items() : combinations();
         const int height = itemsInFront ? 50 : 60;
@@ -134,16 +142,19 @@ protected:
         EXPECT_LE(scrolled, row * height);
         EXPECT_GE(scrolled + front()->viewport()->height(), row * height + 115);
     }
-    void ExpectNoMark() const {
+    void ExpectNoMark() const
+    {
         EXPECT_TRUE(items()->mark().isNull());
         EXPECT_TRUE(combinations()->mark().isNull());
     }
 
-    void Type(const QString &text) const {
+    void Type(const QString &text) const
+    {
         for (QChar c : text)
             form->findBar->field()->insert(QString(c));
     }
-    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
+    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
+    {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
     }
 
@@ -151,7 +162,8 @@ protected:
     std::unique_ptr<TForm1> form;
 };
 
-TEST_F(NavigationTest, ItemMenuListsWhatMakesAndUsesTheItemOncePerCombination) {
+TEST_F(NavigationTest, ItemMenuListsWhatMakesAndUsesTheItemOncePerCombination)
+{
     const auto menu = MenuAt(form->ScrollBox1, QPoint(300, 25)); // row of item 1
     const QStringList expected = {
         QStringLiteral("Камень (id=1)"),
@@ -178,7 +190,8 @@ TEST_F(NavigationTest, ItemMenuListsWhatMakesAndUsesTheItemOncePerCombination) {
     EXPECT_FALSE(Find(leaf.get(), QStringLiteral("Как получить (0)"))->isEnabled());
 }
 
-TEST_F(NavigationTest, CombinationMenuNamesTheItemOfTheIconUnderThePointer) {
+TEST_F(NavigationTest, CombinationMenuNamesTheItemOfTheIconUnderThePointer)
+{
     const int row40 = 39 * 60;
     struct Case {
         QPoint point;
@@ -209,7 +222,8 @@ TEST_F(NavigationTest, CombinationMenuNamesTheItemOfTheIconUnderThePointer) {
               QStringList{"Найти…"});
 }
 
-TEST_F(NavigationTest, IndexesAreBuiltOnFirstUseOnly) {
+TEST_F(NavigationTest, IndexesAreBuiltOnFirstUseOnly)
+{
     EXPECT_EQ(form->findArea, nullptr);
     EXPECT_FALSE(navigator().crossReferenceBuilt());
     EXPECT_FALSE(navigator().findDataBuilt(form->ScrollBox1));
@@ -221,7 +235,8 @@ TEST_F(NavigationTest, IndexesAreBuiltOnFirstUseOnly) {
     EXPECT_FALSE(navigator().findDataBuilt(form->ScrollBox2));
 }
 
-TEST_F(NavigationTest, JumpsSwitchTabScrollAndMarkUntilTheNextJumpOrEsc) {
+TEST_F(NavigationTest, JumpsSwitchTabScrollAndMarkUntilTheNextJumpOrEsc)
+{
     const auto menu = MenuAt(form->ScrollBox1, QPoint(300, 25));
     Find(menu.get(), QStringLiteral("костёр (не расходуется)"))->trigger();
     EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet2);
@@ -242,7 +257,8 @@ TEST_F(NavigationTest, JumpsSwitchTabScrollAndMarkUntilTheNextJumpOrEsc) {
 }
 
 // The sheet paints the mark under the row's controls, and nowhere else.
-TEST_F(NavigationTest, TheMarkIsPaintedBehindItsRow) {
+TEST_F(NavigationTest, TheMarkIsPaintedBehindItsRow)
+{
     const QColor background = items()->grab(QRect(100, 55, 1, 1)).toImage().pixelColor(0, 0);
     ASSERT_TRUE(navigator().showItem(2));
     const QImage painted = items()->grab(QRect(0, 0, 200, 200)).toImage();
@@ -253,7 +269,8 @@ TEST_F(NavigationTest, TheMarkIsPaintedBehindItsRow) {
     EXPECT_EQ(items()->grab(QRect(100, 55, 1, 1)).toImage().pixelColor(0, 0), background);
 }
 
-TEST_F(NavigationTest, DoubleClickOnACombinationIconShowsItsItem) {
+TEST_F(NavigationTest, DoubleClickOnACombinationIconShowsItsItem)
+{
     form->PageControl1->setCurrentWidget(form->TabSheet2);
     form->ScrollBox2->verticalScrollBar()->setValue(39 * 60);
     // Item 29's row is far down: scrolling there proves the jump.
@@ -269,7 +286,8 @@ TEST_F(NavigationTest, DoubleClickOnACombinationIconShowsItsItem) {
     EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet2);
 }
 
-TEST_F(NavigationTest, RightClickOpensTheMenuAndItsJumpMarksTheRow) {
+TEST_F(NavigationTest, RightClickOpensTheMenuAndItsJumpMarksTheRow)
+{
     form->ScrollBox1->verticalScrollBar()->setValue(0);
     QStringList seen;
     QTimer answer; // dies with the test, should no menu open
@@ -293,7 +311,8 @@ TEST_F(NavigationTest, RightClickOpensTheMenuAndItsJumpMarksTheRow) {
     ExpectMarkedInSight(38);
 }
 
-TEST_F(NavigationTest, FindInItemsByIdNameAndDescriptionIgnoringCase) {
+TEST_F(NavigationTest, FindInItemsByIdNameAndDescriptionIgnoringCase)
+{
     struct Case {
         QString text;
         int row; // -1: not found
@@ -321,7 +340,8 @@ TEST_F(NavigationTest, FindInItemsByIdNameAndDescriptionIgnoringCase) {
     }
 }
 
-TEST_F(NavigationTest, FindNextAndPreviousWrapAround) {
+TEST_F(NavigationTest, FindNextAndPreviousWrapAround)
+{
     Key(Qt::Key_F, Qt::ControlModifier);
     Type(QStringLiteral("item 2")); // items 20 to 29: rows 19 to 28
     ExpectMarkedInSight(19);
@@ -349,7 +369,8 @@ TEST_F(NavigationTest, FindNextAndPreviousWrapAround) {
     ExpectMarkedInSight(20);
 }
 
-TEST_F(NavigationTest, FindInCombinationsByIdTextAndEntriesNames) {
+TEST_F(NavigationTest, FindInCombinationsByIdTextAndEntriesNames)
+{
     Key(Qt::Key_Tab, Qt::ControlModifier);
     ASSERT_EQ(form->PageControl1->currentWidget(), form->TabSheet2);
     Key(Qt::Key_F, Qt::ControlModifier);
@@ -369,7 +390,8 @@ TEST_F(NavigationTest, FindInCombinationsByIdTextAndEntriesNames) {
     ExpectNoMark();
 }
 
-TEST_F(NavigationTest, NotFoundThenEscLeavesTheWindowAsBefore) {
+TEST_F(NavigationTest, NotFoundThenEscLeavesTheWindowAsBefore)
+{
     const QSize tabs = form->PageControl1->size();
     Key(Qt::Key_F, Qt::ControlModifier);
     QApplication::processEvents();
@@ -399,7 +421,8 @@ TEST_F(NavigationTest, NotFoundThenEscLeavesTheWindowAsBefore) {
     EXPECT_EQ(form->findBar->field()->selectedText(), QStringLiteral("камень"));
 }
 
-TEST_F(NavigationTest, KeysScrollAtOnceAndTheFocusFrameWaitsForThem) {
+TEST_F(NavigationTest, KeysScrollAtOnceAndTheFocusFrameWaitsForThem)
+{
     auto *view = static_cast<ViewScrollArea *>(form->ScrollBox1);
     EXPECT_EQ(QApplication::focusWidget(), view);
     EXPECT_FALSE(view->focusCueShown());
@@ -428,7 +451,8 @@ TEST_F(NavigationTest, KeysScrollAtOnceAndTheFocusFrameWaitsForThem) {
     EXPECT_TRUE(view->focusCueShown());
 }
 
-TEST_F(NavigationTest, CtrlTabSwitchesTabsWithTheFocusInTheView) {
+TEST_F(NavigationTest, CtrlTabSwitchesTabsWithTheFocusInTheView)
+{
     const struct {
         int key;
         Qt::KeyboardModifiers modifiers;
@@ -451,7 +475,8 @@ TEST_F(NavigationTest, CtrlTabSwitchesTabsWithTheFocusInTheView) {
 
 // The find field lies outside the tab control, which takes its keys only
 // from inside: the keys switch tabs from there too, the focus staying put.
-TEST_F(NavigationTest, CtrlTabSwitchesTabsFromTheFindField) {
+TEST_F(NavigationTest, CtrlTabSwitchesTabsFromTheFindField)
+{
     Key(Qt::Key_F, Qt::ControlModifier);
     QWidget *field = QApplication::focusWidget();
     ASSERT_NE(field, nullptr);
@@ -472,7 +497,8 @@ TEST_F(NavigationTest, CtrlTabSwitchesTabsFromTheFindField) {
     }
 }
 
-TEST_F(NavigationTest, CtrlQQuitsAsExitDoes) {
+TEST_F(NavigationTest, CtrlQQuitsAsExitDoes)
+{
     Key(Qt::Key_Q, Qt::ControlModifier);
     EXPECT_FALSE(form->isVisible());
     // The exit item itself shows no key.

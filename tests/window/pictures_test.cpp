@@ -28,31 +28,35 @@ std::string BitmapHeader(int32_t width, int32_t height)
     bytes[0] = 'B';
     bytes[1] = 'M';
     Put32(bytes, 2, uint32_t(bytes.size()));
-    Put32(bytes, 10, 54);  // pixels start here
-    Put32(bytes, 14, 40);  // BITMAPINFOHEADER
+    Put32(bytes, 10, 54); // pixels start here
+    Put32(bytes, 14, 40); // BITMAPINFOHEADER
     Put32(bytes, 18, uint32_t(width));
     Put32(bytes, 22, uint32_t(height));
-    Put16(bytes, 26, 1);   // planes
-    Put16(bytes, 28, 24);  // bits per pixel
+    Put16(bytes, 26, 1);  // planes
+    Put16(bytes, 28, 24); // bits per pixel
     return bytes;
 }
 
 // Qt reads 24-bit pixels into 4 bytes each: 5000 x 5000 claims 100 MB,
 // beyond our limit but within Qt's own, so only ours refuses it.
 constexpr int32_t BeyondOurLimitSide = 5000;
-static_assert(int64_t(BeyondOurLimitSide) * BeyondOurLimitSide * 4 > AllocationLimitMegabytes * 1048576ll);
+static_assert(int64_t(BeyondOurLimitSide) * BeyondOurLimitSide * 4 >
+              AllocationLimitMegabytes * 1048576ll);
 static_assert(int64_t(BeyondOurLimitSide) * BeyondOurLimitSide * 4 < 128 * 1048576ll);
 
 struct PictureCase {
     const char *name;
-    const char *file;      // written into the mod folder, "" for none
+    const char *file; // written into the mod folder, "" for none
     std::string bytes;
-    const char *modPath;   // as an "icon=" line gives it
-    const char *error;     // "" when it loads
-    QSize size;            // of the picture when it loads; invalid: no picture
+    const char *modPath; // as an "icon=" line gives it
+    const char *error;   // "" when it loads
+    QSize size;          // of the picture when it loads; invalid: no picture
 };
 
-void PrintTo(const PictureCase &pictureCase, std::ostream *out) { *out << pictureCase.name; }
+void PrintTo(const PictureCase &pictureCase, std::ostream *out)
+{
+    *out << pictureCase.name;
+}
 
 class PictureLoadTest : public ::testing::TestWithParam<PictureCase> {
 protected:
@@ -87,41 +91,109 @@ const QColor Grey(128, 128, 128);
 INSTANTIATE_TEST_SUITE_P(
     Files, PictureLoadTest,
     ::testing::Values(
-        PictureCase{"Bitmap", "gfx/stone.bmp", BitmapBytes({32, 32}, Grey), "gfx\\stone.bmp", "", {32, 32}},
-        PictureCase{"AnyLetterCase", "gfx/stone.bmp", BitmapBytes({20, 10}, Grey), "GFX\\Stone.BMP", "", {20, 10}},
-        PictureCase{"Icon", "gfx/leaf.ico", IconBytes({16, 16}, Grey), "gfx\\leaf.ico", "", {16, 16}},
-        PictureCase{"LargerThanTheControl", "big.bmp", BitmapBytes({200, 150}, Grey), "big.bmp", "", {200, 150}},
+        PictureCase{
+            "Bitmap", "gfx/stone.bmp", BitmapBytes({32, 32}, Grey), "gfx\\stone.bmp", "", {32, 32}},
+        PictureCase{"AnyLetterCase",
+                    "gfx/stone.bmp",
+                    BitmapBytes({20, 10}, Grey),
+                    "GFX\\Stone.BMP",
+                    "",
+                    {20, 10}},
+        PictureCase{
+            "Icon", "gfx/leaf.ico", IconBytes({16, 16}, Grey), "gfx\\leaf.ico", "", {16, 16}},
+        PictureCase{"LargerThanTheControl",
+                    "big.bmp",
+                    BitmapBytes({200, 150}, Grey),
+                    "big.bmp",
+                    "",
+                    {200, 150}},
         PictureCase{"MissingFile", "", "", "gfx\\none.bmp", "", {}},
         PictureCase{"EmptyPath", "", "", "", "", {}},
         PictureCase{"FolderIsNoFile", "gfx/folder.bmp/x", "", "gfx\\folder.bmp", "", {}},
-        PictureCase{"UnknownExtension", "gfx/stone.png", BitmapBytes({8, 8}, Grey), "gfx\\stone.png",
-                    "Unknown picture file extension (.png)", {}},
-        PictureCase{"ExtensionAsWritten", "gfx/stone.png", BitmapBytes({8, 8}, Grey), "gfx\\STONE.PNG",
-                    "Unknown picture file extension (.PNG)", {}},
-        PictureCase{"NoExtension", "gfx/stone", BitmapBytes({8, 8}, Grey), "gfx\\stone",
-                    "Unknown picture file extension (.)", {}},
-        PictureCase{"DotInTheFolderOnly", "gfx.old/stone", BitmapBytes({8, 8}, Grey), "gfx.old\\stone",
-                    "Unknown picture file extension (.)", {}},
-        PictureCase{"BrokenBitmap", "bad.bmp", "BM this is no bitmap", "bad.bmp", "Bitmap image is not valid", {}},
+        PictureCase{"UnknownExtension",
+                    "gfx/stone.png",
+                    BitmapBytes({8, 8}, Grey),
+                    "gfx\\stone.png",
+                    "Unknown picture file extension (.png)",
+                    {}},
+        PictureCase{"ExtensionAsWritten",
+                    "gfx/stone.png",
+                    BitmapBytes({8, 8}, Grey),
+                    "gfx\\STONE.PNG",
+                    "Unknown picture file extension (.PNG)",
+                    {}},
+        PictureCase{"NoExtension",
+                    "gfx/stone",
+                    BitmapBytes({8, 8}, Grey),
+                    "gfx\\stone",
+                    "Unknown picture file extension (.)",
+                    {}},
+        PictureCase{"DotInTheFolderOnly",
+                    "gfx.old/stone",
+                    BitmapBytes({8, 8}, Grey),
+                    "gfx.old\\stone",
+                    "Unknown picture file extension (.)",
+                    {}},
+        PictureCase{"BrokenBitmap",
+                    "bad.bmp",
+                    "BM this is no bitmap",
+                    "bad.bmp",
+                    "Bitmap image is not valid",
+                    {}},
         PictureCase{"EmptyBitmap", "empty.bmp", "", "empty.bmp", "Bitmap image is not valid", {}},
-        PictureCase{"IconNamedBitmap", "leaf.bmp", IconBytes({16, 16}, Grey), "leaf.bmp", "Bitmap image is not valid", {}},
-        PictureCase{"HugeBitmapHeader", "huge.bmp", BitmapHeader(60000, 60000), "huge.bmp", "Bitmap image is not valid", {}},
-        PictureCase{"BitmapHeaderBeyondOurLimitOnly", "big.bmp", BitmapHeader(BeyondOurLimitSide, BeyondOurLimitSide),
-                    "big.bmp", "Bitmap image is not valid", {}},
-        PictureCase{"NegativeBitmapSize", "neg.bmp", BitmapHeader(-5, 8), "neg.bmp", "Bitmap image is not valid", {}},
-        PictureCase{"BrokenIcon", "bad.ico", std::string("\0\0\1\0\1\0garbage", 13), "bad.ico", "Icon image is not valid", {}},
-        PictureCase{"BitmapNamedIcon", "stone.ico", BitmapBytes({8, 8}, Grey), "stone.ico", "Icon image is not valid", {}},
-        PictureCase{"BrokenMetafile", "bad.emf", "not a metafile", "bad.emf", "Metafile is not valid", {}},
-        PictureCase{"BrokenWindowsMetafile", "bad.WMF", "not a metafile", "bad.WMF", "Metafile is not valid", {}}),
+        PictureCase{"IconNamedBitmap",
+                    "leaf.bmp",
+                    IconBytes({16, 16}, Grey),
+                    "leaf.bmp",
+                    "Bitmap image is not valid",
+                    {}},
+        PictureCase{"HugeBitmapHeader",
+                    "huge.bmp",
+                    BitmapHeader(60000, 60000),
+                    "huge.bmp",
+                    "Bitmap image is not valid",
+                    {}},
+        PictureCase{"BitmapHeaderBeyondOurLimitOnly",
+                    "big.bmp",
+                    BitmapHeader(BeyondOurLimitSide, BeyondOurLimitSide),
+                    "big.bmp",
+                    "Bitmap image is not valid",
+                    {}},
+        PictureCase{"NegativeBitmapSize",
+                    "neg.bmp",
+                    BitmapHeader(-5, 8),
+                    "neg.bmp",
+                    "Bitmap image is not valid",
+                    {}},
+        PictureCase{"BrokenIcon",
+                    "bad.ico",
+                    std::string("\0\0\1\0\1\0garbage", 13),
+                    "bad.ico",
+                    "Icon image is not valid",
+                    {}},
+        PictureCase{"BitmapNamedIcon",
+                    "stone.ico",
+                    BitmapBytes({8, 8}, Grey),
+                    "stone.ico",
+                    "Icon image is not valid",
+                    {}},
+        PictureCase{
+            "BrokenMetafile", "bad.emf", "not a metafile", "bad.emf", "Metafile is not valid", {}},
+        PictureCase{"BrokenWindowsMetafile",
+                    "bad.WMF",
+                    "not a metafile",
+                    "bad.WMF",
+                    "Metafile is not valid",
+                    {}}),
     [](const ::testing::TestParamInfo<PictureCase> &info) { return std::string(info.param.name); });
 
 // One image of an icon file made for a test: every pixel of one colour.
 struct IconImage {
-    int size;           // width and height; 256 is written as 0
-    int bits;           // 1, 4, 8 or 32 bits per pixel
+    int size; // width and height; 256 is written as 0
+    int bits; // 1, 4, 8 or 32 bits per pixel
     QColor color;
-    bool png = false;   // stored as PNG (32 bits) rather than as a bitmap
-    bool oldStyle = false;  // bit count 0 in the directory, only the colour count
+    bool png = false;      // stored as PNG (32 bits) rather than as a bitmap
+    bool oldStyle = false; // bit count 0 in the directory, only the colour count
 };
 
 // Appends `value` as `size` little-endian bytes.
@@ -165,7 +237,7 @@ std::string IconBitmapBytes(const IconImage &image)
     if (image.bits <= 8) {
         Put(bytes, bgr, 4);
         for (int i = 1; i < (1 << image.bits); ++i)
-            Put(bytes, 0xFFFFFF, 4);  // white, never used
+            Put(bytes, 0xFFFFFF, 4); // white, never used
     }
     const int rowBytes = ((image.size * image.bits + 31) / 32) * 4;
     for (int y = 0; y < image.size; ++y) {
@@ -211,10 +283,13 @@ std::string IconFileBytes(const std::vector<IconImage> &images)
 struct IconCase {
     const char *name;
     std::vector<IconImage> images;
-    int shown;  // the image expected, by its place in the file
+    int shown; // the image expected, by its place in the file
 };
 
-void PrintTo(const IconCase &iconCase, std::ostream *out) { *out << iconCase.name; }
+void PrintTo(const IconCase &iconCase, std::ostream *out)
+{
+    *out << iconCase.name;
+}
 
 class IconChoiceTest : public ::testing::TestWithParam<IconCase> {};
 
@@ -240,7 +315,9 @@ INSTANTIATE_TEST_SUITE_P(
         IconCase{"MediumLast", {{48, 32, Blue}, {16, 32, Red}, {32, 32, Green}}, 2},
         IconCase{"SameSizeMostColours", {{32, 4, Red}, {32, 32, Green}, {32, 8, Blue}}, 1},
         IconCase{"SameSizeLowDepths", {{32, 1, Red}, {32, 8, Blue}, {32, 4, Green}}, 1},
-        IconCase{"OldDirectoryColourCounts", {{32, 1, Red, false, true}, {32, 4, Green, false, true}}, 1},
+        IconCase{"OldDirectoryColourCounts",
+                 {{32, 1, Red, false, true}, {32, 4, Green, false, true}},
+                 1},
         IconCase{"NearerBeatsDeeper", {{16, 32, Red}, {32, 4, Green}}, 1},
         IconCase{"OnlyLarger", {{64, 32, Red}, {48, 32, Green}}, 1},
         IconCase{"OnlySmaller", {{16, 32, Red}, {24, 32, Green}, {20, 32, Blue}}, 1},
@@ -328,7 +405,7 @@ TEST(PicturesTest, HugeBitmapIsRefusedWithoutItsMemory)
     EXPECT_THROW(pictures.load("huge.bmp"), PictureError);
     rusage after{};
     getrusage(RUSAGE_SELF, &after);
-    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 100 * 1024);  // kilobytes
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 100 * 1024); // kilobytes
 }
 
 // The bytes, not the extension, tell the kinds of metafile apart: a
@@ -367,7 +444,7 @@ TEST(PicturesTest, HugeMetafileIsRefusedUnread)
     }
     rusage after{};
     getrusage(RUSAGE_SELF, &after);
-    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 100 * 1024);  // kilobytes
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 100 * 1024); // kilobytes
 }
 
 TEST(PicturesTest, FileThatCannotBeOpenedNamesItsFullPathAndTheReason)

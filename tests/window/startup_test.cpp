@@ -21,8 +21,9 @@ protected:
         mod.Write("gfx/stone.bmp", BitmapBytes({32, 32}, Qt::gray));
         mod.Write("sys/items.inf", "id=1\r\nname=Stone\r\nicon=gfx\\stone.bmp\r\n"
                                    "id=2\r\nname=Axe\r\nicon=gfx\\stone.bmp\r\n");
-        mod.Write("sys/combinations.inf", "combi=start\r\nid=axe\r\nreq=1,2\r\ngen=2\r\n"
-                                          "combi=start\r\nid=two\r\nreq=1\r\nreq=2,1,stay\r\ngen=2\r\n");
+        mod.Write("sys/combinations.inf",
+                  "combi=start\r\nid=axe\r\nreq=1,2\r\ngen=2\r\n"
+                  "combi=start\r\nid=two\r\nreq=1\r\nreq=2,1,stay\r\ngen=2\r\n");
     }
 
     std::vector<MessageBoxWatcher::Seen> Start(std::unique_ptr<TForm1> &form)
@@ -49,8 +50,8 @@ TEST_F(StartupTest, GoodModShowsEverythingWithoutABox)
 TEST_F(StartupTest, RussianIconPathFindsItsFileWhateverTheCase)
 {
     mod.Write("gfx/камень.BMP", BitmapBytes({24, 16}, Qt::gray));
-    mod.Write("sys/items.inf", "id=1\r\nname=Stone\r\nicon=" +
-                                   Cp1251(QStringLiteral("gfx\\Камень.bmp")) + "\r\n");
+    mod.Write("sys/items.inf",
+              "id=1\r\nname=Stone\r\nicon=" + Cp1251(QStringLiteral("gfx\\Камень.bmp")) + "\r\n");
     std::unique_ptr<TForm1> form;
     EXPECT_TRUE(Start(form).empty());
     ASSERT_EQ(ItemSheet(*form)->controlCount(), 2);
@@ -67,13 +68,16 @@ TEST_F(StartupTest, FolderWithoutSysOpensEmpty)
 
 struct StageCase {
     const char *name;
-    std::vector<std::pair<std::string, std::string>> files;  // beside the good mod
-    const char *shown;   // the error box's text
-    int itemControls;    // what the window then shows
+    std::vector<std::pair<std::string, std::string>> files; // beside the good mod
+    const char *shown;                                      // the error box's text
+    int itemControls;                                       // what the window then shows
     int combinationControls;
 };
 
-void PrintTo(const StageCase &stageCase, std::ostream *out) { *out << stageCase.name; }
+void PrintTo(const StageCase &stageCase, std::ostream *out)
+{
+    *out << stageCase.name;
+}
 
 class StartupErrorTest : public StartupTest, public ::testing::WithParamInterface<StageCase> {};
 
@@ -98,18 +102,30 @@ INSTANTIATE_TEST_SUITE_P(
     Stages, StartupErrorTest,
     ::testing::Values(
         // Stage 1: the item reader stops; no row is built.
-        StageCase{"ReadItemFiles", {{"sys/items_z.inf", "id=3\r\nname=Rope\r\nid=x\r\n"}},
-                  "'x' is not a valid integer value.", 0, 0},
-        StageCase{"ReadItemFilesCyrillic", {{"sys/items_z.inf", "id=\xEA\xE0\xEC\r\n"}},
-                  "'кам' is not a valid integer value.", 0, 0},
+        StageCase{"ReadItemFiles",
+                  {{"sys/items_z.inf", "id=3\r\nname=Rope\r\nid=x\r\n"}},
+                  "'x' is not a valid integer value.",
+                  0,
+                  0},
+        StageCase{"ReadItemFilesCyrillic",
+                  {{"sys/items_z.inf", "id=\xEA\xE0\xEC\r\n"}},
+                  "'кам' is not a valid integer value.",
+                  0,
+                  0},
         // Stage 2: item 3's icon fails after its label; items 1 and 2 stay.
         StageCase{"BuildItemRows",
                   {{"gfx/stone.png", "png"},
-                   {"sys/items_z.inf", "id=3\r\nname=Png\r\nicon=gfx\\stone.png\r\nid=4\r\nname=After\r\n"}},
-                  "Unknown picture file extension (.png)", 2 + 2 + 1, 0},
+                   {"sys/items_z.inf",
+                    "id=3\r\nname=Png\r\nicon=gfx\\stone.png\r\nid=4\r\nname=After\r\n"}},
+                  "Unknown picture file extension (.png)",
+                  2 + 2 + 1,
+                  0},
         // Stage 3: a "req=" line without digits.
-        StageCase{"ReadCombinationFiles", {{"sys/combinations_z.inf", "combi=start\r\nreq=x\r\n"}},
-                  "'' is not a valid integer value.", 4, 0},
+        StageCase{"ReadCombinationFiles",
+                  {{"sys/combinations_z.inf", "combi=start\r\nreq=x\r\n"}},
+                  "'' is not a valid integer value.",
+                  4,
+                  0},
         // Stage 4: the third combination's second requirement names an item
         // whose bitmap is broken (a nameless item, so the item view never
         // showed it): the row's id label, product and first requirement
@@ -117,8 +133,11 @@ INSTANTIATE_TEST_SUITE_P(
         StageCase{"BuildCombinationRows",
                   {{"gfx/broken.bmp", "BM broken"},
                    {"sys/items_z.inf", "id=9\r\nicon=gfx\\broken.bmp\r\n"},
-                   {"sys/combinations_z.inf", "combi=start\r\nid=bad\r\ngen=1\r\nreq=1\r\nreq=9\r\nreq=2\r\n"}},
-                  "Bitmap image is not valid.", 4, 5 + 7 + 1 + 2 + 2}),
+                   {"sys/combinations_z.inf",
+                    "combi=start\r\nid=bad\r\ngen=1\r\nreq=1\r\nreq=9\r\nreq=2\r\n"}},
+                  "Bitmap image is not valid.",
+                  4,
+                  5 + 7 + 1 + 2 + 2}),
     [](const ::testing::TestParamInfo<StageCase> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -50,15 +50,16 @@ TEST_P(FullStopTest, AddedOnlyAfterCharactersAboveTheFullStop)
 
 INSTANTIATE_TEST_SUITE_P(
     Messages, FullStopTest,
-    ::testing::Values(FullStopCase{u"'' is not a valid integer value", u"'' is not a valid integer value."},
-                      FullStopCase{u"Unknown picture file extension (.png)", u"Unknown picture file extension (.png)"},
+    ::testing::Values(FullStopCase{u"'' is not a valid integer value",
+                                   u"'' is not a valid integer value."},
+                      FullStopCase{u"Unknown picture file extension (.png)",
+                                   u"Unknown picture file extension (.png)"},
                       FullStopCase{u"Bitmap image is not valid", u"Bitmap image is not valid."},
                       FullStopCase{u"Ends with a stop.", u"Ends with a stop."},
                       FullStopCase{u"ends with a space ", u"ends with a space "},
-                      FullStopCase{u"ends with a dash -", u"ends with a dash -"},      // 45
-                      FullStopCase{u"ends with a slash /", u"ends with a slash /."},   // 47
+                      FullStopCase{u"ends with a dash -", u"ends with a dash -"},    // 45
+                      FullStopCase{u"ends with a slash /", u"ends with a slash /."}, // 47
                       FullStopCase{u"'костёр' ends in Cyrillic ё", u"'костёр' ends in Cyrillic ё."},
-                      FullStopCase{u"I/O error 5", u"I/O error 5."},
-                      FullStopCase{u"", u""}));
+                      FullStopCase{u"I/O error 5", u"I/O error 5."}, FullStopCase{u"", u""}));
 
 } // namespace

@@ -23,8 +23,8 @@ std::string Cp1251(const QString &text);
 ControlSheet *ItemSheet(const TForm1 &form);
 ControlSheet *CombinationSheet(const TForm1 &form);
 
-TLabel *LabelAt(ControlSheet *sheet, int index);  // fails the test if not a label
-TImage *ImageAt(ControlSheet *sheet, int index);  // fails the test if not an image
+TLabel *LabelAt(ControlSheet *sheet, int index); // fails the test if not a label
+TImage *ImageAt(ControlSheet *sheet, int index); // fails the test if not an image
 
 // Answers every modal message box that opens while it lives, as a user
 // would, pressing OK, and remembers what each one showed.

@@ -16,7 +16,8 @@ namespace metafile {
 // locale, stays as it was. Restored on any way out of the scope.
 class CNumbersInThisThread {
 public:
-    CNumbersInThisThread() {
+    CNumbersInThisThread()
+    {
         locale_t base = duplocale(uselocale(locale_t(nullptr)));
         if (base == locale_t(nullptr))
             Reject();
@@ -27,7 +28,8 @@ public:
         }
         previous_ = uselocale(numbers_);
     }
-    ~CNumbersInThisThread() {
+    ~CNumbersInThisThread()
+    {
         uselocale(previous_);
         freelocale(numbers_);
     }

@@ -39,14 +39,16 @@ struct Rect32 {
     std::int64_t left = 0, top = 0, right = 0, bottom = 0;
 };
 
-Rect32 ReadRect32(const Bytes &bytes, qsizetype offset) {
+Rect32 ReadRect32(const Bytes &bytes, qsizetype offset)
+{
     return {bytes.Int32(offset), bytes.Int32(offset + 4), bytes.Int32(offset + 8),
             bytes.Int32(offset + 12)};
 }
 
 // Record types that libUEMF can check. The others (escapes, OpenGL,
 // colour profiles, unused numbers, ...) draw nothing in libemf2svg.
-bool IsCheckable(std::uint32_t type) {
+bool IsCheckable(std::uint32_t type)
+{
     static constexpr std::uint32_t unchecked[] = {
         U_EMR_UNDEF69,
         U_EMR_POLYTEXTOUTA,
@@ -74,7 +76,8 @@ bool IsCheckable(std::uint32_t type) {
 // fontconfig and then calls FcFini(), pulling fontconfig from under Qt (an
 // assertion aborts the program), and it indexes its glyph table before
 // checking the index. Such text is left out.
-bool DrawsGlyphIndices(const Bytes &bytes, qsizetype offset, std::uint32_t type) {
+bool DrawsGlyphIndices(const Bytes &bytes, qsizetype offset, std::uint32_t type)
+{
     constexpr std::uint32_t kGlyphIndex = 0x10; // ETO_GLYPH_INDEX
     switch (type) {
     case U_EMR_EXTTEXTOUTA:
@@ -94,7 +97,8 @@ bool DrawsGlyphIndices(const Bytes &bytes, qsizetype offset, std::uint32_t type)
 // and libUEMF would complain about them on stderr), and so is text drawn by
 // glyph index. The header loses its description: it is never drawn, and
 // libemf2svg reads it unchecked.
-QByteArray CheckEnhancedRecords(const Bytes &bytes, qsizetype end) {
+QByteArray CheckEnhancedRecords(const Bytes &bytes, qsizetype end)
+{
     QByteArray kept;
     std::uint32_t records = 0;
     qsizetype offset = 0;
@@ -128,12 +132,14 @@ QByteArray CheckEnhancedRecords(const Bytes &bytes, qsizetype end) {
 
 } // namespace
 
-bool IsEnhancedMetafile(const Bytes &bytes) {
+bool IsEnhancedMetafile(const Bytes &bytes)
+{
     return bytes.size() >= kEmfHeaderBytes && bytes.UInt32(0) == kEmrHeader &&
            bytes.UInt32(kEmfSignatureOffset) == kEmfSignature;
 }
 
-QImage DecodeEnhanced(const Bytes &bytes) {
+QImage DecodeEnhanced(const Bytes &bytes)
+{
     const std::uint32_t headerSize = bytes.UInt32(4);
     const Rect32 bounds = ReadRect32(bytes, 8);
     const Rect32 frame = ReadRect32(bytes, 24);

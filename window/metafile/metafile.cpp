@@ -4,7 +4,8 @@
 #include "metafile_bytes.h"
 #include "placeable_metafile.h"
 
-QImage DecodeMetafile(const QByteArray &bytes) {
+QImage DecodeMetafile(const QByteArray &bytes)
+{
     using namespace metafile;
     if (bytes.size() > MaxMetafileBytes)
         Reject();

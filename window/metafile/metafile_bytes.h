@@ -22,7 +22,8 @@ constexpr int kMaxSide = 4096;
 // libraries that draw it misbehave far beyond it.
 constexpr double kMaxFontPixels = 4.0 * kMaxSide;
 
-[[noreturn]] inline void Reject() {
+[[noreturn]] inline void Reject()
+{
     throw MetafileError();
 }
 
@@ -34,12 +35,14 @@ public:
     qsizetype size() const { return size_; }
     const char *at(qsizetype offset) const { return data_ + offset; }
 
-    std::uint16_t UInt16(qsizetype offset) const {
+    std::uint16_t UInt16(qsizetype offset) const
+    {
         Need(offset, 2);
         return static_cast<std::uint16_t>(Byte(offset) | Byte(offset + 1) << 8);
     }
     std::int16_t Int16(qsizetype offset) const { return static_cast<std::int16_t>(UInt16(offset)); }
-    std::uint32_t UInt32(qsizetype offset) const {
+    std::uint32_t UInt32(qsizetype offset) const
+    {
         Need(offset, 4);
         return Byte(offset) | Byte(offset + 1) << 8 | Byte(offset + 2) << 16 |
                static_cast<std::uint32_t>(Byte(offset + 3)) << 24;
@@ -47,7 +50,8 @@ public:
     std::int32_t Int32(qsizetype offset) const { return static_cast<std::int32_t>(UInt32(offset)); }
 
 private:
-    void Need(qsizetype offset, qsizetype count) const {
+    void Need(qsizetype offset, qsizetype count) const
+    {
         if (offset < 0 || count > size_ || offset > size_ - count)
             Reject();
     }
@@ -57,13 +61,15 @@ private:
     qsizetype size_;
 };
 
-inline void Put32(QByteArray &bytes, qsizetype at, std::uint32_t value) {
+inline void Put32(QByteArray &bytes, qsizetype at, std::uint32_t value)
+{
     for (int i = 0; i < 4; ++i)
         bytes[at + i] = static_cast<char>(value >> (8 * i) & 0xFF);
 }
 
 // Length in 1/unitsPerInch inch to whole pixels, rounded half away from zero.
-inline int ToPixels(std::int64_t length, std::int64_t unitsPerInch) {
+inline int ToPixels(std::int64_t length, std::int64_t unitsPerInch)
+{
     const std::int64_t scaled = length * kPixelsPerInch;
     const std::int64_t pixels = (scaled + unitsPerInch / 2) / unitsPerInch;
     if (length <= 0 || pixels < 1 || pixels > kMaxSide)
@@ -71,7 +77,8 @@ inline int ToPixels(std::int64_t length, std::int64_t unitsPerInch) {
     return static_cast<int>(pixels);
 }
 
-inline QImage BlankImage(int width, int height) {
+inline QImage BlankImage(int width, int height)
+{
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         Reject();

@@ -42,7 +42,8 @@ struct Painting {
     bool failed = false;
 };
 
-template <typename Draw> void Guarded(wmfAPI *api, Draw &&draw) {
+template <typename Draw> void Guarded(wmfAPI *api, Draw &&draw)
+{
     auto *painting = static_cast<Painting *>(api->device_data);
     if (painting == nullptr || painting->failed)
         return;
@@ -55,22 +56,26 @@ template <typename Draw> void Guarded(wmfAPI *api, Draw &&draw) {
         api->err = wmf_E_DeviceError;
 }
 
-QColor Colour(const wmfRGB &rgb) {
+QColor Colour(const wmfRGB &rgb)
+{
     return QColor(rgb.r, rgb.g, rgb.b);
 }
 
-QPointF Point(const wmfD_Coord &coord) {
+QPointF Point(const wmfD_Coord &coord)
+{
     return QPointF(coord.x, coord.y);
 }
 
-QRectF Rect(const wmfD_Coord &topLeft, const wmfD_Coord &bottomRight) {
+QRectF Rect(const wmfD_Coord &topLeft, const wmfD_Coord &bottomRight)
+{
     return QRectF(Point(topLeft), Point(bottomRight)).normalized();
 }
 
 // The part of a bitmap that a record draws, as an opaque image the right
 // way up. libwmf counts rows from the bottom, as a DIB stores them.
 QImage BitmapImage(wmfAPI *api, wmfBMP bitmap, unsigned x, unsigned y, unsigned width,
-                   unsigned height) {
+                   unsigned height)
+{
     QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
     if (image.isNull())
         throw MetafileError();
@@ -86,7 +91,8 @@ QImage BitmapImage(wmfAPI *api, wmfBMP bitmap, unsigned x, unsigned y, unsigned 
 }
 
 // GDI draws a pen thinner than a pixel one pixel wide.
-QPen Pen(const Painting &painting, wmfPen *pen) {
+QPen Pen(const Painting &painting, wmfPen *pen)
+{
     if (WMF_PEN_STYLE(pen) == PS_NULL)
         return QPen(Qt::NoPen);
     QPen result(Colour(*WMF_PEN_COLOR(pen)));
@@ -136,7 +142,8 @@ QPen Pen(const Painting &painting, wmfPen *pen) {
     return result;
 }
 
-Qt::BrushStyle HatchStyle(unsigned hatch) {
+Qt::BrushStyle HatchStyle(unsigned hatch)
+{
     switch (hatch) {
     case HS_HORIZONTAL:
         return Qt::HorPattern;
@@ -156,7 +163,8 @@ Qt::BrushStyle HatchStyle(unsigned hatch) {
 // Fills the area (in device units) with the brush of the device context.
 // Patterns keep their own pixels whatever the scale, as on a screen; a
 // hatch lies over the background colour when the background mode is OPAQUE.
-void Fill(wmfAPI *api, Painting &painting, wmfDC *dc, const QPainterPath &shape) {
+void Fill(wmfAPI *api, Painting &painting, wmfDC *dc, const QPainterPath &shape)
+{
     const QPainterPath area = painting.toPixels.map(shape);
     wmfBrush *brush = WMF_DC_BRUSH(dc);
     const QColor colour = Colour(*WMF_BRUSH_COLOR(brush));
@@ -186,19 +194,22 @@ void Fill(wmfAPI *api, Painting &painting, wmfDC *dc, const QPainterPath &shape)
     painting.painter.fillPath(area, colour);
 }
 
-void Stroke(Painting &painting, wmfDC *dc, const QPainterPath &outline) {
+void Stroke(Painting &painting, wmfDC *dc, const QPainterPath &outline)
+{
     const QPen pen = Pen(painting, WMF_DC_PEN(dc));
     if (pen.style() != Qt::NoPen)
         painting.painter.strokePath(painting.toPixels.map(outline), pen);
 }
 
-void FillAndStroke(wmfAPI *api, Painting &painting, wmfDC *dc, QPainterPath shape) {
+void FillAndStroke(wmfAPI *api, Painting &painting, wmfDC *dc, QPainterPath shape)
+{
     shape.setFillRule(WMF_DC_POLYFILL(dc) == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
     Fill(api, painting, dc, shape);
     Stroke(painting, dc, shape);
 }
 
-QPolygonF Polygon(const wmfD_Coord *points, unsigned count) {
+QPolygonF Polygon(const wmfD_Coord *points, unsigned count)
+{
     QPolygonF polygon;
     polygon.reserve(static_cast<qsizetype>(count));
     for (unsigned i = 0; i < count; ++i)
@@ -209,7 +220,8 @@ QPolygonF Polygon(const wmfD_Coord *points, unsigned count) {
 // The angle, in Qt's degrees, at which the ray from the ellipse's centre
 // through `point` (given from the centre) meets the ellipse, as GDI takes
 // the ends of an arc.
-double ArcAngle(const QRectF &ellipse, const wmfD_Coord &point) {
+double ArcAngle(const QRectF &ellipse, const wmfD_Coord &point)
+{
     const double rx = ellipse.width() / 2;
     const double ry = ellipse.height() / 2;
     if (!(rx > 0) || !(ry > 0))
@@ -222,7 +234,8 @@ enum class ArcShape { Open, Chord, Pie };
 // GDI draws arcs counter-clockwise from the record's first radial point to
 // its second; equal ends make the whole ellipse. libwmf hands the first as
 // `end` and the second as `start`.
-void DrawArc(wmfAPI *api, wmfDrawArc_t *arc, ArcShape shape) {
+void DrawArc(wmfAPI *api, wmfDrawArc_t *arc, ArcShape shape)
+{
     Guarded(api, [&](Painting &painting) {
         const QRectF ellipse = Rect(arc->TL, arc->BR);
         const double start = ArcAngle(ellipse, arc->end);
@@ -246,7 +259,8 @@ void DrawArc(wmfAPI *api, wmfDrawArc_t *arc, ArcShape shape) {
 
 void DeviceNothing(wmfAPI *) {}
 
-void DrawPixel(wmfAPI *api, wmfDrawPixel_t *pixel) {
+void DrawPixel(wmfAPI *api, wmfDrawPixel_t *pixel)
+{
     Guarded(api, [&](Painting &painting) {
         painting.painter.fillRect(
             painting.toPixels.mapRect(
@@ -255,19 +269,23 @@ void DrawPixel(wmfAPI *api, wmfDrawPixel_t *pixel) {
     });
 }
 
-void DrawPie(wmfAPI *api, wmfDrawArc_t *arc) {
+void DrawPie(wmfAPI *api, wmfDrawArc_t *arc)
+{
     DrawArc(api, arc, ArcShape::Pie);
 }
 
-void DrawChord(wmfAPI *api, wmfDrawArc_t *arc) {
+void DrawChord(wmfAPI *api, wmfDrawArc_t *arc)
+{
     DrawArc(api, arc, ArcShape::Chord);
 }
 
-void DrawOpenArc(wmfAPI *api, wmfDrawArc_t *arc) {
+void DrawOpenArc(wmfAPI *api, wmfDrawArc_t *arc)
+{
     DrawArc(api, arc, ArcShape::Open);
 }
 
-void DrawEllipse(wmfAPI *api, wmfDrawArc_t *arc) {
+void DrawEllipse(wmfAPI *api, wmfDrawArc_t *arc)
+{
     Guarded(api, [&](Painting &painting) {
         QPainterPath path;
         path.addEllipse(Rect(arc->TL, arc->BR));
@@ -275,7 +293,8 @@ void DrawEllipse(wmfAPI *api, wmfDrawArc_t *arc) {
     });
 }
 
-void DrawLine(wmfAPI *api, wmfDrawLine_t *line) {
+void DrawLine(wmfAPI *api, wmfDrawLine_t *line)
+{
     Guarded(api, [&](Painting &painting) {
         QPainterPath path(Point(line->from));
         path.lineTo(Point(line->to));
@@ -283,7 +302,8 @@ void DrawLine(wmfAPI *api, wmfDrawLine_t *line) {
     });
 }
 
-void DrawPolyline(wmfAPI *api, wmfPolyLine_t *line) {
+void DrawPolyline(wmfAPI *api, wmfPolyLine_t *line)
+{
     Guarded(api, [&](Painting &painting) {
         if (line->count < 2)
             return;
@@ -293,7 +313,8 @@ void DrawPolyline(wmfAPI *api, wmfPolyLine_t *line) {
     });
 }
 
-void DrawPolygon(wmfAPI *api, wmfPolyLine_t *polygon) {
+void DrawPolygon(wmfAPI *api, wmfPolyLine_t *polygon)
+{
     Guarded(api, [&](Painting &painting) {
         if (polygon->count < 2)
             return;
@@ -304,7 +325,8 @@ void DrawPolygon(wmfAPI *api, wmfPolyLine_t *polygon) {
     });
 }
 
-void DrawPolyPolygon(wmfAPI *api, wmfPolyPoly_t *polygons) {
+void DrawPolyPolygon(wmfAPI *api, wmfPolyPoly_t *polygons)
+{
     Guarded(api, [&](Painting &painting) {
         QPainterPath path;
         for (unsigned i = 0; i < polygons->npoly; ++i) {
@@ -317,7 +339,8 @@ void DrawPolyPolygon(wmfAPI *api, wmfPolyPoly_t *polygons) {
     });
 }
 
-void DrawRectangle(wmfAPI *api, wmfDrawRectangle_t *rectangle) {
+void DrawRectangle(wmfAPI *api, wmfDrawRectangle_t *rectangle)
+{
     Guarded(api, [&](Painting &painting) {
         QPainterPath path;
         const QRectF box = Rect(rectangle->TL, rectangle->BR);
@@ -332,7 +355,8 @@ void DrawRectangle(wmfAPI *api, wmfDrawRectangle_t *rectangle) {
 // A pattern block transfer: only the operations that paint a fixed result
 // draw on an icon; those that combine with what lies below have nothing to
 // combine with on a transparent picture and are left out.
-void DrawRasterOperation(wmfAPI *api, wmfROP_Draw_t *operation) {
+void DrawRasterOperation(wmfAPI *api, wmfROP_Draw_t *operation)
+{
     Guarded(api, [&](Painting &painting) {
         QPainterPath path;
         path.addRect(Rect(operation->TL, operation->BR));
@@ -354,7 +378,8 @@ void DrawRasterOperation(wmfAPI *api, wmfROP_Draw_t *operation) {
 
 // Pixels stay pixels: a stretched bitmap repeats them, as GDI's default
 // stretch mode for colour bitmaps does, so its colours stay exact.
-void DrawBitmap(wmfAPI *api, wmfBMP_Draw_t *draw) {
+void DrawBitmap(wmfAPI *api, wmfBMP_Draw_t *draw)
+{
     Guarded(api, [&](Painting &painting) {
         if (draw->bmp.data == nullptr || draw->crop.w == 0 || draw->crop.h == 0)
             return;
@@ -371,15 +396,18 @@ void DrawBitmap(wmfAPI *api, wmfBMP_Draw_t *draw) {
 
 // libwmf's own reader: the bitmap checks before it sees a byte were made
 // for it.
-void ReadBitmap(wmfAPI *api, wmfBMP_Read_t *read) {
+void ReadBitmap(wmfAPI *api, wmfBMP_Read_t *read)
+{
     wmf_ipa_bmp_read(api, read);
 }
 
-void FreeBitmap(wmfAPI *api, wmfBMP *bitmap) {
+void FreeBitmap(wmfAPI *api, wmfBMP *bitmap)
+{
     wmf_ipa_bmp_free(api, bitmap);
 }
 
-QString FromCharset(const char *bytes, unsigned charset) {
+QString FromCharset(const char *bytes, unsigned charset)
+{
     const QByteArray text(bytes);
     if (charset == kSymbolCharset)
         return QString::fromLatin1(text);
@@ -391,7 +419,8 @@ QString FromCharset(const char *bytes, unsigned charset) {
 
 // Text at its base line's start, turned by the font's escapement. libwmf
 // has already placed it for the text alignment.
-void DrawText(wmfAPI *api, wmfDrawText_t *text) {
+void DrawText(wmfAPI *api, wmfDrawText_t *text)
+{
     Guarded(api, [&](Painting &painting) {
         wmfFont *source = WMF_DC_FONT(text->dc);
         if (source == nullptr || text->str == nullptr)
@@ -429,7 +458,8 @@ void DrawText(wmfAPI *api, wmfDrawText_t *text) {
 
 void UserDataNothing(wmfAPI *, wmfUserData_t *) {}
 
-void PaintRegion(wmfAPI *api, wmfPolyRectangle_t *region) {
+void PaintRegion(wmfAPI *api, wmfPolyRectangle_t *region)
+{
     Guarded(api, [&](Painting &painting) {
         QPainterPath path;
         for (unsigned i = 0; i < region->count; ++i)
@@ -439,7 +469,8 @@ void PaintRegion(wmfAPI *api, wmfPolyRectangle_t *region) {
 }
 
 // A frame of the given thickness inside each rectangle of the region.
-void FrameRegion(wmfAPI *api, wmfPolyRectangle_t *region) {
+void FrameRegion(wmfAPI *api, wmfPolyRectangle_t *region)
+{
     Guarded(api, [&](Painting &painting) {
         QPainterPath path;
         path.setFillRule(Qt::OddEvenFill);
@@ -456,7 +487,8 @@ void FrameRegion(wmfAPI *api, wmfPolyRectangle_t *region) {
 }
 
 // No rectangles: no clipping.
-void ClipToRegion(wmfAPI *api, wmfPolyRectangle_t *region) {
+void ClipToRegion(wmfAPI *api, wmfPolyRectangle_t *region)
+{
     Guarded(api, [&](Painting &painting) {
         if (region->count == 0) {
             painting.painter.setClipping(false);
@@ -475,7 +507,8 @@ void FloodNothing(wmfAPI *, wmfFlood_t *) {}
 
 } // namespace
 
-void UsePainterDevice(wmfAPI *api) {
+void UsePainterDevice(wmfAPI *api)
+{
     auto *functions = static_cast<wmfFunctionReference *>(api->function_reference);
     functions->device_open = DeviceNothing;
     functions->device_close = DeviceNothing;
@@ -508,7 +541,8 @@ void UsePainterDevice(wmfAPI *api) {
     api->device_data = nullptr;
 }
 
-bool PlayOnImage(wmfAPI *api, wmfD_Rect *bounds, QImage &image, QSizeF pixelsPerUnit) {
+bool PlayOnImage(wmfAPI *api, wmfD_Rect *bounds, QImage &image, QSizeF pixelsPerUnit)
+{
     Painting painting;
     if (!painting.painter.begin(&image))
         return false;

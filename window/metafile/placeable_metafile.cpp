@@ -41,7 +41,8 @@ constexpr double kPointsPerInch = 72.0;
 // Checks a device-independent bitmap of `available` bytes at `offset`:
 // its header, its size against the limits, and that its colour table and
 // pixels lie inside those bytes.
-void CheckBitmap(const Bytes &bytes, qsizetype offset, std::int64_t available) {
+void CheckBitmap(const Bytes &bytes, qsizetype offset, std::int64_t available)
+{
     if (available < kBitmapCoreHeaderBytes)
         Reject();
     const std::uint32_t headerSize = bytes.UInt32(offset);
@@ -92,7 +93,8 @@ void CheckBitmap(const Bytes &bytes, qsizetype offset, std::int64_t available) {
 
 // Where the bitmap of a WMF record starts, counted from the record's
 // parameters, or -1 for records that carry none.
-qsizetype WindowsBitmapOffset(std::uint16_t function, std::uint32_t words) {
+qsizetype WindowsBitmapOffset(std::uint16_t function, std::uint32_t words)
+{
     // The blits carry a bitmap unless the record has just its fixed
     // parameters (libwmf tells them apart the same way).
     const bool blitWithoutBitmap = words == static_cast<std::uint32_t>((function >> 8) + 3);
@@ -116,7 +118,8 @@ qsizetype WindowsBitmapOffset(std::uint16_t function, std::uint32_t words) {
 // the metafile (without the placeable header) with the header's size and
 // largest-record fields set to what the records really are: libwmf sizes
 // its buffers from those fields and reads records into them.
-QByteArray CheckWindowsRecords(const Bytes &bytes) {
+QByteArray CheckWindowsRecords(const Bytes &bytes)
+{
     const qsizetype start = kPlaceableHeaderBytes;
     const std::uint16_t type = bytes.UInt16(start);
     const std::uint16_t headerWords = bytes.UInt16(start + 2);
@@ -155,11 +158,13 @@ struct WmfDeleter {
 
 } // namespace
 
-bool IsPlaceableMetafile(const Bytes &bytes) {
+bool IsPlaceableMetafile(const Bytes &bytes)
+{
     return bytes.size() >= kPlaceableHeaderBytes && bytes.UInt32(0) == kPlaceableKey;
 }
 
-QImage DecodePlaceable(const Bytes &bytes) {
+QImage DecodePlaceable(const Bytes &bytes)
+{
     std::uint16_t checksum = 0;
     for (qsizetype offset = 0; offset < kPlaceableHeaderBytes - 2; offset += 2)
         checksum ^= bytes.UInt16(offset);

@@ -26,7 +26,8 @@ constexpr double kMaxFontTimesSquaredScale = 40000.0;
 // Sizes are checked in both spellings, font-size="12.0000" (libemf2svg's)
 // and font-size:12.000000, with the largest scale of any matrix() transform
 // in the document (at most one is written around a piece of text).
-void CheckFontSizes(const QByteArray &svg, double pixelsPerUnit) {
+void CheckFontSizes(const QByteArray &svg, double pixelsPerUnit)
+{
     const QString text = QString::fromUtf8(svg);
     const auto number = [](const QString &digits) {
         bool ok = false;
@@ -59,7 +60,8 @@ struct GObjectUnref {
 
 } // namespace
 
-void RenderSvg(const QByteArray &svg, const QSizeF &svgSize, QImage &image, const QRectF &target) {
+void RenderSvg(const QByteArray &svg, const QSizeF &svgSize, QImage &image, const QRectF &target)
+{
     if (!target.isValid() || !std::isfinite(target.left()) || !std::isfinite(target.top()) ||
         !std::isfinite(target.width()) || !std::isfinite(target.height()) || !svgSize.isValid())
         Reject();
