@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     clang libclang-rt-14-dev          # libFuzzer and the sanitizer runtimes
+    clang-format                      # tools/check-format.sh: the tree's one format
     googletest libgtest-dev
     qt6-base-dev libgl-dev
     libicu-dev                        # Unicode case mapping and Windows-1251 for file names
