@@ -18,6 +18,8 @@
 #include <string>
 #include <string_view>
 
+#include "windows_text.h"
+
 using NameKey = std::u16string;
 
 // A name as a mod writes it, decoded from Windows-1251, or nothing when it
@@ -27,8 +29,7 @@ using NameKey = std::u16string;
 // its converter data knows no more than ASCII.)
 std::optional<std::u16string> WrittenName(std::string_view windows1251);
 
-// A folder entry's name decoded as UTF-8 when it is valid UTF-8, else as
-// Windows-1251 (a byte without a character becoming U+FFFD).
+// A folder entry's name decoded as DecodeUtf8OrWindows1251 does.
 std::u16string DiskName(std::string_view bytes);
 
 // The key of a decoded name.

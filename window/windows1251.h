@@ -5,7 +5,7 @@
 #include <QString>
 
 // Definition files are written on Russian Windows: their bytes are
-// Windows-1251. A byte that code page leaves undefined (0x98) becomes U+FFFD.
+// Windows-1251, decoded by the data layer's one decoder (windows_text.h).
 QString FromWindows1251(std::string_view bytes);
 
 // A message of the start-up sequence: our own messages and file paths are

@@ -22,6 +22,7 @@
 #include <libwmf/macro.h>
 
 #include "metafile_bytes.h"
+#include "windows_text.h"
 
 namespace metafile {
 namespace {
@@ -411,7 +412,9 @@ QString FromCharset(const char *bytes, unsigned charset)
     const QByteArray text(bytes);
     if (charset == kSymbolCharset)
         return QString::fromLatin1(text);
-    QStringDecoder decoder(charset == kRussianCharset ? "windows-1251" : "windows-1252");
+    if (charset == kRussianCharset)
+        return QString::fromStdU16String(DecodeWindows1251(text.toStdString()));
+    QStringDecoder decoder("windows-1252");
     if (!decoder.isValid())
         return QString::fromLatin1(text);
     return decoder.decode(text);

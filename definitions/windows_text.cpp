@@ -1,0 +1,123 @@
+#include "windows_text.h"
+
+#include <array>
+#include <climits>
+#include <cstdint>
+
+#include <unicode/ucnv.h>
+#include <unicode/utf16.h>
+#include <unicode/utf8.h>
+
+namespace {
+
+// Windows-1251 is one byte per character without state, so ICU's converter
+// is asked once per byte and its answers kept: texts are then decoded without
+// a call into ICU per text.
+struct Windows1251Table {
+    std::array<char16_t, 256> units{};
+    std::array<bool, 256> defined{};
+};
+
+const Windows1251Table &CodePage()
+{
+    static const Windows1251Table table = [] {
+        Windows1251Table built;
+        for (int byte = 0; byte < 0x80; ++byte) {
+            built.units[byte] = char16_t(byte);
+            built.defined[byte] = true;
+        }
+        UErrorCode status = U_ZERO_ERROR;
+        UConverter *converter = ucnv_open("windows-1251", &status);
+        if (U_SUCCESS(status))
+            ucnv_setToUCallBack(converter, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
+                                &status);
+        // Without the converter (ICU built without its data) only ASCII is known.
+        for (int byte = 0x80; byte < 0x100; ++byte) {
+            built.units[byte] = u'\uFFFD';
+            if (U_FAILURE(status))
+                continue;
+            const char in = char(byte);
+            UChar out[4];
+            UErrorCode converted = U_ZERO_ERROR;
+            const int32_t length = ucnv_toUChars(converter, out, 4, &in, 1, &converted);
+            if (U_SUCCESS(converted) && length == 1) {
+                built.units[byte] = out[0];
+                built.defined[byte] = true;
+            }
+        }
+        if (converter)
+            ucnv_close(converter);
+        return built;
+    }();
+    return table;
+}
+
+} // namespace
+
+char16_t Windows1251Unit(unsigned char byte)
+{
+    return CodePage().units[byte];
+}
+
+bool IsWindows1251Defined(unsigned char byte)
+{
+    return CodePage().defined[byte];
+}
+
+void DecodeWindows1251(std::string_view bytes, char16_t *out)
+{
+    const Windows1251Table &table = CodePage();
+    for (const char c : bytes)
+        *out++ = table.units[static_cast<unsigned char>(c)];
+}
+
+std::u16string DecodeWindows1251(std::string_view bytes)
+{
+    std::u16string text(bytes.size(), u'\0');
+    DecodeWindows1251(bytes, text.data());
+    return text;
+}
+
+bool IsUtf8(std::string_view bytes)
+{
+    if (bytes.size() > size_t(INT32_MAX))
+        return false;
+    const auto *s = reinterpret_cast<const uint8_t *>(bytes.data());
+    const auto length = int32_t(bytes.size());
+    for (int32_t i = 0; i < length;) {
+        UChar32 c;
+        U8_NEXT(s, i, length, c);
+        if (c < 0)
+            return false;
+    }
+    return true;
+}
+
+std::optional<std::u16string> DecodeUtf8(std::string_view bytes)
+{
+    if (bytes.size() > size_t(INT32_MAX))
+        return std::nullopt;
+    const auto *s = reinterpret_cast<const uint8_t *>(bytes.data());
+    const auto length = int32_t(bytes.size());
+    std::u16string text;
+    text.reserve(bytes.size());
+    for (int32_t i = 0; i < length;) {
+        UChar32 c;
+        U8_NEXT(s, i, length, c);
+        if (c < 0)
+            return std::nullopt;
+        if (c <= 0xFFFF) {
+            text.push_back(char16_t(c));
+        } else {
+            text.push_back(char16_t(U16_LEAD(c)));
+            text.push_back(char16_t(U16_TRAIL(c)));
+        }
+    }
+    return text;
+}
+
+std::u16string DecodeUtf8OrWindows1251(std::string_view bytes)
+{
+    std::optional<std::u16string> utf8 = DecodeUtf8(bytes);
+    return utf8 ? std::move(*utf8) : DecodeWindows1251(bytes);
+}
