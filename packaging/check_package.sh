@@ -4,7 +4,9 @@
 # the program stripped and working, the manual pages and changelog
 # compressed without time stamps, the copyright file machine-readable, the
 # metainfo valid with the installed tree, the packaged program's window
-# showing the packaged icon, and lintian's verdict (no error).
+# showing the packaged icon, the program without metafile libraries or a
+# library search path while its module decodes, and lintian's verdict (no
+# error).
 #   check_package.sh BUILD_FOLDER NAME VERSION DESKTOP_ID
 set -euo pipefail
 build=$1 name=$2 version=$3 id=$4
@@ -32,6 +34,7 @@ echo "depends: $depends"
 dpkg-deb -c "$deb" | awk '{ print $NF }' >"$work/files"
 expected=(
     ./usr/bin/$name
+    ./usr/lib/$name/modules/$name-metafile.so
     ./usr/share/applications/$id.desktop
     ./usr/share/metainfo/$id.metainfo.xml
     ./usr/share/icons/hicolor/scalable/apps/$id.svg
@@ -52,6 +55,16 @@ dpkg-deb -x "$deb" "$work/root"
 file -L "$work/root/usr/bin/$name" | grep ', stripped' >/dev/null || fail "the program is not stripped"
 [ "$("$work/root/usr/bin/$name" --version)" = "$name $version" ] ||
     fail "the packaged program's --version says: $("$work/root/usr/bin/$name" --version)"
+# The metafile libraries come with the module only, found by its path: the
+# program names none of them and needs no library search path; the packaged
+# program finds its packaged module.
+dynamic=$(readelf --dynamic "$work/root/usr/bin/$name")
+if grep -E 'wmf|emf|uemf|rsvg|cairo|gobject|glib|RUNPATH|RPATH' <<<"$dynamic"; then
+    fail "the program links metafile libraries or carries a library search path"
+fi
+metafile_mod=$(cd "$(dirname "$0")/../tests/metafile/mod" && pwd)
+check=$(cd "$metafile_mod" && QT_QPA_PLATFORM=offscreen "$work/root/usr/bin/$name" --check 2>&1) ||
+    fail "the packaged program's check of the metafile mod: $check"
 for gz in usr/share/man/man1/$name.1.gz usr/share/man/ru/man1/$name.1.gz \
     usr/share/doc/$name/changelog.gz; do
     # Byte 3 holds the flags (8: a file name follows), bytes 4 to 7 the time.

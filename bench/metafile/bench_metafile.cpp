@@ -12,8 +12,8 @@
 #include <QByteArray>
 #include <QGuiApplication>
 
-#include "fixtures.h"
 #include "metafile.h"
+#include "metafile_fixtures.h"
 
 namespace {
 

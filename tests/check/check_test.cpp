@@ -27,12 +27,17 @@ struct Report {
     std::string errors;
 };
 
+// The check of `folder`, entered as the program's start enters it, and left
+// again afterwards.
 Report Check(const std::string &folder)
 {
     std::ostringstream out;
     std::ostringstream err;
     Report report;
+    const fs::path before = fs::current_path();
+    fs::current_path(folder);
     report.status = RunModCheck(folder, out, err);
+    fs::current_path(before);
     std::istringstream lines(out.str());
     for (std::string line; std::getline(lines, line);)
         report.lines.push_back(line);
@@ -228,41 +233,15 @@ TEST(ModCheck, ReportsEveryPlantedProblemAtItsLine)
         EXPECT_EQ(report.lines, test.expected);
         EXPECT_EQ(report.status, test.expected.empty() ? 0 : 1);
         EXPECT_EQ(report.errors, "");
-        // The working directory is given back.
-        EXPECT_EQ(fs::current_path(), mod.Root());
     }
 }
 
 TEST(ModCheck, SampleModReportsOnlyTheIconItLeavesOutOnPurpose)
 {
-    const fs::path before = fs::current_path();
     const Report report = Check(SAMPLE_MOD);
     EXPECT_EQ(report.lines, std::vector<std::string>{
                                 "sys/items_tools.inf:21: файл иконки не найден: gfx\\missing.bmp"});
     EXPECT_EQ(report.status, 1);
-    EXPECT_EQ(fs::current_path(), before);
-}
-
-TEST(ModCheck, FolderThatIsNoFolder)
-{
-    ModFolder mod;
-    mod.Write("file", "id=1\n");
-    const struct {
-        std::string folder;
-        int error;
-    } cases[] = {
-        {(mod.Root() / "absent").string(), ENOENT},
-        {(mod.Root() / "file").string(), ENOTDIR},
-    };
-    for (const auto &test : cases) {
-        SCOPED_TRACE(test.folder);
-        const Report report = Check(test.folder);
-        EXPECT_EQ(report.status, 2);
-        EXPECT_TRUE(report.lines.empty());
-        EXPECT_EQ(report.errors, "kettrow: папка не читается: " + test.folder + ": " +
-                                     std::strerror(test.error) + "\n");
-        EXPECT_EQ(fs::current_path(), mod.Root());
-    }
 }
 
 // Only permissions make these faults, and root reads everything: run as
@@ -294,20 +273,16 @@ TEST(ModCheck, UnreadableFolderCannotBeChecked)
 {
     if (geteuid() == 0)
         GTEST_SKIP() << "root enters and lists every folder";
+    // One that cannot be entered is the program's start's to report (the
+    // command line's tests): this one can be entered but not listed.
     ModFolder mod;
-    mod.MakeFolder("closed");
     mod.MakeFolder("unlisted");
-    ASSERT_EQ(chmod("closed", 0), 0);
     ASSERT_EQ(chmod("unlisted", S_IXUSR), 0);
-    for (const std::string folder : {"closed", "unlisted"}) {
-        SCOPED_TRACE(folder);
-        const Report report = Check(folder);
-        EXPECT_EQ(report.status, 2);
-        EXPECT_EQ(report.errors,
-                  "kettrow: папка не читается: " + folder + ": " + std::strerror(EACCES) + "\n");
-        EXPECT_EQ(fs::current_path(), mod.Root());
-    }
-    chmod("closed", S_IRWXU);
+    const Report report = Check("unlisted");
+    EXPECT_EQ(report.status, 2);
+    EXPECT_EQ(report.lines, std::vector<std::string>{});
+    EXPECT_EQ(report.errors,
+              "kettrow: папка не читается: unlisted: " + std::string(std::strerror(EACCES)) + "\n");
     chmod("unlisted", S_IRWXU);
 }
 

@@ -2,7 +2,8 @@
 # The real program's "--check" with no display at all: its report and exit
 # status on a sound mod (0), on the sample mod (1) and on folders it cannot
 # read (2), and, under strace, that it writes nothing. A mod of metafile
-# icons, when given, must decode with no display too.
+# icons, when given, must decode with no display too, and, with the
+# program's metafile module missing, be reported without a crash.
 #   run_check.sh KETTROW SAMPLE_MOD [METAFILE_MOD]
 set -euo pipefail
 program=$(realpath "$1")
@@ -45,6 +46,27 @@ expect "the sample mod" 1 'sys/items_tools.inf:21: файл иконки не н
 if [ -n "$metafiles" ]; then
     run "$metafiles"
     expect "metafile icons" 0 "" "$status" "$out"
+
+    # The program alone, without its metafile module: every metafile icon
+    # says why it is not shown, naming the module, and nothing else fails.
+    mkdir "$work/alone"
+    cp "$program" "$work/alone/"
+    module="$work/alone/kettrow-metafile.so"
+    set +e
+    out=$("$work/alone/$(basename "$program")" --check "$metafiles" 2>"$work/stderr")
+    status=$?
+    set -e
+    lines=$(printf '%s\n' "$out" | grep -c . || true)
+    unloadable=$(printf '%s\n' "$out" |
+        grep -cF ": иконка не загружается: Cannot load the metafile decoder \"" || true)
+    if [ "$status" != 1 ] || [ "$lines" = 0 ] || [ "$lines" != "$unloadable" ] ||
+        ! grep -qF "$(basename "$module")" <<<"$out"; then
+        echo "FAIL without the module: status $status, output:" >&2
+        printf '%s\n' "$out" >&2
+        failed=1
+    else
+        echo "ok   without the module: $lines icons name it, status $status"
+    fi
 fi
 
 run "$work/absent"

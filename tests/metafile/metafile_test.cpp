@@ -17,7 +17,7 @@
 #include <gtest/gtest.h>
 #include <uemf.h>
 
-#include "fixtures.h"
+#include "metafile_fixtures.h"
 #include "test_files.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "fixtures.h"
+#include "metafile_fixtures.h"
 
 namespace {
 

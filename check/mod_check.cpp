@@ -7,10 +7,10 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <string>
+#include <string_view>
 
 #include <dirent.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <QGuiApplication>
 #include <QString>
@@ -19,9 +19,21 @@
 #include "mod_paths.h"
 #include "picture_error.h"
 #include "pictures.h"
-#include "windows1251.h"
+#include "program_info.h"
+#include "windows_text.h"
 
 namespace {
+
+// Definition bytes, and messages that may quote them.
+QString FromWindows1251(std::string_view bytes)
+{
+    return QString::fromStdU16String(DecodeWindows1251(bytes));
+}
+
+QString MessageText(std::string_view bytes)
+{
+    return QString::fromStdU16String(DecodeUtf8OrWindows1251(bytes));
+}
 
 QString SystemText(int errorNumber)
 {
@@ -39,40 +51,15 @@ QString PlaceText(const CheckResult &result, LinePlace place)
            QString::number(qulonglong(place.line));
 }
 
-// Working directory for the check's run, given back afterwards.
-class WorkingDirectory {
-public:
-    // O_PATH: the way back needs no permission to list the folder.
-    WorkingDirectory() : previous(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC)) {}
-    ~WorkingDirectory()
-    {
-        if (previous >= 0) {
-            if (entered && fchdir(previous) != 0) {
-                // Nowhere to go back to; the caller's paths are its own.
-            }
-            ::close(previous);
-        }
-    }
-    WorkingDirectory(const WorkingDirectory &) = delete;
-    WorkingDirectory &operator=(const WorkingDirectory &) = delete;
-
-    // The error number when the folder cannot be entered or listed, else 0.
-    int Enter(const std::string &folder)
-    {
-        if (::chdir(folder.c_str()) != 0)
-            return errno;
-        entered = true;
-        DIR *listing = opendir(".");
-        if (!listing)
-            return errno;
-        closedir(listing);
-        return 0;
-    }
-
-private:
-    int previous;
-    bool entered = false;
-};
+// The error number when the working directory cannot be listed, else 0.
+int ListingError()
+{
+    DIR *listing = opendir(".");
+    if (!listing)
+        return errno;
+    closedir(listing);
+    return 0;
+}
 
 // Resolves and decodes each icon the views would show, as the window does,
 // each file once.
@@ -82,10 +69,10 @@ private:
 // on standard error and makes its runtime folder while it starts.
 std::unique_ptr<QGuiApplication> ApplicationWithoutDisplay()
 {
-    static char name[] = "kettrow";
+    static std::string name = ProgramName;
     static char platform[] = "-platform";
     static char offscreen[] = "offscreen";
-    static char *arguments[] = {name, platform, offscreen, nullptr};
+    static char *arguments[] = {name.data(), platform, offscreen, nullptr};
     static int count = 3;
     return std::make_unique<QGuiApplication>(count, arguments);
 }
@@ -186,10 +173,9 @@ QString ProblemText(const Problem &problem, const CheckResult &result)
 
 int RunModCheck(const std::string &folder, std::ostream &out, std::ostream &err)
 {
-    WorkingDirectory directory;
-    if (const int error = directory.Enter(folder); error != 0) {
-        err << "kettrow: " << QStringLiteral("папка не читается: ").toStdString() << folder << ": "
-            << SystemText(error).toStdString() << "\n";
+    if (const int error = ListingError(); error != 0) {
+        err << ProgramName << ": " << QStringLiteral("папка не читается: ").toStdString() << folder
+            << ": " << SystemText(error).toStdString() << "\n";
         return CheckFolderUnreadable;
     }
 

@@ -13,6 +13,7 @@
 #include <QImageReader>
 
 #include "metafile/metafile.h"
+#include "metafile_loader.h"
 #include "mod_paths.h"
 #include "picture_error.h"
 #include "windows_names.h"
@@ -144,13 +145,9 @@ QImage DecodePicture(QIODevice &file, PictureKind kind)
     case PictureKind::Icon:
         return ReadIcon(file);
     case PictureKind::Metafile:
-        try {
-            if (file.size() > MaxMetafileBytes)
-                throw MetafileError();
-            return DecodeMetafile(file.read(MaxMetafileBytes));
-        } catch (const MetafileError &error) {
-            throw PictureError(error.what());
-        }
+        if (file.size() > MaxMetafileBytes)
+            throw PictureError(MetafileError().what());
+        return DecodeWithMetafileModule(file.read(MaxMetafileBytes));
     }
     throw PictureError("Unknown picture kind");
 }

@@ -1,4 +1,4 @@
-#include "fixtures.h"
+#include "metafile_fixtures.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 
 #include "definitions.h"
-#include "fixtures.h"
+#include "metafile_fixtures.h"
 #include "mod_folder.h"
 #include "picture_error.h"
 #include "pictures.h"

@@ -48,5 +48,9 @@ QStringList ArgumentList(int argc, char *argv[]);
 // Russian line, ending in a line break, that names the folder and says why not.
 QString EnterFolder(const QString &folder);
 
+// Enters the decision's folder, if it names one, with EnterFolder; prints
+// its error and returns ExitUsage when it cannot, else ExitSuccess.
+int EnterModFolder(const CommandLine &command);
+
 // Prints the decision's texts and returns its exit status.
 int PrintAndExit(const CommandLine &command);

@@ -166,6 +166,17 @@ QString EnterFolder(const QString &folder)
            QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(chdirError)) + u'\n';
 }
 
+int EnterModFolder(const CommandLine &command)
+{
+    if (!command.folder)
+        return ExitSuccess;
+    const QString error = EnterFolder(*command.folder);
+    if (error.isEmpty())
+        return ExitSuccess;
+    std::fputs(error.toLocal8Bit().constData(), stderr);
+    return ExitUsage;
+}
+
 int PrintAndExit(const CommandLine &command)
 {
     std::fputs(command.output.toLocal8Bit().constData(), stdout);

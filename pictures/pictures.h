@@ -21,6 +21,9 @@ PictureKind PictureKindOf(const std::string &fileName);
 // icons; a header that claims more than AllocationLimitMegabytes of pixels is
 // refused before anything is allocated. Throws PictureError("Bitmap image is
 // not valid"), ("Icon image is not valid") or ("Metafile is not valid").
+// Metafiles are decoded by the metafile module, loaded at the first one;
+// when it cannot be loaded, each metafile throws the error that says so
+// (see metafile_loader.h).
 // A metafile is read whole before decoding, so one larger than the metafile
 // decoder takes is refused unread.
 //

@@ -7,3 +7,8 @@
 // letter in upper case and every later letter in lower case ("ItemTool.exe"
 // gives "Itemtool", "kettrow" gives "Kettrow").
 QString ApplicationTitle(const QString &executablePath);
+
+// Names the application object for the desktop: its name (ApplicationTitle of
+// the running program, which the boxes' titles follow), its launcher entry
+// and its icon. Needs the application object.
+void NameApplication();
