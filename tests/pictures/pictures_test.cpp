@@ -11,6 +11,7 @@
 
 #include "definitions.h"
 #include "metafile_fixtures.h"
+#include "metafile_loader.h"
 #include "mod_folder.h"
 #include "picture_error.h"
 #include "pictures.h"
@@ -491,3 +492,43 @@ TEST(PicturesTest, FileThatCannotBeOpenedIsNamedReadablyWhateverItsEncoding)
 }
 
 } // namespace
+
+// The metafile decoder is a module loaded at the first metafile icon. When it
+// cannot be loaded, each metafile says which module and why, and every other
+// picture still loads.
+TEST(MetafileModuleTest, ModuleThatCannotBeLoadedFailsOnlyMetafiles)
+{
+    ModFolder mod;
+    const QByteArray enhanced = MakeEnhancedMetafile();
+    mod.Write("gfx/icon.emf", std::string_view(enhanced.constData(), size_t(enhanced.size())));
+    mod.Write("gfx/icon.bmp", BitmapBytes(QSize(4, 4), Qt::gray));
+    mod.Write("not-a-module.so", "not an ELF file");
+    const std::string built = MetafileModulePath();
+    const struct {
+        const char *name;
+        std::string module;
+        std::string reason; // part of dlerror()'s text
+    } cases[] = {
+        {"absent", (mod.Root() / "absent/kettrow-metafile.so").string(),
+         "No such file or directory"},
+        {"no shared object", (mod.Root() / "not-a-module.so").string(), "file too short"},
+    };
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.name);
+        SetMetafileModulePath(test.module);
+        Pictures pictures;
+        try {
+            pictures.load("gfx\\icon.emf");
+            ADD_FAILURE() << "a metafile loaded without its module";
+        } catch (const PictureError &error) {
+            const std::string text = error.what();
+            EXPECT_EQ(text.rfind("Cannot load the metafile decoder \"" + test.module + "\". ", 0),
+                      0u)
+                << text;
+            EXPECT_NE(text.find(test.reason), std::string::npos) << text;
+        }
+        EXPECT_EQ(pictures.load("gfx\\icon.bmp").size(), QSize(4, 4));
+    }
+    SetMetafileModulePath(built);
+    EXPECT_EQ(Pictures().load("gfx\\icon.emf").size(), QSize(48, 24));
+}
