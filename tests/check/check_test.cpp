@@ -15,7 +15,7 @@
 
 #include "mod_check.h"
 #include "mod_folder.h"
-#include "window_fixtures.h"
+#include "picture_fixtures.h"
 
 namespace fs = std::filesystem;
 

@@ -8,17 +8,12 @@
 #include <QString>
 #include <QTimer>
 
+#include "picture_fixtures.h"
+
 class ControlSheet;
 class TForm1;
 class TImage;
 class TLabel;
-
-// Bytes of a picture file made by Qt: a BMP or an ICO of one colour.
-std::string BitmapBytes(QSize size, QColor color);
-std::string IconBytes(QSize size, QColor color);
-
-// Definition text as a Windows editor saves it: Windows-1251 bytes.
-std::string Cp1251(const QString &text);
 
 ControlSheet *ItemSheet(const TForm1 &form);
 ControlSheet *CombinationSheet(const TForm1 &form);
