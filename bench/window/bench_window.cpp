@@ -531,7 +531,7 @@ int main(int argc, char *argv[])
                          : "find bar in combis., first / again",
                Format("%.2f / %.2f ms", largestRun.findOpening[view],
                       view < largestRun.findReopening.size() ? largestRun.findReopening[view] : 0),
-               "first builds the view's texts", true);
+               "first builds its texts", true);
     Report("peak memory, first paint / all used",
            Format("%.1f / %.1f MB", double(largestRun.peakAtPaintKb) / 1024,
                   double(largestRun.peakKb) / 1024),
