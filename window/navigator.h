@@ -63,8 +63,9 @@ public:
     void clearMark();
 
     // A view's rows as shown, counted from 0: how many the builders made,
-    // the item of an item row, the first row wholly in sight, and bringing
-    // one to the front, scrolled into view and marked.
+    // the item of an item row, the first row whose top is in sight, and
+    // bringing one to the front, scrolled into view and marked (as a match
+    // of find is shown).
     int rowCount(QScrollArea *view) const;
     int32_t itemOfRow(int row) const;
     int firstRowInSight(QScrollArea *view) const;
