@@ -41,8 +41,9 @@ env TMPDIR="$long/tmp" LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 QT_SCALE_FACTOR=1.25 
 left_over() {
     local process
     for process in /proc/[0-9]*; do
-        tr '\0' '\n' <"$process/environ" 2>/dev/null | grep -qxF "TMPDIR=$long/tmp" &&
+        if tr '\0' '\n' 2>/dev/null <"$process/environ" | grep -qxF "TMPDIR=$long/tmp"; then
             echo "${process#/proc/}"
+        fi
     done
 }
 for _ in $(seq 20); do
