@@ -51,7 +51,11 @@ start_watchdog() {
         while [ "$(started_at "$script")" = "$script_start" ]; do sleep 1; done
         if [ "$(started_at "$server")" = "$server_start" ]; then
             kill "$server" 2>/dev/null
-            sleep 2
+            # Two seconds to end as asked, then it is ended.
+            for _ in $(seq 20); do
+                [ "$(started_at "$server")" = "$server_start" ] || break
+                sleep 0.1
+            done
             [ "$(started_at "$server")" = "$server_start" ] && kill -9 "$server" 2>/dev/null
         fi
         rm -rf "$work"
