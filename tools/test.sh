@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The whole test suite, from a fresh Debian 12 machine: installs what is
-# missing, then builds and runs every test twice (a normal build, then one
-# under AddressSanitizer + UndefinedBehaviorSanitizer that fails on any
-# finding), then runs each fuzzer briefly.
+# missing, then builds and runs every test three times (a normal build; the
+# same under hostile conditions: long paths, a Russian locale, a 1.25 screen
+# scale; and one under AddressSanitizer + UndefinedBehaviorSanitizer that
+# fails on any finding), then runs each fuzzer briefly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
@@ -25,6 +26,9 @@ configure_build_test() {
 
 echo "== normal build"
 configure_build_test build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+echo "== hostile conditions"
+tools/hostile-pass.sh "$jobs"
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
 sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"

@@ -6,17 +6,15 @@
 #include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
-#include <QLineEdit>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QScrollArea>
 #include <QTabWidget>
-#include <QToolBar>
 #include <QVBoxLayout>
 
+#include "about_box.h"
 #include "control_sheet.h"
 #include "definitions.h"
-#include "find_bar.h"
+#include "find_and_keys.h"
 #include "navigator.h"
 #include "startup_error.h"
 #include "timage.h"
@@ -48,9 +46,28 @@ const QColor Red(255, 0, 0);
 TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
 {
     Form1 = this;
-    RegisterTahoma();
-
     setWindowTitle(QStringLiteral("Kettrow Stranded II Ver 1.0"));
+    setFonts();
+    setBackgroundRole(QPalette::Button);
+    createTabs();
+    createMenu();
+    placeOnScreen();
+
+    navigator = new Navigator(PageControl1, ScrollBox1, ScrollBox2, this);
+    findAndKeys = new FindAndKeys(this, navigator);
+
+    FormCreate();
+}
+
+TForm1::~TForm1()
+{
+    if (Form1 == this)
+        Form1 = nullptr;
+}
+
+void TForm1::setFonts()
+{
+    RegisterTahoma();
     QFont formFont(QStringLiteral("Tahoma"));
     formFont.setPixelSize(11);
     setFont(formFont);
@@ -62,8 +79,10 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     // need no shaping, and GDI, which the layout was drawn with, made no
     // ligatures either; complex scripts are still shaped.
     labelFont.setStyleStrategy(QFont::PreferNoShaping);
-    setBackgroundRole(QPalette::Button);
+}
 
+void TForm1::createTabs()
+{
     PageControl1 = new QTabWidget(this);
     TabSheet1 = new QWidget;
     ScrollBox1 = createScrollBox(TabSheet1);
@@ -73,26 +92,6 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     PageControl1->addTab(TabSheet2, QStringLiteral("Комбинации"));
     PageControl1->setCurrentWidget(TabSheet1);
     setCentralWidget(PageControl1);
-
-    MainMenu1 = menuBar();
-    N1 = MainMenu1->addMenu(QStringLiteral("Файл"));
-    N2 = N1->addAction(QStringLiteral("Выход"), this, &TForm1::N2Click);
-    N3 = MainMenu1->addAction(QStringLiteral("О программе"), this, &TForm1::N3Click);
-
-    // The menu bar sits outside the client area, as on Windows.
-    move(0, 0);
-    resize(ClientArea.width(), ClientArea.height() + MainMenu1->sizeHint().height());
-
-    createNavigation();
-    createKeys();
-
-    FormCreate();
-}
-
-TForm1::~TForm1()
-{
-    if (Form1 == this)
-        Form1 = nullptr;
 }
 
 QScrollArea *TForm1::createScrollBox(QWidget *tabSheet)
@@ -111,56 +110,19 @@ QScrollArea *TForm1::createScrollBox(QWidget *tabSheet)
     return scrollBox;
 }
 
-void TForm1::createNavigation()
+void TForm1::createMenu()
 {
-    findAction = new QAction(QStringLiteral("Найти…"), this);
-    findAction->setShortcut(QKeySequence::Find);
-    connect(findAction, &QAction::triggered, this, &TForm1::OpenFind);
-    addAction(findAction);
-
-    navigator = new Navigator(PageControl1, ScrollBox1, ScrollBox2, findAction, this);
-    connect(navigator, &Navigator::jumped, this, [](QScrollArea *view) { view->setFocus(); });
+    MainMenu1 = menuBar();
+    N1 = MainMenu1->addMenu(QStringLiteral("Файл"));
+    N2 = N1->addAction(QStringLiteral("Выход"), this, &TForm1::N2Click);
+    N3 = MainMenu1->addAction(QStringLiteral("О программе"), this, &TForm1::N3Click);
 }
 
-void TForm1::createKeys()
+// The menu bar sits outside the client area, as on Windows.
+void TForm1::placeOnScreen()
 {
-    auto addKey = [this](const QKeySequence &key, auto slot) {
-        auto *action = new QAction(this);
-        action->setShortcut(key);
-        connect(action, &QAction::triggered, this, slot);
-        addAction(action);
-    };
-    addKey(QKeySequence(Qt::Key_F3), [this] { findAgain(true); });
-    addKey(QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { findAgain(false); });
-    addKey(QKeySequence(Qt::Key_Escape), &TForm1::Escape);
-    // Not on "Выход" itself, which would then show the key beside its text.
-    addKey(QKeySequence(Qt::CTRL | Qt::Key_Q), &TForm1::N2Click);
-    // The tab control takes Ctrl+Tab only while the focus is inside it: from
-    // the find field, too, the keys switch tabs.
-    const auto nextTab = [this](int step) {
-        const int count = PageControl1->count();
-        PageControl1->setCurrentIndex((PageControl1->currentIndex() + step + count) % count);
-    };
-    addKey(QKeySequence(Qt::CTRL | Qt::Key_Tab), [nextTab] { nextTab(1); });
-    addKey(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), [nextTab] { nextTab(-1); });
-
-    // The keys work at once: the focus starts in the view in front, and
-    // follows the tabs.
-    ScrollBox1->setFocus();
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
-        if (findOpen()) {
-            navigator->forgetMatch();
-            navigator->prepareFind();
-            if (findBar->field()->hasFocus())
-                return;
-        }
-        frontScrollBox()->setFocus();
-    });
-}
-
-QScrollArea *TForm1::frontScrollBox() const
-{
-    return PageControl1->currentWidget() == TabSheet2 ? ScrollBox2 : ScrollBox1;
+    move(0, 0);
+    resize(ClientArea.width(), ClientArea.height() + MainMenu1->sizeHint().height());
 }
 
 void TForm1::showViewMenu(QScrollArea *scrollBox, const QPoint &viewportPoint)
@@ -169,66 +131,6 @@ void TForm1::showViewMenu(QScrollArea *scrollBox, const QPoint &viewportPoint)
     QMenu *menu = navigator->menuAt(scrollBox, point, this);
     menu->exec(scrollBox->viewport()->mapToGlobal(viewportPoint));
     delete menu;
-}
-
-bool TForm1::findOpen() const
-{
-    return findArea && findArea->isVisible();
-}
-
-// The bar is made when first asked for: a window only looked at does not pay
-// for its widgets.
-void TForm1::createFindArea()
-{
-    findBar = new FindBar;
-    findArea = new QToolBar;
-    findArea->setMovable(false);
-    findArea->setFloatable(false);
-    findArea->addWidget(findBar);
-    findArea->hide();
-    addToolBar(Qt::BottomToolBarArea, findArea);
-    connect(findBar, &FindBar::textChanged, this, [this](const QString &text) {
-        const bool found = navigator->find(text, Navigator::Step::FromHere);
-        findBar->setNotFound(!found && !text.isEmpty());
-    });
-    connect(findBar, &FindBar::nextWanted, this, [this] { findAgain(true); });
-    connect(findBar, &FindBar::previousWanted, this, [this] { findAgain(false); });
-}
-
-void TForm1::OpenFind()
-{
-    if (!findArea)
-        createFindArea();
-    if (!findArea->isVisible()) {
-        navigator->forgetMatch();
-        navigator->prepareFind();
-        findArea->show();
-        // Opened again, the bar still holds the last text: it is found anew.
-        if (!findBar->text().isEmpty())
-            findBar->setNotFound(!navigator->find(findBar->text(), Navigator::Step::FromHere));
-    }
-    findBar->field()->setFocus(Qt::ShortcutFocusReason);
-    findBar->field()->selectAll();
-}
-
-void TForm1::findAgain(bool forward)
-{
-    if (!findOpen())
-        return;
-    const bool found = navigator->find(findBar->text(),
-                                       forward ? Navigator::Step::Next : Navigator::Step::Previous);
-    findBar->setNotFound(!found && !findBar->text().isEmpty());
-}
-
-void TForm1::Escape()
-{
-    navigator->clearMark();
-    navigator->forgetMatch();
-    if (findOpen()) {
-        findArea->hide();
-        findBar->setNotFound(false);
-    }
-    frontScrollBox()->setFocus();
 }
 
 ControlSheet *TForm1::sheetOf(QScrollArea *scrollBox)
@@ -367,38 +269,6 @@ void TForm1::N2Click()
 
 void TForm1::N3Click()
 {
-    // Qt's box wraps a text wider than a limit of its own, which broke the
-    // second line inside "mods/ Stranded II"; the lines are shown as the text
-    // has them, the box growing to fit, as on Windows.
-    class AboutBox : public QMessageBox {
-    public:
-        using QMessageBox::QMessageBox;
-
-    protected:
-        void showEvent(QShowEvent *event) override
-        {
-            QMessageBox::showEvent(event); // sizes the box, turning wrapping on if wide
-            QWidget *label = findChild<QWidget *>(QStringLiteral("qt_msgbox_label"));
-            if (!label || !label->property("wordWrap").toBool())
-                return;
-            label->setProperty("wordWrap", false);
-            layout()->activate();
-            const int width = layout()->totalMinimumSize().width();
-            setFixedSize(width, layout()->hasHeightForWidth()
-                                    ? layout()->totalHeightForWidth(width)
-                                    : layout()->totalMinimumSize().height());
-        }
-        // QMessageBox sizes itself again on every layout request, which
-        // would turn wrapping back on; the layout still does its work.
-        bool event(QEvent *event) override
-        {
-            if (event->type() == QEvent::LayoutRequest)
-                return QDialog::event(event);
-            return QMessageBox::event(event);
-        }
-    };
-    AboutBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), AboutText(),
-                 QMessageBox::Ok, this);
-    box.setTextFormat(Qt::PlainText);
+    AboutBox box(QApplication::applicationDisplayName(), AboutText(), this);
     box.exec();
 }

@@ -7,14 +7,13 @@
 #include "pictures.h"
 
 class ControlSheet;
-class FindBar;
+class FindAndKeys;
 class Navigator;
 class QAction;
 class QMenu;
 class QMenuBar;
 class QScrollArea;
 class QTabWidget;
-class QToolBar;
 
 // The program's one window. Creating it builds the frame and then runs the
 // start-up sequence, which reads the mod in the working directory and builds
@@ -45,22 +44,13 @@ public:
     QAction *N2;
     QAction *N3;
 
-    // On demand only: the context menus, jumps and find, and the keys.
+    // On demand only: the context menus and jumps, and find and the keys.
     Navigator *navigator;
-    QToolBar *findArea = nullptr; // at the bottom, made at the first Ctrl+F
-    FindBar *findBar = nullptr;
-    QAction *findAction;
+    FindAndKeys *findAndKeys;
 
 public slots:
     void N2Click();
     void N3Click();
-
-    // Ctrl+F: opens the find bar, finding again what it last held, and
-    // selects its text.
-    void OpenFind();
-    // Esc: closes the find bar, or else clears the marked row; the focus
-    // goes back to the view.
-    void Escape();
 
 protected:
     // The window has no toolbar menu: the find bar is opened by its key only.
@@ -70,14 +60,12 @@ private:
     void FormCreate();
     void LoadDefinitions();
 
+    void setFonts();
+    void createTabs();
     QScrollArea *createScrollBox(QWidget *tabSheet);
-    void createNavigation();
-    void createFindArea();
-    bool findOpen() const;
-    void createKeys();
+    void createMenu();
+    void placeOnScreen();
     void showViewMenu(QScrollArea *scrollBox, const QPoint &viewportPoint);
-    void findAgain(bool forward);
-    QScrollArea *frontScrollBox() const;
     static ControlSheet *sheetOf(QScrollArea *scrollBox);
     QColor windowTextColor() const;
 

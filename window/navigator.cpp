@@ -45,8 +45,8 @@ QString MenuText(QString text)
 } // namespace
 
 Navigator::Navigator(QTabWidget *tabs, QScrollArea *items, QScrollArea *combinations,
-                     QAction *findAction, QObject *parent)
-    : QObject(parent), tabs(tabs), findAction(findAction)
+                     QObject *parent)
+    : QObject(parent), tabs(tabs)
 {
     itemView.area = items;
     itemView.sheet = static_cast<ControlSheet *>(items->widget());
@@ -55,6 +55,11 @@ Navigator::Navigator(QTabWidget *tabs, QScrollArea *items, QScrollArea *combinat
     combinationView.sheet = static_cast<ControlSheet *>(combinations->widget());
     combinationView.rowHeight = CombinationRowHeight;
     combinationView.sheet->installEventFilter(this);
+}
+
+void Navigator::offerInEveryMenu(QAction *action)
+{
+    menuAction = action;
 }
 
 QString Navigator::ItemCaption(int32_t id)
@@ -97,10 +102,26 @@ void Navigator::indexRows() const
     rowsIndexed = true;
 }
 
-int Navigator::rowCount(const View &view) const
+const Navigator::View &Navigator::viewOf(QScrollArea *area) const
+{
+    return area == combinationView.area ? combinationView : itemView;
+}
+
+int Navigator::rows(const View &view) const
 {
     indexRows();
     return &view == &itemView ? int(itemRows.size()) : combinationRows;
+}
+
+int Navigator::rowCount(QScrollArea *view) const
+{
+    return rows(viewOf(view));
+}
+
+int32_t Navigator::itemOfRow(int row) const
+{
+    indexRows();
+    return itemRows[size_t(row)];
 }
 
 int Navigator::rowAt(const View &view, const QPoint &point) const
@@ -108,7 +129,7 @@ int Navigator::rowAt(const View &view, const QPoint &point) const
     if (point.y() < 0 || point.x() < 0)
         return -1;
     const int row = point.y() / view.rowHeight;
-    return row < rowCount(view) ? row : -1;
+    return row < rows(view) ? row : -1;
 }
 
 int32_t Navigator::itemAt(const QPoint &point) const
@@ -187,11 +208,12 @@ QMenu *Navigator::menuAt(QScrollArea *view, const QPoint &point, QWidget *parent
         addUses(menu, item);
         menu->addSeparator();
     }
-    menu->addAction(findAction);
+    if (menuAction)
+        menu->addAction(menuAction);
     return menu;
 }
 
-void Navigator::reveal(View &view, int row)
+void Navigator::reveal(const View &view, int row)
 {
     ControlSheet *sheet = view.sheet;
     const int top = row * view.rowHeight;
@@ -206,18 +228,23 @@ bool Navigator::showItem(int32_t id)
     indexRows();
     if (id < 1 || id > MaxItemId || rowOfItem[size_t(id)] < 0)
         return false;
-    itemView.match = -1;
     reveal(itemView, rowOfItem[size_t(id)]);
+    emit rowShown(itemView.area);
     return true;
 }
 
 bool Navigator::showCombination(int n)
 {
-    if (n < 1 || n > rowCount(combinationView))
+    if (n < 1 || n > rows(combinationView))
         return false;
-    combinationView.match = -1;
     reveal(combinationView, n - 1);
+    emit rowShown(combinationView.area);
     return true;
+}
+
+void Navigator::showRow(QScrollArea *view, int row)
+{
+    reveal(viewOf(view), row);
 }
 
 void Navigator::clearMark()
@@ -243,109 +270,10 @@ bool Navigator::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-// ---- find ----
-
-Navigator::View &Navigator::front()
+int Navigator::firstRowInSight(QScrollArea *area) const
 {
-    return tabs->currentWidget() == combinationView.area->parentWidget() ? combinationView
-                                                                         : itemView;
-}
-
-bool Navigator::findDataBuilt(QScrollArea *view) const
-{
-    return view == itemView.area ? itemView.findTextsBuilt : combinationView.findTextsBuilt;
-}
-
-void Navigator::prepareFind()
-{
-    buildFindTexts(front());
-}
-
-void Navigator::forgetMatch()
-{
-    itemView.match = -1;
-    combinationView.match = -1;
-}
-
-// Items are found by "id=N", name and description; combinations by id text
-// and the names of their entries' items. A line break, which no field holds,
-// keeps a match from running from one field into the next.
-void Navigator::buildFindTexts(View &view)
-{
-    if (view.findTextsBuilt)
-        return;
-    const int rows = rowCount(view);
-    view.findTexts.reserve(size_t(rows));
-    if (&view == &itemView) {
-        for (int32_t id : itemRows) {
-            const items &item = itemTable[id];
-            view.findTexts.push_back((QStringLiteral("id=") + QString::number(id) + u'\n' +
-                                      FromWindows1251(item.name) + u'\n' +
-                                      FromWindows1251(item.info))
-                                         .toCaseFolded());
-        }
-    } else {
-        std::vector<QString> names(MaxItemId + 1);
-        std::vector<bool> named(MaxItemId + 1);
-        for (int n = 1; n <= rows; ++n) {
-            const combis &combination = combiTable[n];
-            QString text = FromWindows1251(combination.id);
-            for (const items(*entries)[EntryPositions] : {&combination.gen, &combination.req}) {
-                for (int p = 1; p < EntryPositions; ++p) {
-                    const int32_t id = (*entries)[p].id;
-                    if (!IsDefined(id))
-                        continue;
-                    if (!named[size_t(id)]) {
-                        names[size_t(id)] = FromWindows1251(itemTable[id].name);
-                        named[size_t(id)] = true;
-                    }
-                    text += u'\n';
-                    text += names[size_t(id)];
-                }
-            }
-            view.findTexts.push_back(text.toCaseFolded());
-        }
-    }
-    view.findTextsBuilt = true;
-}
-
-int Navigator::firstRowInSight(const View &view) const
-{
+    const View &view = viewOf(area);
     const int top = view.area->verticalScrollBar()->value();
     const int row = (top + view.rowHeight - 1) / view.rowHeight;
-    return std::clamp(row, 0, std::max(0, rowCount(view) - 1));
-}
-
-bool Navigator::find(const QString &text, Step step)
-{
-    View &view = front();
-    buildFindTexts(view);
-    const int rows = int(view.findTexts.size());
-    const QString needle = text.toCaseFolded();
-    if (needle.isEmpty() || rows == 0) {
-        view.match = -1;
-        clearMark();
-        return false;
-    }
-    int start = view.match >= 0 ? view.match : firstRowInSight(view);
-    const bool matchKnown = view.match >= 0;
-    int direction = 1;
-    if (step == Step::Next && matchKnown)
-        start += 1;
-    else if (step == Step::Previous) {
-        direction = -1;
-        if (matchKnown)
-            start -= 1;
-    }
-    for (int i = 0; i < rows; ++i) {
-        const int row = ((start + direction * i) % rows + rows) % rows;
-        if (QStringView(view.findTexts[size_t(row)]).contains(needle)) {
-            reveal(view, row);
-            view.match = row;
-            return true;
-        }
-    }
-    view.match = -1;
-    clearMark();
-    return false;
+    return std::clamp(row, 0, std::max(0, rows(view) - 1));
 }

@@ -19,9 +19,9 @@ struct items;
 
 // Moving about the two views: which item or combination lies under a point,
 // the context menu that tells how an item is made and what uses it, the
-// jumps it offers, the one marked row, and find. It reads the tables and the
-// rows the window built from them, and builds its indexes only when first
-// asked, so that a window that is only looked at costs nothing more.
+// jumps it offers and the one marked row. It reads the tables and the rows
+// the window built from them, and builds its indexes only when first asked,
+// so that a window that is only looked at costs nothing more.
 class Navigator : public QObject {
     Q_OBJECT
 
@@ -31,12 +31,14 @@ public:
     // Menus show at most this many characters of a combination's id text.
     static constexpr int MaxMenuTextLength = 80;
 
-    enum class Step { FromHere, Next, Previous };
-
-    // `findAction` is offered in every context menu. The views' sheets must
-    // be ControlSheets that the window's row builders fill.
+    // The views' sheets must be ControlSheets that the window's row builders
+    // fill.
     Navigator(QTabWidget *tabs, QScrollArea *itemView, QScrollArea *combinationView,
-              QAction *findAction, QObject *parent = nullptr);
+              QObject *parent = nullptr);
+
+    // `action` ends every context menu, after a separator when the menu
+    // names an item.
+    void offerInEveryMenu(QAction *action);
 
     // "Камень (id=1)", or "id=99: нет такого предмета" for an id that no
     // item file defined.
@@ -54,26 +56,24 @@ public:
     // The context menu for `point` of `view`'s sheet; the caller owns it.
     QMenu *menuAt(QScrollArea *view, const QPoint &point, QWidget *parent = nullptr);
 
-    // Brings a row to the front, scrolled into view and marked; false when
-    // the row was never built.
+    // Brings a row to the front, scrolled into view and marked, and says so
+    // with rowShown; false when the row was never built.
     bool showItem(int32_t id);
     bool showCombination(int n);
     void clearMark();
 
-    // Finds `text`, ignoring case, among the rows of the view in front: from
-    // the current match (or the first row in sight) on, or the next or the
-    // previous match, wrapping around. Marks and shows the match; returns
-    // false, with no row marked, when nothing matches or `text` is empty.
-    bool find(const QString &text, Step step);
-    // Readies the front view's find data, so that typing does not wait.
-    void prepareFind();
-    // Forgets the current match: the next find starts from what is in sight.
-    void forgetMatch();
-
-    bool crossReferenceBuilt() const { return reference.has_value(); }
-    bool findDataBuilt(QScrollArea *view) const;
+    // A view's rows as shown, counted from 0: how many the builders made,
+    // the item of an item row, the first row whose top is in sight, and
+    // bringing one to the front, scrolled into view and marked (as a match
+    // of find is shown).
+    int rowCount(QScrollArea *view) const;
+    int32_t itemOfRow(int row) const;
+    int firstRowInSight(QScrollArea *view) const;
+    void showRow(QScrollArea *view, int row);
 
 signals:
+    // showItem or showCombination brought a row of `view` to the front.
+    void rowShown(QScrollArea *view);
     // A jump of the user's (menu or double-click) brought `view` to the front.
     void jumped(QScrollArea *view);
 
@@ -85,25 +85,20 @@ private:
         QScrollArea *area = nullptr;
         ControlSheet *sheet = nullptr; // the area's content
         int rowHeight = 0;
-        std::vector<QString> findTexts; // case-folded, one per row
-        bool findTextsBuilt = false;
-        int match = -1; // row of the current match
     };
 
     const CrossReference &crossReference();
     void indexRows() const;
-    int rowCount(const View &view) const;
+    const View &viewOf(QScrollArea *area) const;
+    int rows(const View &view) const;
     int rowAt(const View &view, const QPoint &point) const;
-    int firstRowInSight(const View &view) const;
-    View &front();
-    void buildFindTexts(View &view);
-    void reveal(View &view, int row);
+    void reveal(const View &view, int row);
     void addUses(QMenu *menu, int32_t item);
 
     QTabWidget *tabs;
     View itemView;
     View combinationView;
-    QAction *findAction;
+    QAction *menuAction = nullptr;
 
     std::optional<CrossReference> reference;
     // Item rows in the order shown, and each item's row: built on first use.

@@ -7,6 +7,10 @@
 //   window focus change            <= 10 ms
 //   find, each keystroke           <= 5 ms (its data is built when the bar opens)
 //   context menu, open to shown    <= 20 ms (the first one builds the cross reference)
+// and what shows that the indexes wait for their first use: the first
+// context menu against the later ones, the find bar's first opening in a
+// view against its opening again, and the peak memory at first paint
+// against the peak once everything was used.
 // Each run is a fresh process of this program ("--child"), so start-up is
 // measured whole: exec, Qt's start, reading, building, first paint.
 //   bench_window                    runs everything (starts Xvfb if DISPLAY is unset)
@@ -42,7 +46,9 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "find_and_keys.h"
 #include "find_bar.h"
+#include "finder.h"
 #include "main_window.h"
 #include "navigator.h"
 #include "test_files.h"
@@ -170,46 +176,54 @@ std::vector<double> FocusChanges(TForm1 &form)
 }
 
 // Opens the find bar and types texts into it in each view, each keystroke
-// (and each F3) timed until the match is marked and painted. The first
-// figure of each view is the opening of the bar, which builds its data.
+// (and each F3) timed until the match is marked and painted. The bar's first
+// opening in each view builds that view's data; it is then closed and
+// opened again, which finds its data ready.
 std::vector<double> FindKeystrokes(TForm1 &form, std::vector<double> &opening,
-                                   std::vector<double> &searching)
+                                   std::vector<double> &reopening, std::vector<double> &searching)
 {
     std::vector<double> times;
     for (QWidget *tab : {form.TabSheet1, form.TabSheet2}) {
         form.PageControl1->setCurrentWidget(tab);
         QApplication::processEvents();
         Clock::time_point start = Clock::now();
-        form.findAction->trigger();
+        form.findAndKeys->findAction()->trigger();
         QApplication::processEvents();
         opening.push_back(Milliseconds(Clock::now() - start));
         // A rare text, one found everywhere, and one found nowhere, which
         // looks at every row.
         for (const QString &text : {QStringLiteral("item number 1999"), QStringLiteral("Item"),
                                     QStringLiteral("nowhere to be found")}) {
-            form.findBar->field()->clear();
+            form.findAndKeys->findBar()->field()->clear();
             QApplication::processEvents();
             for (QChar c : text) {
                 start = Clock::now();
-                form.findBar->field()->insert(QString(c));
+                form.findAndKeys->findBar()->field()->insert(QString(c));
                 QApplication::processEvents();
                 times.push_back(Milliseconds(Clock::now() - start));
             }
             for (int i = 0; i < 10; ++i) {
                 start = Clock::now();
-                emit form.findBar->nextWanted();
+                emit form.findAndKeys->findBar()->nextWanted();
                 QApplication::processEvents();
                 times.push_back(Milliseconds(Clock::now() - start));
             }
             // The search alone, without the painting that shows its match.
             for (qsizetype length = 1; length <= text.size(); ++length) {
                 start = Clock::now();
-                form.navigator->find(text.left(length), Navigator::Step::Next);
+                form.findAndKeys->finder()->find(text.left(length), Finder::Step::Next);
                 searching.push_back(Milliseconds(Clock::now() - start));
                 QApplication::processEvents();
             }
         }
-        form.Escape();
+        form.findAndKeys->escape();
+        QApplication::processEvents();
+        form.findAndKeys->findBar()->field()->clear();
+        start = Clock::now();
+        form.findAndKeys->findAction()->trigger();
+        QApplication::processEvents();
+        reopening.push_back(Milliseconds(Clock::now() - start));
+        form.findAndKeys->escape();
         QApplication::processEvents();
     }
     return times;
@@ -286,9 +300,10 @@ int Child(int argc, char *argv[], const char *folder, bool measure)
     PrintTimes("scroll", ScrollThrough(form, form.TabSheet1, form.ScrollBox1));
     PrintTimes("scroll", ScrollThrough(form, form.TabSheet2, form.ScrollBox2));
     PrintTimes("focus", FocusChanges(form));
-    std::vector<double> opening, searching;
-    PrintTimes("find", FindKeystrokes(form, opening, searching));
+    std::vector<double> opening, reopening, searching;
+    PrintTimes("find", FindKeystrokes(form, opening, reopening, searching));
     PrintTimes("findopen", opening);
+    PrintTimes("findreopen", reopening);
     PrintTimes("findsearch", searching);
     PrintTimes("menu", ContextMenus(form));
     std::cout << "peak " << PeakKilobytes() << std::endl;
@@ -305,6 +320,7 @@ struct Run {
     std::vector<double> focus;
     std::vector<double> find;
     std::vector<double> findOpening;
+    std::vector<double> findReopening;
     std::vector<double> findSearch;
     std::vector<double> menu;
 };
@@ -354,6 +370,7 @@ Run RunChild(const std::string &self, const fs::path &folder, bool measure)
                                             : key == "focus"      ? run.focus
                                             : key == "find"       ? run.find
                                             : key == "findopen"   ? run.findOpening
+                                            : key == "findreopen" ? run.findReopening
                                             : key == "findsearch" ? run.findSearch
                                                                   : run.menu;
                 for (double t; line >> t;)
@@ -499,8 +516,26 @@ int main(int argc, char *argv[])
            Maximum(largestRun.menu) <= 20);
     Report("context menu, 95th percentile", Format("%.2f ms", Percentile95(largestRun.menu)),
            "<= 20 ms", Percentile95(largestRun.menu) <= 20);
-    std::printf("(first context menu, with the cross reference: %.2f ms)\n",
-                largestRun.menu.empty() ? 0.0 : largestRun.menu.front());
+
+    // Built when first used, not at start: the first use pays for it, the
+    // later ones do not, and the start's memory holds none of it.
+    const std::vector<double> laterMenus(
+        largestRun.menu.begin() + (largestRun.menu.empty() ? 0 : 1), largestRun.menu.end());
+    std::printf("\nbuilt on first use (largest mod)\n");
+    Report("context menu, first / later median",
+           Format("%.2f / %.2f ms", largestRun.menu.empty() ? 0.0 : largestRun.menu.front(),
+                  Median(laterMenus)),
+           "first builds the cross ref.", true);
+    for (size_t view = 0; view < largestRun.findOpening.size(); ++view)
+        Report(view == 0 ? "find bar in items, first / again"
+                         : "find bar in combis., first / again",
+               Format("%.2f / %.2f ms", largestRun.findOpening[view],
+                      view < largestRun.findReopening.size() ? largestRun.findReopening[view] : 0),
+               "first builds its texts", true);
+    Report("peak memory, first paint / all used",
+           Format("%.1f / %.1f MB", double(largestRun.peakAtPaintKb) / 1024,
+                  double(largestRun.peakKb) / 1024),
+           "", true);
     std::printf("(scroll steps timed: %zu; empty mod's peak %.1f MB)\n", largestRun.scroll.size(),
                 double(emptyRun.peakKb) / 1024);
 

@@ -1,36 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "combinations.h"
 #include "cross_reference.h"
 #include "definitions.h"
 
 namespace {
 
-struct Entry {
-    int position;
-    int32_t item;
-    uint8_t stay = 0;
-};
-
 class CrossReferenceTest : public ::testing::Test {
 protected:
     void SetUp() override { ResetDefinitions(); }
-
-    // The next combination, with its products and requirements.
-    static int Combination(std::initializer_list<Entry> gen, std::initializer_list<Entry> req)
-    {
-        combis &combination = combiTable[++currentIndex];
-        for (const Entry &entry : gen) {
-            combination.gen[entry.position].id = entry.item;
-            combination.gen[entry.position].marked = entry.stay;
-            combination.genCount[entry.position] = 1;
-        }
-        for (const Entry &entry : req) {
-            combination.req[entry.position].id = entry.item;
-            combination.req[entry.position].marked = entry.stay;
-            combination.reqCount[entry.position] = 1;
-        }
-        return currentIndex;
-    }
 };
 
 TEST_F(CrossReferenceTest, ListsProducersAndConsumersInOrderOncePerCombination)

@@ -19,6 +19,12 @@ struct LineCase {
     Lines lines;
 };
 
+// The case as ctest lists it: its name, not its bytes.
+void PrintTo(const LineCase &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
 const std::string Z(1, '\x1a');
 
 const LineCase lineCases[] = {

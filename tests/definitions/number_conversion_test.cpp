@@ -33,6 +33,12 @@ const Accepted acceptedCases[] = {
     {" +$A", 10},
 };
 
+// The case as ctest lists it: the text and its value.
+void PrintTo(const Accepted &accepted, std::ostream *out)
+{
+    *out << '"' << accepted.text << "\" is " << accepted.value;
+}
+
 class AcceptedNumber : public testing::TestWithParam<Accepted> {};
 
 TEST_P(AcceptedNumber, Converts)

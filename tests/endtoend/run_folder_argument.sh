@@ -3,11 +3,14 @@
 # picked in the dialog, must show the very window that kettrow started inside
 # FOLDER shows: compared pixel by pixel. Cancelling the dialog ends kettrow
 # with status 0 and no window.
-#   run_folder_argument.sh KETTROW MOD_FOLDER SCREENSHOT_FOLDER
+# The window started inside shows the pixels EXPECTED_PIXELS names (as
+# check_pixels in xserver.sh reads them).
+#   run_folder_argument.sh KETTROW MOD_FOLDER SCREENSHOT_FOLDER EXPECTED_PIXELS
 set -euo pipefail
 program=$1
 mod=$2
 shots=$3
+pixels=$4
 
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=xserver.sh
@@ -43,12 +46,11 @@ shoot_and_quit() {
     local shot=$1 window status=0
     window=$(wait_for_window "$main_caption" 20 "$app") ||
         fail "no window captioned \"$main_caption\"; $(tail -n 5 "$work/kettrow.log")"
-    sleep 1 # let it paint
-    import -window "$window" "$shot-items.png"
+    settled_shot "$shot-items.png" "" -window "$window" || fail "the window was not painted"
     # "Комбинации", the second tab, right of "Предметы".
     xdotool mousemove --window "$window" 115 27 click 1
-    sleep 0.5
-    import -window "$window" "$shot-combinations.png"
+    settled_shot "$shot-combinations.png" "$shot-items.png" -window "$window" ||
+        fail "the click did not switch to the combinations tab"
     [ "$(readlink "/proc/$app/cwd")" = "$work/mod" ] ||
         fail "the program works in $(readlink "/proc/$app/cwd"), not in the mod"
     quit_through_menu "$window" || fail "the \"Файл\" menu did not open"
@@ -62,7 +64,7 @@ shoot_and_quit() {
 same_window() {
     local tab differing
     for tab in items combinations; do
-        differing=$(compare -metric AE "$1-$tab.png" "$2-$tab.png" null: 2>&1) || true
+        differing=$(differing_pixels "$1-$tab.png" "$2-$tab.png")
         [ "$differing" = 0 ] ||
             fail "$(basename "$2")-$tab.png differs from $(basename "$1")-$tab.png in $differing pixels"
     done
@@ -71,12 +73,9 @@ same_window() {
 
 start "$work/mod"
 shoot_and_quit "$shots/inside"
-for tab in items combinations; do
-    colours=$(convert "$shots/inside-$tab.png" -format '%k' info:)
-    [ "$colours" -gt 8 ] || fail "the $tab tab started inside the mod is blank ($colours colours)"
-done
-differing=$(compare -metric AE "$shots/inside-items.png" "$shots/inside-combinations.png" null: 2>&1) || true
-[ "$differing" != 0 ] || fail "the click did not switch to the combinations tab"
+found=$(check_pixels "$pixels" "$shots/inside-items.png" "$shots/inside-combinations.png") ||
+    fail "started inside the mod: $found"
+echo "$found"
 
 start "$work/elsewhere" "$work/mod"
 shoot_and_quit "$shots/argument"

@@ -18,14 +18,14 @@ fail() { echo "FAIL (navigation): $*" >&2; exit 1; }
 mkdir -p "$shots"
 start_xserver
 open_mod_copy "$mod" "$program"
-sleep 1
 
 # The views' content starts at (3, 40) of the window; sample mod rows are 50
 # pixels high in "Предметы", 60 in "Комбинации". Left of the icons, at x 100,
 # a row shows only the view's background unless it is marked.
+# shot NAME [BEFORE]: the window once painted and idle (and, after a step,
+# changed from screenshot BEFORE).
 shot() {
-    sleep 0.5
-    import -window "$window" "$shots/navigation-$1.png"
+    settled_shot "$shots/navigation-$1.png" "${2:+$shots/navigation-$2.png}" -window "$window"
 }
 pixel() { convert "$shots/navigation-$1.png" -format "%[pixel:p{$2,$3}]" info:; }
 background=""
@@ -38,7 +38,7 @@ expect_marked() {  # shot, row top in the view, yes|no
         [ "$got" = "$background" ] || fail "$1: the row at $2 is marked ($got)"
     fi
 }
-differences() { compare -metric AE "$shots/navigation-$1.png" "$shots/navigation-$2.png" null: 2>&1 || true; }
+differences() { differing_pixels "$shots/navigation-$1.png" "$shots/navigation-$2.png"; }
 popup() {  # waits for a window of the program's other than the main one
     local candidate found=""
     for _ in $(seq 50); do
@@ -51,31 +51,30 @@ popup() {  # waits for a window of the program's other than the main one
     return 1
 }
 
-shot start
+shot start || fail "the window was not painted"
 background=$(pixel start 103 45)
-xdotool windowfocus "$window" 2>/dev/null || true
+xdotool windowfocus --sync "$window" || fail "the window cannot take the focus"
 xdotool key Down
-shot key
-[ "$(differences start key)" != 0 ] || fail "a key shows no focus frame"
+shot key start || fail "a key shows no focus frame"
 
 # Right-click on "Камень" (id=1): made by nothing, used by three.
 xdotool mousemove --window "$window" 303 65 click 3
 menu=$(popup) || fail "no context menu"
-sleep 0.3
-import -window "$menu" "$shots/navigation-menu.png"
+settled_shot "$shots/navigation-menu.png" "" -window "$menu" || fail "the menu was not painted"
 # "Где используется (3)", its submenu, its third entry: "fire pit", row 3.
+import -window root -crop 900x300+0+0 "$shots/navigation-before-submenu.png"
 xdotool key Down Right
-sleep 0.3
-import -window root -crop 900x300+0+0 "$shots/navigation-submenu.png"
+settled_shot "$shots/navigation-submenu.png" "$shots/navigation-before-submenu.png" \
+    -window root -crop 900x300+0+0 || fail "no submenu"
 xdotool key Down Down Return
-shot jumped
+shot jumped key || fail "the jump changed nothing"
 expect_marked jumped 180 yes
 expect_marked jumped 0 no
 
 # A double-click on fire pit's first product, item 9 ("Fire pit"), shows its
 # row in "Предметы": the eighth.
 xdotool mousemove --window "$window" 173 240 click --repeat 2 --delay 80 1
-shot item
+shot item jumped || fail "the double-click changed nothing"
 expect_marked item 350 yes
 expect_marked item 0 no
 
@@ -84,24 +83,24 @@ expect_marked item 0 no
 xdotool key ctrl+f
 # xdotool reads its text by the locale, which a bare environment leaves at C.
 LC_ALL=C.UTF-8 xdotool type --delay 100 "вет"
-shot found
+shot found item || fail "typing changed nothing"
 expect_marked found 50 yes
 expect_marked found 350 no
 xdotool key F3
-shot next
+shot next found || fail "F3 changed nothing"
 expect_marked next 300 yes
 xdotool key F3
-shot wrapped
+shot wrapped next || fail "F3 did not wrap around"
 expect_marked wrapped 50 yes
 xdotool key ctrl+a
 xdotool type --delay 100 "zzz"
-shot not-found
+shot not-found wrapped || fail "a text found nowhere changed nothing"
 expect_marked not-found 50 no
 [ "$(differences found not-found)" != 0 ] || fail "nothing says \"Не найдено\""
 
 # Esc: the window is as it was after the first key.
 xdotool key Escape
-shot closed
+shot closed not-found || fail "Esc changed nothing"
 [ "$(differences key closed)" = 0 ] || fail "after Esc the window differs: $(differences key closed) pixels"
 
 xdotool key ctrl+q

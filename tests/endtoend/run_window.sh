@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # Starts the real kettrow in a copy of a mod folder, in an X server of its
-# own, finds its window by caption, takes a screenshot and checks that it is
-# not blank, then closes the window as a user would: "Файл", then "Выход".
-# The program must then end with status 0.
-#   run_window.sh KETTROW MOD_FOLDER SCREENSHOT_FOLDER [NAME]
-# NAME (the mod folder's name by default) names the screenshot and the case.
+# own, finds its window by caption, waits until it is painted, and checks on
+# screenshots the pixels the mod names: its icons and its rows, in both tabs.
+# A window with nothing in its views (the menu and tabs alone already have
+# hundreds of colours) fails. Then it closes the window as a user would:
+# "Файл", then "Выход". The program must then end with status 0.
+#   run_window.sh KETTROW MOD_FOLDER SCREENSHOT_FOLDER NAME EXPECTED_PIXELS
+# NAME names the screenshots and the case; EXPECTED_PIXELS is as
+# check_pixels in xserver.sh reads it.
 set -euo pipefail
 program=$1
 mod=$2
 shots=$3
-name=${4:-$(basename "$mod")}
+name=$4
+pixels=$5
 
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=xserver.sh
@@ -19,24 +23,17 @@ fail() { echo "FAIL ($name): $*" >&2; exit 1; }
 mkdir -p "$shots"
 start_xserver
 open_mod_copy "$mod" "$program"
-sleep 1  # let it paint
 
-shot="$shots/$name.png"
-import -window "$window" "$shot"
-colours=$(convert "$shot" -format '%k' info:)
-[ "$colours" -gt 8 ] || fail "the screenshot $shot is blank ($colours colours)"
-echo "screenshot $shot: $colours colours"
-
-# A mod may name pixels its window must show, one "x y colour" a line (in
-# the window's pixels, colour as ImageMagick writes it): its icons drawn.
-if [ -f "$mod/expected-pixels" ]; then
-    while read -r x y expected; do
-        [ -z "$x" ] && continue
-        got=$(convert "$shot" -format "%[pixel:p{$x,$y}]" info:)
-        [ "$got" = "$expected" ] || fail "pixel ($x, $y) is $got, not $expected"
-    done <"$mod/expected-pixels"
-    echo "expected pixels: all there"
-fi
+items="$shots/$name.png"
+settled_shot "$items" "" -window "$window" || fail "the window was not painted within 20 seconds"
+echo "screenshot $items: $(convert "$items" -format '%k' info:) colours"
+# "Комбинации", the second tab, right of "Предметы".
+xdotool mousemove --window "$window" 115 27 click 1
+combinations="$shots/$name-combinations.png"
+settled_shot "$combinations" "$items" -window "$window" ||
+    fail "the \"Комбинации\" tab did not show within 20 seconds"
+found=$(check_pixels "$pixels" "$items" "$combinations") || fail "$found"
+echo "$found"
 
 quit_through_menu "$window" || fail "the \"Файл\" menu did not open"
 wait_for_end "$app" || fail "\"Выход\" did not end the program"

@@ -51,7 +51,11 @@ start_watchdog() {
         while [ "$(started_at "$script")" = "$script_start" ]; do sleep 1; done
         if [ "$(started_at "$server")" = "$server_start" ]; then
             kill "$server" 2>/dev/null
-            sleep 2
+            # Two seconds to end as asked, then it is ended.
+            for _ in $(seq 20); do
+                [ "$(started_at "$server")" = "$server_start" ] || break
+                sleep 0.1
+            done
             [ "$(started_at "$server")" = "$server_start" ] && kill -9 "$server" 2>/dev/null
         fi
         rm -rf "$work"
@@ -139,6 +143,56 @@ wait_for_end() {
         sleep 0.1
     done
     return 1
+}
+
+# Differing pixels between screenshots $1 and $2; 0 when they are the same.
+differing_pixels() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
+
+# Screenshots into $1, with import's remaining arguments (`-window ID`, and
+# a crop if wanted), until the picture is painted and idle: two shots in a
+# row the same, and not a bare window (a painted window of the program has
+# its menu and tabs, a painted menu its texts, many colours). When $2 names
+# an earlier screenshot, the picture must differ from it first: the step
+# taken since has been seen. A blinking text cursor, a line of a few
+# pixels, is no change. Gives up after 20 seconds.
+settled_shot() {
+    local shot=$1 before=$2 previous deadline cursor=40
+    shift 2
+    previous="$work/settling.png"
+    deadline=$(( $(now_ms) + 20000 ))
+    import "$@" "$previous" 2>/dev/null || true
+    while [ "$(now_ms)" -lt "$deadline" ]; do
+        sleep 0.05
+        import "$@" "$shot" 2>/dev/null || continue
+        if [ -s "$previous" ] && [ "$(differing_pixels "$previous" "$shot")" -le "$cursor" ] &&
+            [ "$(convert "$shot" -format '%k' info:)" -gt 8 ] &&
+            { [ -z "$before" ] || [ "$(differing_pixels "$before" "$shot")" -gt "$cursor" ]; }; then
+            return 0
+        fi
+        cp "$shot" "$previous"
+    done
+    return 1
+}
+
+# Checks the pixels that file $1 names against screenshot $2 ("Предметы")
+# and, after the file's line "combinations", against $3 ("Комбинации"):
+# one "x y colour" a line, in the window's pixels, the colour as ImageMagick
+# writes it; "#" starts a comment line. Says which pixel differs and fails;
+# a file naming no pixel fails too.
+check_pixels() {
+    local pixels=$1 shot=$2 x y expected got checked=0
+    [ -f "$pixels" ] || { echo "no expected pixels in $pixels"; return 1; }
+    while read -r x y expected; do
+        case "$x" in
+        "" | "#"*) continue ;;
+        combinations) shot=$3; continue ;;
+        esac
+        got=$(convert "$shot" -format "%[pixel:p{$x,$y}]" info:)
+        [ "$got" = "$expected" ] || { echo "pixel ($x, $y) of $shot is $got, not $expected"; return 1; }
+        checked=$((checked + 1))
+    done <"$pixels"
+    [ "$checked" -gt 0 ] || { echo "$pixels names no pixel"; return 1; }
+    echo "expected pixels: all $checked there"
 }
 
 peak_megabytes() {

@@ -55,7 +55,11 @@ while IFS=$'\t' read -r name unprivileged box; do
     elif xdotool search --onlyvisible --name "^${box_caption}\$" >/dev/null 2>&1; then
         fail "$name" "an error box opened where none should"
     fi
-    sleep 0.5  # painted and idle
+    main=$(wait_for_window "$main_caption" "$hang_seconds" "$app") || main=""
+    # Memory is read once the window is painted and idle.
+    if [ -z "$main" ] || ! settled_shot "$work/$name.png" "" -window "$main"; then
+        fail "$name" "the main window was not painted"
+    fi
     peak=$(peak_megabytes "$app")
     kill -0 "$app" 2>/dev/null || fail "$name" "the program ended by itself"
     kill "$app" 2>/dev/null || true

@@ -28,10 +28,11 @@ chmod 700 "$XDG_RUNTIME_DIR"
 app=$!
 
 window=$(wait_for_window "$main_caption" 60 "$app") || { cat "$work/kettrow.log" >&2; echo "no window" >&2; exit 1; }
-sleep 1
+settled_shot "$work/items.png" "" -window "$window" || { echo "the window was not painted" >&2; exit 1; }
 # Both tabs shown, then "Файл" > "Выход" as a user clicks them.
-xdotool windowfocus "$window" key ctrl+Tab 2>/dev/null || true
-sleep 0.3
+xdotool windowfocus --sync "$window" key ctrl+Tab || { echo "the window cannot take the focus" >&2; exit 1; }
+settled_shot "$work/combinations.png" "$work/items.png" -window "$window" ||
+    { echo "Ctrl+Tab did not show \"Комбинации\"" >&2; exit 1; }
 quit_through_menu "$window" || true
 wait_for_end "$app" || true
 closed=yes

@@ -9,6 +9,12 @@ struct TitleCase {
     const char *title;
 };
 
+// The case as ctest lists it: the executable and the title it gives.
+void PrintTo(const TitleCase &row, std::ostream *out)
+{
+    *out << '"' << row.executable << "\" gives \"" << row.title << '"';
+}
+
 class ApplicationTitleTest : public ::testing::TestWithParam<TitleCase> {};
 
 TEST_P(ApplicationTitleTest, ComesFromTheExecutableName)

@@ -49,6 +49,10 @@ protected:
         for (const char *folder : Folders)
             mod.Write(std::string(folder) + "/sys/items.inf", "id=1\r\nname=Stone\r\n");
         mod.Write("file", "not a folder");
+        // Qt wants a private folder for its runtime files, and says so on
+        // standard error when it has none.
+        std::filesystem::create_directory(mod.Root() / "runtime");
+        std::filesystem::permissions(mod.Root() / "runtime", std::filesystem::perms::owner_all);
         std::filesystem::create_directory_symlink("loop", mod.Root() / "loop");
         watcher = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         ASSERT_GE(watcher, 0) << std::strerror(errno);
@@ -122,6 +126,8 @@ TEST_P(CommandLineProcessTest, StatusMessagesAndTheFolderRead)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LANG"), QString::fromUtf8(locale));
     environment.insert(QStringLiteral("LC_ALL"), QString::fromUtf8(locale));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"),
+                       QString::fromStdString((mod.Root() / "runtime").string()));
     // A row that must end without a window gets a platform that aborts the
     // program as soon as a window could be made: no display is there.
     environment.remove(QStringLiteral("DISPLAY"));
@@ -149,15 +155,20 @@ TEST_P(CommandLineProcessTest, StatusMessagesAndTheFolderRead)
 
     const std::string output = program.readAllStandardOutput().toStdString();
     EXPECT_EQ(output.substr(0, std::strlen(row.output)), row.output);
-    if (row.status >= 0) {
-        std::string errors = row.errors;
-        if (const size_t at = errors.find("%s"); at != std::string::npos)
-            errors.replace(at, 2, SystemMessage(ELOOP, locale));
-        if (row.usage)
-            errors += "Использование: kettrow [ПАРАМЕТР]... [ПАПКА]\n"
-                      "Подробнее: kettrow --help\n";
-        EXPECT_EQ(program.readAllStandardError().toStdString(), errors);
-    }
+    std::string expected = row.errors;
+    if (const size_t at = expected.find("%s"); at != std::string::npos)
+        expected.replace(at, 2, SystemMessage(ELOOP, locale));
+    if (row.usage)
+        expected += "Использование: kettrow [ПАРАМЕТР]... [ПАПКА]\n"
+                    "Подробнее: kettrow --help\n";
+    std::string errors = program.readAllStandardError().toStdString();
+    // The offscreen platform's own notice when a window shows, if the window
+    // got that far before it was killed.
+    const std::string notice = "This plugin does not support propagateSizeHints()\n";
+    if (row.status < 0)
+        for (size_t at; (at = errors.find(notice)) != std::string::npos;)
+            errors.erase(at, notice.size());
+    EXPECT_EQ(errors, expected);
 }
 
 const ProcessCase ProcessCases[] = {
@@ -229,23 +240,24 @@ INSTANTIATE_TEST_SUITE_P(Rows, CommandLineProcessTest,
 // folder, and the help lists every option with its description.
 TEST(CommandLineTest, ChooseAsksOnlyWithoutAFolder)
 {
-    const CommandLine alone = ParseCommandLine({"kettrow", "--choose"});
-    EXPECT_EQ(alone.mode, CommandLine::Mode::Window);
-    EXPECT_TRUE(alone.choose);
-    EXPECT_FALSE(alone.folder.has_value());
-
-    const CommandLine withFolder = ParseCommandLine({"kettrow", "--choose", "mod"});
-    EXPECT_FALSE(withFolder.choose);
-    EXPECT_EQ(withFolder.folder, QStringLiteral("mod"));
-
-    const CommandLine check = ParseCommandLine({"kettrow", "--check", "--choose"});
-    EXPECT_EQ(check.mode, CommandLine::Mode::Check);
-    EXPECT_FALSE(check.choose);
-
-    const CommandLine nothing = ParseCommandLine({"kettrow"});
-    EXPECT_EQ(nothing.mode, CommandLine::Mode::Window);
-    EXPECT_FALSE(nothing.choose);
-    EXPECT_FALSE(nothing.folder.has_value());
+    const struct {
+        QStringList arguments;
+        CommandLine::Mode mode;
+        bool choose;
+        std::optional<QString> folder;
+    } cases[] = {
+        {{"kettrow", "--choose"}, CommandLine::Mode::Window, true, std::nullopt},
+        {{"kettrow", "--choose", "mod"}, CommandLine::Mode::Window, false, QStringLiteral("mod")},
+        {{"kettrow", "--check", "--choose"}, CommandLine::Mode::Check, false, std::nullopt},
+        {{"kettrow"}, CommandLine::Mode::Window, false, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const CommandLine line = ParseCommandLine(c.arguments);
+        EXPECT_EQ(line.mode, c.mode);
+        EXPECT_EQ(line.choose, c.choose);
+        EXPECT_EQ(line.folder, c.folder);
+    }
 }
 
 TEST(CommandLineTest, HelpListsEveryOptionInRussian)

@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 
+#include "combinations.h"
 #include "control_sheet.h"
 #include "definitions.h"
 #include "main_window.h"
@@ -18,25 +19,6 @@ class CombinationViewTest : public ::testing::Test {
 protected:
     void SetUp() override { ResetDefinitions(); }
 
-    combis &Combination(const std::string &id)
-    {
-        combis &combination = combiTable[++currentIndex];
-        combination.id = id;
-        return combination;
-    }
-    static void Gen(combis &c, int position, int32_t item, int32_t count, uint8_t stay = 0)
-    {
-        c.gen[position].id = item;
-        c.gen[position].marked = stay;
-        c.genCount[position] = count;
-    }
-    static void Req(combis &c, int position, int32_t item, int32_t count, uint8_t stay = 0)
-    {
-        c.req[position].id = item;
-        c.req[position].marked = stay;
-        c.reqCount[position] = count;
-    }
-
     // Where each control is, in creation order.
     static std::vector<QPoint> Places(ControlSheet *sheet)
     {
@@ -52,12 +34,8 @@ protected:
 TEST_F(CombinationViewTest, WorkedLayoutOfOneProductAndTwoRequirements)
 {
     TForm1 form;
-    for (int i = 0; i < 2; ++i) {
-        combis &c = Combination(i == 0 ? "axe" : "pit");
-        Gen(c, 1, 12, 1);
-        Req(c, 1, 5, 2);
-        Req(c, 2, 7, 1, 1);
-    }
+    for (const char *id : {"axe", "pit"})
+        Combination({{1, 12}}, {{1, 5, 0, 2}, {2, 7, 1}}, id);
     form.BuildCombinationRows();
 
     ControlSheet *sheet = CombinationSheet(form);
@@ -84,15 +62,11 @@ TEST_F(CombinationViewTest, WorkedLayoutOfOneProductAndTwoRequirements)
 TEST_F(CombinationViewTest, EntryPositionsAndRowsThatTakeNoOrFullSpace)
 {
     TForm1 form;
-    combis &noProducts = Combination("no products");
-    Req(noProducts, 1, 5, 3);
-    combis &onlyItemZero = Combination("zero");
-    Req(onlyItemZero, 1, 0, 5);
-    Combination(""); // no id, no entries: still a row of 60
-    combis &gaps = Combination("gaps");
-    Gen(gaps, 2, 5, 1); // position 1 empty
-    Gen(gaps, 0, 7, 1); // position 0 is never shown
-    Req(gaps, 9, 7, 4);
+    Combination({}, {{1, 5, 0, 3}}, "no products");
+    Combination({}, {{1, 0, 0, 5}}, "zero");
+    Combination({}, {}); // no id, no entries: still a row of 60
+    // Position 1 of the products is empty, and position 0 is never shown.
+    Combination({{2, 5}, {0, 7}}, {{9, 7, 0, 4}}, "gaps");
     form.BuildCombinationRows();
 
     ControlSheet *sheet = CombinationSheet(form);
@@ -108,10 +82,9 @@ TEST_F(CombinationViewTest, EntryPositionsAndRowsThatTakeNoOrFullSpace)
 TEST_F(CombinationViewTest, OnlyRequirementCountsMarkedStayAreRed)
 {
     TForm1 form;
-    combis &c = Combination("fire");
-    Gen(c, 1, 12, 1, 1); // gen=12,stay
-    Req(c, 1, 7, 1, 1);  // req=7,1,stay
-    Req(c, 2, 5, 12);
+    Combination({{1, 12, 1}},               // gen=12,stay
+                {{1, 7, 1}, {2, 5, 0, 12}}, // req=7,1,stay and req=5,12
+                "fire");
     form.BuildCombinationRows();
 
     ControlSheet *sheet = CombinationSheet(form);
@@ -137,12 +110,12 @@ TEST_F(CombinationViewTest, IconsAreTheItemsIconsNamedWithTheirIds)
     itemTable[5].icon = "gfx\\stone.bmp";
     itemTable[6].name = "Rope";
     itemTable[6].icon = "gfx\\rope.bmp"; // no such file
-    combis &c = Combination(Cp1251(QStringLiteral("костёр")));
-    Gen(c, 1, -3, 1);
-    Req(c, 1, 5, 2);
-    Req(c, 2, 6, 1);
-    Req(c, 3, 9, 1);    // an item that was never defined
-    Req(c, 4, 2001, 1); // beyond the table
+    Combination({{1, -3}},
+                {{1, 5, 0, 2},
+                 {2, 6},
+                 {3, 9},     // an item that was never defined
+                 {4, 2001}}, // beyond the table
+                Cp1251(QStringLiteral("костёр")));
     form.BuildCombinationRows();
     form.show();
 
@@ -175,7 +148,7 @@ TEST_F(CombinationViewTest, IconsAreTheItemsIconsNamedWithTheirIds)
 TEST_F(CombinationViewTest, NoCombinationsLeaveTheTabEmpty)
 {
     TForm1 form;
-    Combination("never counted");
+    Combination({}, {}, "never counted");
     currentIndex = 0;
     form.BuildCombinationRows();
     EXPECT_EQ(CombinationSheet(form)->controlCount(), 0);

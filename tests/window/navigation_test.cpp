@@ -14,12 +14,16 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include "combinations.h"
 #include "control_sheet.h"
 #include "definitions.h"
+#include "find_and_keys.h"
 #include "find_bar.h"
+#include "finder.h"
 #include "main_window.h"
 #include "mod_folder.h"
 #include "navigator.h"
+#include "timage.h"
 #include "view_scroll_area.h"
 #include "window_fixtures.h"
 
@@ -85,35 +89,17 @@ protected:
                 Cp1251(id <= 3 ? names[id - 1] : QStringLiteral("Item %1").arg(id));
             itemTable[id].info = Cp1251(QStringLiteral("Описание %1").arg(id));
         }
-        Combination("топор", {7}, {{1, 0}, {1, 0}, {2, 1}});
-        Combination("", {1}, {{3, 0}});
+        Combination({{1, 7}}, {{1, 1}, {2, 1}, {3, 2, 1}}, Cp1251(QStringLiteral("топор")));
+        Combination({{1, 1}}, {{1, 3}});
         for (int n = 3; n <= 38; ++n)
-            Combination(QStringLiteral("filler %1").arg(n), {10}, {{11, 0}});
-        Combination("двойной", {1, 1}, {{1, 1}, {1, 0}});
-        Combination("костёр", {2}, {{1, 1}, {99, 0}});
+            Combination({{1, 10}}, {{1, 11}}, Cp1251(QStringLiteral("filler %1").arg(n)));
+        Combination({{1, 1}, {2, 1}}, {{1, 1, 1}, {2, 1}}, Cp1251(QStringLiteral("двойной")));
+        Combination({{1, 2}}, {{1, 1, 1}, {2, 99}}, Cp1251(QStringLiteral("костёр")));
         form->BuildItemRows();
         form->BuildCombinationRows();
         form->show();
         QApplication::setActiveWindow(form.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    }
-
-    static void Combination(const QString &id, std::initializer_list<int32_t> gen,
-                            std::initializer_list<std::pair<int32_t, uint8_t>> req)
-    {
-        combis &combination = combiTable[++currentIndex];
-        combination.id = Cp1251(id);
-        int p = 1;
-        for (int32_t item : gen) {
-            combination.gen[p].id = item;
-            combination.genCount[p++] = 1;
-        }
-        p = 1;
-        for (const auto &[item, stay] : req) {
-            combination.req[p].id = item;
-            combination.req[p].marked = stay;
-            combination.reqCount[p++] = 1;
-        }
     }
 
     Navigator &navigator() const { return *form->navigator; }
@@ -151,7 +137,7 @@ protected:
     void Type(const QString &text) const
     {
         for (QChar c : text)
-            form->findBar->field()->insert(QString(c));
+            form->findAndKeys->findBar()->field()->insert(QString(c));
     }
     void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
     {
@@ -178,8 +164,8 @@ TEST_F(NavigationTest, ItemMenuListsWhatMakesAndUsesTheItemOncePerCombination)
     };
     EXPECT_EQ(Texts(menu.get()), expected);
     EXPECT_FALSE(menu->actions()[0]->isEnabled());
-    EXPECT_EQ(menu->actions().last(), form->findAction);
-    EXPECT_EQ(form->findAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
+    EXPECT_EQ(menu->actions().last(), form->findAndKeys->findAction());
+    EXPECT_EQ(form->findAndKeys->findAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
 
     // Item 3 is made by nothing: its empty list cannot be opened.
     const auto leaf = MenuAt(form->ScrollBox1, QPoint(300, 2 * 50 + 49));
@@ -222,17 +208,14 @@ TEST_F(NavigationTest, CombinationMenuNamesTheItemOfTheIconUnderThePointer)
               QStringList{"Найти…"});
 }
 
-TEST_F(NavigationTest, IndexesAreBuiltOnFirstUseOnly)
+// What the indexes cost, and that they wait for their first use, is shown
+// by bench_window's figures.
+TEST_F(NavigationTest, TheFindBarIsMadeAtTheFirstCtrlF)
 {
-    EXPECT_EQ(form->findArea, nullptr);
-    EXPECT_FALSE(navigator().crossReferenceBuilt());
-    EXPECT_FALSE(navigator().findDataBuilt(form->ScrollBox1));
-    EXPECT_FALSE(navigator().findDataBuilt(form->ScrollBox2));
-    MenuAt(form->ScrollBox1, QPoint(300, 25));
-    EXPECT_TRUE(navigator().crossReferenceBuilt());
+    EXPECT_EQ(form->findAndKeys->findArea(), nullptr);
     Key(Qt::Key_F, Qt::ControlModifier);
-    EXPECT_TRUE(navigator().findDataBuilt(form->ScrollBox1));
-    EXPECT_FALSE(navigator().findDataBuilt(form->ScrollBox2));
+    ASSERT_NE(form->findAndKeys->findArea(), nullptr);
+    EXPECT_TRUE(form->findAndKeys->findArea()->isVisible());
 }
 
 TEST_F(NavigationTest, JumpsSwitchTabScrollAndMarkUntilTheNextJumpOrEsc)
@@ -257,27 +240,60 @@ TEST_F(NavigationTest, JumpsSwitchTabScrollAndMarkUntilTheNextJumpOrEsc)
 }
 
 // The sheet paints the mark under the row's controls, and nowhere else.
+// Where it is looked for follows the rows and the screen's scale.
 TEST_F(NavigationTest, TheMarkIsPaintedBehindItsRow)
 {
-    const QColor background = items()->grab(QRect(100, 55, 1, 1)).toImage().pixelColor(0, 0);
+    // Above the icon of each row: only the row's background is there.
+    const auto spot = [this](int row) {
+        const QRect icon = itemTable[row + 1].image->geometry();
+        return QPoint(icon.center().x(), row * Navigator::ItemRowHeight + 5);
+    };
+    const auto paintedAt = [this](QPoint point) {
+        const QImage image = items()->grab().toImage();
+        const double ratio = image.devicePixelRatio();
+        return image.pixelColor(int((point.x() + 0.5) * ratio), int((point.y() + 0.5) * ratio));
+    };
+    ASSERT_LT(spot(1).y(), itemTable[2].image->geometry().top());
+    const QColor background = paintedAt(spot(1));
     ASSERT_TRUE(navigator().showItem(2));
-    const QImage painted = items()->grab(QRect(0, 0, 200, 200)).toImage();
-    EXPECT_NE(painted.pixelColor(100, 55), background);  // row 1, left of the icon
-    EXPECT_EQ(painted.pixelColor(100, 5), background);   // row 0
-    EXPECT_EQ(painted.pixelColor(100, 105), background); // row 2
+    EXPECT_NE(paintedAt(spot(1)), background);
+    EXPECT_EQ(paintedAt(spot(0)), background);
+    EXPECT_EQ(paintedAt(spot(2)), background);
     Key(Qt::Key_Escape);
-    EXPECT_EQ(items()->grab(QRect(100, 55, 1, 1)).toImage().pixelColor(0, 0), background);
+    EXPECT_EQ(paintedAt(spot(1)), background);
 }
 
+// A double-click on an icon in "Комбинации" brings its item's row to the
+// front, scrolled into sight from wherever the item view was, and marked.
 TEST_F(NavigationTest, DoubleClickOnACombinationIconShowsItsItem)
 {
-    form->PageControl1->setCurrentWidget(form->TabSheet2);
-    form->ScrollBox2->verticalScrollBar()->setValue(39 * 60);
-    // Item 29's row is far down: scrolling there proves the jump.
-    combiTable[40].req[3].id = 29;
-    QTest::mouseDClick(combinations(), Qt::LeftButton, {}, QPoint(170, 39 * 60 + 20));
-    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet1);
-    ExpectMarkedInSight(1);
+    QScrollBar *itemBar = form->ScrollBox1->verticalScrollBar();
+    const struct {
+        const char *icon;
+        int combination;
+        int x;
+        int itemRow;
+        int itemScroll; // where the item view was
+    } cases[] = {
+        {"the product of 40, item 2", 40, 170, 1, itemBar->maximum()},
+        {"the requirement of 38, item 11", 38, 320, 10, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.icon);
+        form->PageControl1->setCurrentWidget(form->TabSheet1);
+        itemBar->setValue(c.itemScroll);
+        const int top = c.itemRow * Navigator::ItemRowHeight;
+        ASSERT_FALSE(itemBar->value() <= top &&
+                     itemBar->value() + form->ScrollBox1->viewport()->height() >= top + 115)
+            << "the row is in sight already: the jump would prove nothing";
+        form->PageControl1->setCurrentWidget(form->TabSheet2);
+        const int row = (c.combination - 1) * Navigator::CombinationRowHeight;
+        form->ScrollBox2->verticalScrollBar()->setValue(row);
+        QTest::mouseDClick(combinations(), Qt::LeftButton, {}, QPoint(c.x, row + 20));
+        EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet1);
+        ExpectMarkedInSight(c.itemRow);
+        EXPECT_EQ(QApplication::focusWidget(), form->ScrollBox1);
+    }
 
     // An icon of an item no file defines goes nowhere; neither does a label.
     form->PageControl1->setCurrentWidget(form->TabSheet2);
@@ -324,15 +340,15 @@ TEST_F(NavigationTest, FindInItemsByIdNameAndDescriptionIgnoringCase)
         {QStringLiteral("нет такого"), -1},
     };
     Key(Qt::Key_F, Qt::ControlModifier);
-    ASSERT_TRUE(form->findArea->isVisible());
-    ASSERT_EQ(QApplication::focusWidget(), form->findBar->field());
+    ASSERT_TRUE(form->findAndKeys->findArea()->isVisible());
+    ASSERT_EQ(QApplication::focusWidget(), form->findAndKeys->findBar()->field());
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
-        form->findBar->field()->clear();
+        form->findAndKeys->findBar()->field()->clear();
         form->ScrollBox1->verticalScrollBar()->setValue(0);
-        navigator().forgetMatch();
+        form->findAndKeys->finder()->forgetMatch();
         Type(c.text);
-        EXPECT_EQ(form->findBar->notFoundShown(), c.row < 0);
+        EXPECT_EQ(form->findAndKeys->findBar()->notFoundShown(), c.row < 0);
         if (c.row >= 0)
             ExpectMarkedInSight(c.row);
         else
@@ -380,13 +396,13 @@ TEST_F(NavigationTest, FindInCombinationsByIdTextAndEntriesNames)
     ExpectMarkedInSight(39);
     Key(Qt::Key_F3);
     ExpectMarkedInSight(0);
-    form->findBar->field()->clear();
+    form->findAndKeys->findBar()->field()->clear();
     ExpectNoMark();
     Type(QStringLiteral("двойн"));
     ExpectMarkedInSight(38);
-    form->findBar->field()->clear();
+    form->findAndKeys->findBar()->field()->clear();
     Type(QStringLiteral("описание")); // descriptions are not in this view
-    EXPECT_TRUE(form->findBar->notFoundShown());
+    EXPECT_TRUE(form->findAndKeys->findBar()->notFoundShown());
     ExpectNoMark();
 }
 
@@ -399,16 +415,16 @@ TEST_F(NavigationTest, NotFoundThenEscLeavesTheWindowAsBefore)
     Type(QStringLiteral("камень"));
     ExpectMarkedInSight(0);
     Type(QStringLiteral("zz"));
-    EXPECT_TRUE(form->findBar->notFoundShown());
+    EXPECT_TRUE(form->findAndKeys->findBar()->notFoundShown());
     ExpectNoMark();
     Key(Qt::Key_Backspace);
     Key(Qt::Key_Backspace);
-    EXPECT_FALSE(form->findBar->notFoundShown());
+    EXPECT_FALSE(form->findAndKeys->findBar()->notFoundShown());
     ExpectMarkedInSight(0);
 
     Key(Qt::Key_Escape);
     QApplication::processEvents();
-    EXPECT_FALSE(form->findArea->isVisible());
+    EXPECT_FALSE(form->findAndKeys->findArea()->isVisible());
     ExpectNoMark();
     EXPECT_EQ(QApplication::focusWidget(), form->ScrollBox1);
     EXPECT_EQ(form->PageControl1->size(), tabs);
@@ -418,7 +434,7 @@ TEST_F(NavigationTest, NotFoundThenEscLeavesTheWindowAsBefore)
     // Opened again, it finds its text again, selected to be typed over.
     Key(Qt::Key_F, Qt::ControlModifier);
     ExpectMarkedInSight(0);
-    EXPECT_EQ(form->findBar->field()->selectedText(), QStringLiteral("камень"));
+    EXPECT_EQ(form->findAndKeys->findBar()->field()->selectedText(), QStringLiteral("камень"));
 }
 
 TEST_F(NavigationTest, KeysScrollAtOnceAndTheFocusFrameWaitsForThem)
@@ -451,7 +467,10 @@ TEST_F(NavigationTest, KeysScrollAtOnceAndTheFocusFrameWaitsForThem)
     EXPECT_TRUE(view->focusCueShown());
 }
 
-TEST_F(NavigationTest, CtrlTabSwitchesTabsWithTheFocusInTheView)
+// The find field lies outside the tab control, which takes its keys only
+// from inside: the keys switch tabs from there too. From a view the focus
+// follows to the new tab's view; in the find field it stays put.
+TEST_F(NavigationTest, CtrlTabSwitchesTabsFromTheViewAndFromTheFindField)
 {
     const struct {
         int key;
@@ -466,34 +485,17 @@ TEST_F(NavigationTest, CtrlTabSwitchesTabsWithTheFocusInTheView)
         {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, form->TabSheet1,
          form->ScrollBox1},
     };
-    for (const auto &step : steps) {
-        Key(step.key, step.modifiers);
-        EXPECT_EQ(form->PageControl1->currentWidget(), step.tab);
-        EXPECT_EQ(QApplication::focusWidget(), step.view);
-    }
-}
-
-// The find field lies outside the tab control, which takes its keys only
-// from inside: the keys switch tabs from there too, the focus staying put.
-TEST_F(NavigationTest, CtrlTabSwitchesTabsFromTheFindField)
-{
-    Key(Qt::Key_F, Qt::ControlModifier);
-    QWidget *field = QApplication::focusWidget();
-    ASSERT_NE(field, nullptr);
-    ASSERT_EQ(field->metaObject()->className(), std::string("QLineEdit"));
-    const struct {
-        int key;
-        Qt::KeyboardModifiers modifiers;
-        QWidget *tab;
-    } steps[] = {
-        {Qt::Key_Tab, Qt::ControlModifier, form->TabSheet2},
-        {Qt::Key_Tab, Qt::ControlModifier, form->TabSheet1},
-        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, form->TabSheet2},
-    };
-    for (const auto &step : steps) {
-        Key(step.key, step.modifiers);
-        EXPECT_EQ(form->PageControl1->currentWidget(), step.tab);
-        EXPECT_EQ(QApplication::focusWidget(), field);
+    for (const bool fromFindField : {false, true}) {
+        SCOPED_TRACE(fromFindField ? "from the find field" : "from the view");
+        if (fromFindField)
+            Key(Qt::Key_F, Qt::ControlModifier);
+        QWidget *field = fromFindField ? form->findAndKeys->findBar()->field() : nullptr;
+        ASSERT_EQ(QApplication::focusWidget(), fromFindField ? field : form->ScrollBox1);
+        for (const auto &step : steps) {
+            Key(step.key, step.modifiers);
+            EXPECT_EQ(form->PageControl1->currentWidget(), step.tab);
+            EXPECT_EQ(QApplication::focusWidget(), fromFindField ? field : step.view);
+        }
     }
 }
 

@@ -40,6 +40,12 @@ struct FullStopCase {
     const char16_t *shown;
 };
 
+// The case as ctest lists it: the message, in UTF-8.
+void PrintTo(const FullStopCase &row, std::ostream *out)
+{
+    *out << '"' << QString::fromUtf16(row.message).toStdString() << '"';
+}
+
 class FullStopTest : public ::testing::TestWithParam<FullStopCase> {};
 
 TEST_P(FullStopTest, AddedOnlyAfterCharactersAboveTheFullStop)

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QObject>
+
+class FindBar;
+class Finder;
+class Navigator;
+class QAction;
+class QScrollArea;
+class QToolBar;
+class TForm1;
+
+// The window's keys and its find bar. Ctrl+F opens the bar at the bottom of
+// the window (made when first asked for: a window only looked at does not
+// pay for its widgets), Enter, F3 and Shift+F3 find again, Esc closes it or
+// clears the mark, Ctrl+Tab and Ctrl+Shift+Tab switch tabs from anywhere,
+// Ctrl+Q quits. The keyboard focus starts in the view in front and follows
+// the tabs and the navigator's jumps.
+class FindAndKeys : public QObject {
+    Q_OBJECT
+
+public:
+    // Adds its keys to `window` and its find action to every context menu
+    // of `navigator`.
+    FindAndKeys(TForm1 *window, Navigator *navigator);
+
+    // Ctrl+F, also offered in every context menu.
+    QAction *findAction() const { return find; }
+    Finder *finder() const { return search; }
+    // Null until the first Ctrl+F.
+    QToolBar *findArea() const { return area; }
+    FindBar *findBar() const { return bar; }
+
+public slots:
+    // Ctrl+F: opens the find bar, finding again what it last held, and
+    // selects its text.
+    void openFind();
+    // Esc: closes the find bar, or else clears the marked row; the focus
+    // goes back to the view.
+    void escape();
+
+private:
+    void createKeys();
+    void createFindArea();
+    bool findOpen() const;
+    void findAgain(bool forward);
+    void frontChanged();
+    QScrollArea *frontView() const;
+
+    TForm1 *window;
+    Navigator *navigator;
+    Finder *search;
+    QAction *find;
+    QToolBar *area = nullptr;
+    FindBar *bar = nullptr;
+};

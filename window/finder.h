@@ -1,0 +1,52 @@
+#pragma once
+
+#include <vector>
+
+#include <QObject>
+#include <QString>
+
+class Navigator;
+class QScrollArea;
+class QTabWidget;
+
+// Find among the rows of the view in front: items by "id=N", name and
+// description, combinations by id text and the names of their entries'
+// items. Each view's texts are built when first searched (or prepared), so
+// that a window whose find bar is never opened pays nothing for them. A
+// match is shown and marked through the navigator, as a jump would be.
+class Finder : public QObject {
+    Q_OBJECT
+
+public:
+    enum class Step { FromHere, Next, Previous };
+
+    Finder(Navigator *navigator, QTabWidget *tabs, QScrollArea *itemView,
+           QScrollArea *combinationView, QObject *parent = nullptr);
+
+    // Finds `text`, ignoring case, among the rows of the view in front: from
+    // the current match (or the first row in sight) on, or the next or the
+    // previous match, wrapping around. Marks and shows the match; returns
+    // false, with no row marked, when nothing matches or `text` is empty.
+    bool find(const QString &text, Step step);
+    // Readies the front view's texts, so that typing does not wait.
+    void prepare();
+    // Forgets the current match: the next find starts from what is in sight.
+    void forgetMatch();
+
+private:
+    struct View {
+        QScrollArea *area = nullptr;
+        std::vector<QString> texts; // case-folded, one per row
+        bool built = false;
+        int match = -1; // row of the current match
+    };
+
+    View &front();
+    View &viewOf(QScrollArea *area);
+    void build(View &view);
+
+    Navigator *navigator;
+    QTabWidget *tabs;
+    View itemView;
+    View combinationView;
+};
