@@ -101,6 +101,21 @@ Exit status:
     </message>
 </context>
 <context>
+    <name>FindBar</name>
+    <message>
+        <source>Find:</source>
+        <translation>Найти:</translation>
+    </message>
+    <message>
+        <source>Enter, F3: next; Shift+F3: previous; Esc: close</source>
+        <translation>Enter, F3: следующее; Shift+F3: предыдущее; Esc: закрыть</translation>
+    </message>
+    <message>
+        <source>Not found</source>
+        <translation>Не найдено</translation>
+    </message>
+</context>
+<context>
     <name>FolderDialog</name>
     <message>
         <source>The folder %1 holds no sys folder, so it is no mod folder. Open it anyway?</source>
@@ -109,6 +124,13 @@ Exit status:
     <message>
         <source>Choose the mod&apos;s folder</source>
         <translation>Выберите папку мода</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Find…</source>
+        <translation>Найти…</translation>
     </message>
 </context>
 <context>
@@ -216,6 +238,29 @@ Exit status:
     <message>
         <source>cannot read the folder %1: %2</source>
         <translation>папка не читается: %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>Navigator</name>
+    <message>
+        <source>id=%1: no such item</source>
+        <translation>id=%1: нет такого предмета</translation>
+    </message>
+    <message>
+        <source> (not used up)</source>
+        <translation> (не расходуется)</translation>
+    </message>
+    <message>
+        <source>How to get</source>
+        <translation>Как получить</translation>
+    </message>
+    <message>
+        <source>Where used</source>
+        <translation>Где используется</translation>
+    </message>
+    <message>
+        <source>Show item</source>
+        <translation>Показать предмет</translation>
     </message>
 </context>
 </TS>

@@ -21,6 +21,7 @@
 #include "startup_error.h"
 #include "timage.h"
 #include "tlabel.h"
+#include "translation.h"
 #include "view_scroll_area.h"
 #include "windows1251.h"
 
@@ -113,7 +114,7 @@ QScrollArea *TForm1::createScrollBox(QWidget *tabSheet)
 
 void TForm1::createNavigation()
 {
-    findAction = new QAction(QStringLiteral("Найти…"), this);
+    findAction = new QAction(Translated("MainWindow", "Find…"), this);
     findAction->setShortcut(QKeySequence::Find);
     connect(findAction, &QAction::triggered, this, &TForm1::OpenFind);
     addAction(findAction);

@@ -13,6 +13,7 @@
 #include "main_window.h"
 #include "timage.h"
 #include "tlabel.h"
+#include "translation.h"
 
 namespace {
 
@@ -85,4 +86,9 @@ MessageBoxWatcher::MessageBoxWatcher()
             box->reject();
     });
     poll.start();
+}
+
+QString Said(const char *russian, const char *english)
+{
+    return QString::fromUtf8(MessageLanguage() == "ru" ? russian : english);
 }

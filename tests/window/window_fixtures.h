@@ -20,6 +20,10 @@ std::string IconBytes(QSize size, QColor color);
 // Definition text as a Windows editor saves it: Windows-1251 bytes.
 std::string Cp1251(const QString &text);
 
+// A text of the program's own as the tests' locale has it: Russian under a
+// Russian locale, else English.
+QString Said(const char *russian, const char *english);
+
 ControlSheet *ItemSheet(const TForm1 &form);
 ControlSheet *CombinationSheet(const TForm1 &form);
 
