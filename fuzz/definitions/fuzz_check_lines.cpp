@@ -97,9 +97,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (problem.kind != ProblemKind::NumberBent)
             continue;
         Require(std::to_string(problem.number) != problem.detail);
-        Require((problem.field == NumberField::ItemId ? StrToInt(problem.detail)
-                                                      : ValueOfDigits(problem.detail)) ==
-                problem.number);
+        Require((problem.field == NumberField::ItemId
+                     ? StrToInt(problem.detail)
+                     : ValueOfDigits(problem.detail)) == problem.number);
     }
     const auto fileIndex = [&](const std::string &name) {
         for (size_t i = 0; i < result.files.size(); ++i)
