@@ -20,6 +20,8 @@
 #include "picture_error.h"
 #include "pictures.h"
 #include "program_info.h"
+#include "translation.h"
+#include "windows_names.h"
 #include "windows_text.h"
 
 namespace {
@@ -40,15 +42,24 @@ QString SystemText(int errorNumber)
     return QString::fromLocal8Bit(std::strerror(errorNumber));
 }
 
+// A text of the line, quoted as the message's language quotes.
+QString Quoted(std::string_view bytes)
+{
+    return Translated("ModCheck", "'%1'").arg(MessageText(bytes));
+}
+
 QString KeyOf(EntryKind kind)
 {
     return kind == EntryKind::Requirement ? QStringLiteral("req=") : QStringLiteral("gen=");
 }
 
-QString PlaceText(const CheckResult &result, LinePlace place)
+// A path as the user reaches it from the working directory the command was
+// given in: the folder as given, then the path in the mod; UTF-8 throughout.
+std::string UserPath(const std::string &folder, const std::string &path)
 {
-    return QString::fromStdString(result.files[place.file]) + u':' +
-           QString::number(qulonglong(place.line));
+    if (folder.empty())
+        return ReadablePath(path);
+    return ReadablePath(folder.back() == '/' ? folder + path : folder + '/' + path);
 }
 
 // The error number when the working directory cannot be listed, else 0.
@@ -120,63 +131,109 @@ void CheckIcons(CheckResult &result)
     }
 }
 
-// The message of one problem, without its place.
-QString ProblemText(const Problem &problem, const CheckResult &result)
+QString FieldName(const Problem &problem)
 {
-    const QString number = QString::number(problem.number);
-    switch (problem.kind) {
-    case ProblemKind::FileUnreadable:
-        return QStringLiteral("файл не читается: ") + MessageText(problem.detail) +
-               QStringLiteral(" (") + SystemText(problem.errorNumber) + u')';
-    case ProblemKind::ItemIdNotNumber:
-        return QStringLiteral("неверный id предмета: ") + MessageText(problem.detail);
-    case ProblemKind::ItemIdOutOfRange:
-        return QStringLiteral("id предмета вне пределов 0..%1: %2").arg(MaxItemId).arg(number);
-    case ProblemKind::BeforeFirstItemId:
-        return QStringLiteral("строка до первого id=: пишет в строку 0, которая не показывается");
-    case ProblemKind::ItemDefinedAgain:
-        return QStringLiteral("предмет id=%1 уже определён в %2")
-            .arg(number, PlaceText(result, problem.earlier));
-    case ProblemKind::BeforeFirstCombination:
-        return QStringLiteral("строка до первой combi=start: комбинация 0 не показывается");
-    case ProblemKind::CombinationOverCapacity:
-        return QStringLiteral("комбинация после %1-й: не читается").arg(MaxCombinations);
-    case ProblemKind::EntryPastNinth:
-        return QStringLiteral("больше %1 строк %2 в комбинации: строка не читается")
-            .arg(EntryPositions - 1)
-            .arg(KeyOf(problem.entry));
-    case ProblemKind::EntryIdNotNumber:
-        return QStringLiteral("неверный id предмета в %1: ").arg(KeyOf(problem.entry)) +
-               MessageText(problem.detail);
-    case ProblemKind::EntryCountNotNumber:
-        return QStringLiteral("неверное количество в %1: ").arg(KeyOf(problem.entry)) +
-               MessageText(problem.detail);
-    case ProblemKind::EntryItemUndefined:
-        if (problem.number > MaxItemId)
-            return QStringLiteral("%1: нет предмета с id=%2 (id больше %3)")
-                .arg(KeyOf(problem.entry), number)
-                .arg(MaxItemId);
-        return QStringLiteral("%1: нет предмета с id=%2").arg(KeyOf(problem.entry), number);
-    case ProblemKind::NoProducts:
-        return QStringLiteral("комбинация без gen=");
-    case ProblemKind::NoRequirements:
-        return QStringLiteral("комбинация без req=");
-    case ProblemKind::IconMissing:
-        return QStringLiteral("файл иконки не найден: ") + FromWindows1251(problem.detail);
-    case ProblemKind::IconUnloadable:
-        return QStringLiteral("иконка не загружается: ") + MessageText(problem.detail);
+    switch (problem.field) {
+    case NumberField::ItemId:
+        return Translated("ModCheck", "item id");
+    case NumberField::EntryId:
+        return Translated("ModCheck", "item id in %1").arg(KeyOf(problem.entry));
+    case NumberField::EntryCount:
+        return Translated("ModCheck", "count in %1").arg(KeyOf(problem.entry));
     }
     return {};
 }
 
+// The message of one problem, without its place and severity.
+QString ProblemText(const Problem &problem, const CheckResult &result, const std::string &folder)
+{
+    const QString number = QString::number(problem.number);
+    switch (problem.kind) {
+    case ProblemKind::FileUnreadable:
+        return Translated("ModCheck", "cannot read the file: %1 (%2)")
+            .arg(MessageText(problem.detail), SystemText(problem.errorNumber));
+    case ProblemKind::ItemIdNotNumber:
+        return Translated("ModCheck", "%1: %2 is not a number")
+            .arg(FieldName(problem), Quoted(problem.detail));
+    case ProblemKind::ItemIdOutOfRange:
+        return Translated("ModCheck", "item id outside 0..%1: %2").arg(MaxItemId).arg(number);
+    case ProblemKind::BeforeFirstItemId:
+        return Translated("ModCheck",
+                          "line before the first id=: it writes row 0, which is not shown");
+    case ProblemKind::ItemDefinedAgain:
+        return Translated("ModCheck", "item id=%1 is already defined at %2")
+            .arg(number,
+                 QString::fromStdString(UserPath(folder, result.files[problem.earlier.file])) +
+                     u':' + QString::number(qulonglong(problem.earlier.line)));
+    case ProblemKind::BeforeFirstCombination:
+        return Translated("ModCheck",
+                          "line before the first combi=start: combination 0 is not shown");
+    case ProblemKind::CombinationOverCapacity:
+        return Translated("ModCheck", "combination after the %1th: not read").arg(MaxCombinations);
+    case ProblemKind::EntryPastNinth:
+        return Translated("ModCheck", "more than %1 %2 lines in a combination: line not read")
+            .arg(EntryPositions - 1)
+            .arg(KeyOf(problem.entry));
+    case ProblemKind::EntryIdNotNumber:
+    case ProblemKind::EntryCountNotNumber:
+        return (problem.number ? Translated("ModCheck", "%1: %2 is too large a number")
+                               : Translated("ModCheck", "%1: %2 has no digits"))
+            .arg(FieldName(problem), Quoted(problem.detail));
+    case ProblemKind::EntryItemUndefined:
+        if (problem.number > MaxItemId)
+            return Translated("ModCheck", "%1: no item with id=%2 (ids end at %3)")
+                .arg(KeyOf(problem.entry), number)
+                .arg(MaxItemId);
+        return Translated("ModCheck", "%1: no item with id=%2").arg(KeyOf(problem.entry), number);
+    case ProblemKind::NoProducts:
+        return Translated("ModCheck", "combination without gen=");
+    case ProblemKind::NoRequirements:
+        return Translated("ModCheck", "combination without req=");
+    case ProblemKind::NumberBent:
+        return Translated("ModCheck", "%1: %2 is read as %3")
+            .arg(FieldName(problem), Quoted(problem.detail), number);
+    case ProblemKind::CountZero:
+        return Translated("ModCheck", "count in %1 is 0").arg(KeyOf(problem.entry));
+    case ProblemKind::IconMissing:
+        return Translated("ModCheck", "icon file not found: %1")
+            .arg(FromWindows1251(problem.detail));
+    case ProblemKind::IconUnloadable:
+        return Translated("ModCheck", "icon cannot be loaded: %1").arg(MessageText(problem.detail));
+    }
+    return {};
+}
+
+// One report line, as compilers write them: editors jump to the place.
+std::string ReportLine(const std::string &place, bool error, const QString &message)
+{
+    return place + ": " +
+           (error ? Translated("ModCheck", "error") : Translated("ModCheck", "warning"))
+               .toStdString() +
+           ": " + message.toStdString() + '\n';
+}
+
 } // namespace
+
+std::string NotModFolderLine(const std::string &folder)
+{
+    return ReportLine(ReadablePath(folder.empty() ? "." : folder), true,
+                      Translated("ModCheck", "holds no sys folder, so it is no mod folder"));
+}
 
 int RunModCheck(const std::string &folder, std::ostream &out, std::ostream &err)
 {
     if (const int error = ListingError(); error != 0) {
-        err << ProgramName << ": " << QStringLiteral("папка не читается: ").toStdString() << folder
-            << ": " << SystemText(error).toStdString() << "\n";
+        err << ProgramName << ": "
+            << Translated("ModCheck", "cannot read the folder %1: %2")
+                   .arg(QString::fromStdString(ReadablePath(folder.empty() ? "." : folder)),
+                        SystemText(error))
+                   .toStdString()
+            << "\n";
         return CheckFolderUnreadable;
+    }
+    if (!HasSysFolder()) {
+        out << NotModFolderLine(folder) << std::flush;
+        return CheckFoundProblems;
     }
 
     CheckResult result = CheckDefinitions();
@@ -187,8 +244,9 @@ int RunModCheck(const std::string &folder, std::ostream &out, std::ostream &err)
                                                              : a.place.line < b.place.line;
                      });
     for (const Problem &problem : result.problems)
-        out << result.files[problem.place.file] << ':' << problem.place.line << ": "
-            << ProblemText(problem, result).toStdString() << '\n';
+        out << ReportLine(UserPath(folder, result.files[problem.place.file]) + ':' +
+                              std::to_string(problem.place.line),
+                          IsError(problem.kind), ProblemText(problem, result, folder));
     out.flush();
     return result.problems.empty() ? CheckFoundNothing : CheckFoundProblems;
 }

@@ -13,12 +13,23 @@ constexpr int CheckFolderUnreadable = 2;
 
 // Checks the mod in the working directory, which the program's start has
 // entered (EnterFolder) as it does for the window; `folder` names it as the
-// user gave it. Writes one line per problem to `out`, in the order of the
-// files and lines: "<file>:<line>: <message>", the file relative to the mod
-// folder as on disk, the line from 1 (0: the file as a whole), the message in
-// Russian, UTF-8. A folder that cannot be listed is reported on `err`.
+// user gave it, "" when none was. Writes one line per problem to `out`, in
+// the order of the files and lines, as compilers do:
+// "<file>:<line>: error: <message>" for what the window reports in its
+// start-up box (IsError), "<file>:<line>: warning: <message>" for the rest;
+// the file as the user reaches it from where the command was given (`folder`
+// and the path in the mod, absolute when `folder` is), the line from 1 (0:
+// the file as a whole); the words in the user's language (Translated), every
+// line UTF-8 whatever the names' bytes. A folder without a sys folder is no
+// mod: its one line is NotModFolderLine. A folder that cannot be listed is
+// reported on `err`.
 // Returns the exit status. Needs no display: where metafile icons need Qt's
 // fonts and there is no application object, it makes one on the offscreen
 // platform while it decodes them. The caller sets the locale, which gives
 // the system's own texts.
 int RunModCheck(const std::string &folder, std::ostream &out, std::ostream &err);
+
+// The line, ending in a line break, that says `folder` ("" for the working
+// directory) holds no sys folder, so it is no mod folder: the check's report
+// of it, and the window's remark on standard error.
+std::string NotModFolderLine(const std::string &folder);

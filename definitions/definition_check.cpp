@@ -5,6 +5,77 @@
 #include "mod_files.h"
 #include "number_conversion.h"
 
+#include <algorithm>
+#include <charconv>
+
+namespace {
+
+// An entry's text as the readers rewrite it, each character with its place
+// in the line it came from.
+struct TrackedText {
+    std::string text;
+    std::vector<size_t> origin;
+};
+
+// What RewriteEntry does to `text`, whose characters come from `origin`
+// (none: from `text` itself): spaces deleted, then the first ",stay".
+void RewriteTracked(std::string_view text, const size_t *origin, TrackedText &out)
+{
+    out.text.clear();
+    out.origin.clear();
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == ' ')
+            continue;
+        out.text.push_back(text[i]);
+        out.origin.push_back(origin ? origin[i] : i);
+    }
+    if (const size_t at = out.text.find(",stay"); at != std::string::npos) {
+        out.text.erase(at, 5);
+        out.origin.erase(out.origin.begin() + ptrdiff_t(at),
+                         out.origin.begin() + ptrdiff_t(at + 5));
+    }
+}
+
+// The characters of `line` from which the rewritten characters [begin, end)
+// came, spaces and a ",stay" between them included; "" for none.
+std::string_view Written(std::string_view line, const TrackedText &tracked, size_t begin,
+                         size_t end)
+{
+    if (begin >= end)
+        return {};
+    const size_t first = tracked.origin[begin];
+    return line.substr(first, tracked.origin[end - 1] + 1 - first);
+}
+
+bool HasDigit(std::string_view text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A number as it would be written plainly, for comparison with the text.
+bool WrittenPlainly(std::string_view written, int32_t value)
+{
+    char plain[16];
+    const auto end = std::to_chars(plain, plain + sizeof plain, value).ptr;
+    return written == std::string_view(plain, size_t(end - plain));
+}
+
+} // namespace
+
+bool IsError(ProblemKind kind)
+{
+    switch (kind) {
+    case ProblemKind::FileUnreadable:
+    case ProblemKind::ItemIdNotNumber:
+    case ProblemKind::EntryIdNotNumber:
+    case ProblemKind::EntryCountNotNumber:
+    case ProblemKind::IconUnloadable:
+        return true;
+    default:
+        return false;
+    }
+}
+
 DefinitionCheck::DefinitionCheck() : rows(MaxItemId + 1), combinationLines(*this, combination) {}
 
 LinePlace DefinitionCheck::PlaceOf(const std::string &file, size_t number)
@@ -39,13 +110,14 @@ void DefinitionCheck::ItemLine(const std::string &file, size_t number, std::stri
         try {
             id = StrToInt(line.value);
         } catch (const ConversionError &error) {
-            Note(ProblemKind::ItemIdNotNumber, at, error.what());
+            Note(ProblemKind::ItemIdNotNumber, at, std::string(line.value));
             return;
         }
         if (!HasItemRow(id)) {
             Note(ProblemKind::ItemIdOutOfRange, at, {}, id);
             return;
         }
+        NoteNumber(at, NumberField::ItemId, EntryKind::Requirement, line.value, id);
         rowChosen = true;
         itemRow = id;
         if (rows[size_t(id)].named)
@@ -77,6 +149,8 @@ void DefinitionCheck::StartCombinations()
 void DefinitionCheck::CombinationLine(const std::string &file, size_t number, std::string_view text)
 {
     place = PlaceOf(file, number);
+    lineText = text;
+    requirementRewritten = false;
     lineNoted = false;
     combinationLines.HandleLine(text);
 }
@@ -118,29 +192,80 @@ void DefinitionCheck::Id(std::string_view)
     NoteBeforeFirstCombination();
 }
 
+void DefinitionCheck::NoteNumber(LinePlace at, NumberField field, EntryKind kind,
+                                 std::string_view written, int32_t value)
+{
+    if (!WrittenPlainly(written, value)) {
+        Problem &problem = Note(ProblemKind::NumberBent, at, std::string(written), value);
+        problem.field = field;
+        problem.entry = kind;
+    } else if (field == NumberField::EntryCount && value == 0) {
+        Note(ProblemKind::CountZero, at).entry = kind;
+    }
+}
+
 void DefinitionCheck::Entry(EntryKind kind, int32_t, const EntryText &text)
 {
     NoteBeforeFirstCombination();
     (kind == EntryKind::Product ? hasProducts : hasRequirements) = true;
 
+    // Where each field stands on the line, to quote it as written. A product
+    // test after a requirement's reads the requirement's rewritten text.
+    TrackedText tracked;
+    if (kind == EntryKind::Product && requirementRewritten)
+        RewriteTracked(std::string_view(rewrittenRequirement).substr(4),
+                       requirementOrigin.data() + 4, tracked);
+    else
+        RewriteTracked(lineText, nullptr, tracked);
+    if (kind == EntryKind::Requirement) {
+        rewrittenRequirement = tracked.text;
+        requirementOrigin = tracked.origin;
+        requirementRewritten = true;
+    }
+    const size_t comma = tracked.text.find(',', 4);
+    const size_t end = tracked.text.size();
+    std::string_view writtenId = Written(lineText, tracked, 4, std::min(comma, end));
+    std::string_view writtenCount = comma == std::string::npos
+                                        ? std::string_view()
+                                        : Written(lineText, tracked, comma + 1, end);
+    // Should the tracking ever part from the rewriting, the rewritten text is
+    // quoted rather than a wrong one.
+    if (tracked.text.substr(4) != text.rest) {
+        writtenId = text.idText;
+        writtenCount = text.countText;
+    }
+
     // Both numbers are checked, though the reader stops at the first; an
     // entry with either wrong is skipped.
     bool converted = true;
     int32_t id = 0;
+    int32_t count = 0;
     try {
         id = ValueOfDigits(text.idText);
-    } catch (const ConversionError &error) {
-        Note(ProblemKind::EntryIdNotNumber, place, error.what()).entry = kind;
+    } catch (const ConversionError &) {
+        Problem &problem = Note(ProblemKind::EntryIdNotNumber, place, std::string(writtenId),
+                                HasDigit(text.idText));
+        problem.entry = kind;
+        problem.field = NumberField::EntryId;
         converted = false;
     }
     try {
-        ValueOfDigits(text.countText);
-    } catch (const ConversionError &error) {
-        Note(ProblemKind::EntryCountNotNumber, place, error.what()).entry = kind;
+        count = ValueOfDigits(text.countText);
+    } catch (const ConversionError &) {
+        Problem &problem = Note(ProblemKind::EntryCountNotNumber, place, std::string(writtenCount),
+                                HasDigit(text.countText));
+        problem.entry = kind;
+        problem.field = NumberField::EntryCount;
         converted = false;
     }
-    // Combination 0 is never shown, nor is an empty position.
-    if (!converted || combination == 0 || id == 0)
+    // Combination 0 is never shown.
+    if (!converted || combination == 0)
+        return;
+    NoteNumber(place, NumberField::EntryId, kind, writtenId, id);
+    if (comma != std::string::npos)
+        NoteNumber(place, NumberField::EntryCount, kind, writtenCount, count);
+    // Nor is an empty position.
+    if (id == 0)
         return;
     if (id > MaxItemId || !rows[size_t(id)].named) {
         Note(ProblemKind::EntryItemUndefined, place, {}, id).entry = kind;

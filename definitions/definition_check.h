@@ -22,20 +22,33 @@ struct LinePlace {
     size_t line = 0;
 };
 
+// Which number of a line a problem is about.
+enum class NumberField {
+    ItemId,     // an item's "id="
+    EntryId,    // the item id of a "req=" or "gen=" entry
+    EntryCount, // the count of an entry
+};
+
 enum class ProblemKind {
     FileUnreadable,         // errorNumber; detail: the error's message
-    ItemIdNotNumber,        // detail: the conversion error's message
+    ItemIdNotNumber,        // detail: the value as written
     ItemIdOutOfRange,       // number: the id
     BeforeFirstItemId,      // a field line that writes row 0
     ItemDefinedAgain,       // number: the id; earlier: where it was defined
     BeforeFirstCombination, // a line that writes combination 0
     CombinationOverCapacity,
     EntryPastNinth,      // entry
-    EntryIdNotNumber,    // entry; detail: the conversion error's message
-    EntryCountNotNumber, // entry; detail: the conversion error's message
+    EntryIdNotNumber,    // entry; detail: the field as written; number: 1 when it has
+                         // digits, too many for a number
+    EntryCountNotNumber, // as EntryIdNotNumber
     EntryItemUndefined,  // entry; number: the item id
     NoProducts,          // at the combination's "combi=start"
     NoRequirements,      // at the combination's "combi=start"
+    // A number read otherwise than it is written ("x23" read as 23, "2x" as
+    // 2, " 7" as 7): field, entry; detail: the field as written; number: the
+    // value read.
+    NumberBent,
+    CountZero, // entry: a count written as 0, which asks for or makes none
     // Found by whoever decodes the icons (the window layer):
     IconMissing,    // detail: the icon path as written
     IconUnloadable, // detail: the picture error's message
@@ -48,8 +61,14 @@ struct Problem {
     int64_t number = 0;
     int errorNumber = 0;
     EntryKind entry = EntryKind::Requirement;
+    NumberField field = NumberField::ItemId;
     LinePlace earlier;
 };
+
+// Whether the window reports the problem in its start-up box (a number the
+// readers cannot read, a file that cannot be read, an icon that cannot be
+// loaded); every other problem only shows otherwise than meant, or not.
+bool IsError(ProblemKind kind);
 
 // An icon that the views would show: the row's last "icon=" value and its
 // place. Rows with a name are shown in the item view; rows that a shown
@@ -100,6 +119,9 @@ private:
     Problem &Note(ProblemKind kind, LinePlace place, std::string detail = {}, int64_t number = 0);
     void EndCombination();
     void NoteBeforeFirstCombination();
+    // Notes a number read otherwise than written; `written` is its text.
+    void NoteNumber(LinePlace at, NumberField field, EntryKind kind, std::string_view written,
+                    int32_t value);
 
     CheckResult result;
     std::vector<Row> rows;
@@ -112,7 +134,13 @@ private:
     // Combinations.
     int32_t combination = 0;
     CombinationLines<DefinitionCheck> combinationLines;
-    LinePlace place;        // of the line being walked
+    LinePlace place; // of the line being walked
+    std::string_view lineText;
+    // The line's characters after a requirement's rewriting, each with its
+    // place in the line, for a product test that reads them ("req=gen=5").
+    std::string rewrittenRequirement;
+    std::vector<size_t> requirementOrigin;
+    bool requirementRewritten = false;
     bool lineNoted = false; // as being before the first combination
     LinePlace combinationStart;
     bool open = false; // a combination within the table is being read

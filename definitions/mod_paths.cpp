@@ -189,3 +189,22 @@ std::vector<std::string> FindDefinitionFiles(std::string_view pattern)
         paths.push_back(Join(*folder, listed.name));
     return paths;
 }
+
+bool HasSysFolder()
+{
+    DIR *listing = opendir(".");
+    if (!listing)
+        return false;
+    const NameKey key = KeyOf(u"SYS");
+    bool found = false;
+    while (const dirent *entry = readdir(listing)) {
+        struct stat status {};
+        if (DiskNameHasKey(entry->d_name, key) && stat(entry->d_name, &status) == 0 &&
+            S_ISDIR(status.st_mode)) {
+            found = true;
+            break;
+        }
+    }
+    closedir(listing);
+    return found;
+}

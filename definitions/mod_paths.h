@@ -28,3 +28,8 @@ std::optional<std::string> FindModFile(std::string_view modPath);
 // comes before the Cyrillic "items_а.inf", which comes before "items_б.inf".
 // A missing folder gives an empty list. Returns paths on this system.
 std::vector<std::string> FindDefinitionFiles(std::string_view pattern);
+
+// Whether the working directory holds a "sys" folder (or a link to one),
+// letter case ignored as above: what makes it a mod folder. A folder that
+// cannot be listed holds none.
+bool HasSysFolder();

@@ -36,6 +36,8 @@ expected=(
     ./usr/bin/$name
     ./usr/lib/$name/modules/$name-metafile.so
     ./usr/share/applications/$id.desktop
+    ./usr/share/kio/servicemenus/$id.desktop
+    ./usr/share/$name/translations/${name}_ru.qm
     ./usr/share/metainfo/$id.metainfo.xml
     ./usr/share/icons/hicolor/scalable/apps/$id.svg
     ./usr/share/man/man1/$name.1.gz
@@ -62,6 +64,10 @@ dynamic=$(readelf --dynamic "$work/root/usr/bin/$name")
 if grep -E 'wmf|emf|uemf|rsvg|cairo|gobject|glib|RUNPATH|RPATH' <<<"$dynamic"; then
     fail "the program links metafile libraries or carries a library search path"
 fi
+# The packaged program finds its packaged translation.
+usage=$(LC_ALL=ru_RU.UTF-8 "$work/root/usr/bin/$name" --help | head -n 1)
+[ "$usage" = "Использование: $name [ПАРАМЕТР]... [ПАПКА]" ] ||
+    fail "the packaged program's help under a Russian locale begins: $usage"
 metafile_mod=$(cd "$(dirname "$0")/../tests/metafile/mod" && pwd)
 check=$(cd "$metafile_mod" && QT_QPA_PLATFORM=offscreen "$work/root/usr/bin/$name" --check 2>&1) ||
     fail "the packaged program's check of the metafile mod: $check"

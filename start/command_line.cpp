@@ -13,6 +13,7 @@
 #include <QFile>
 
 #include "program_info.h"
+#include "translation.h"
 
 namespace {
 
@@ -20,12 +21,12 @@ const QString Name = QString::fromUtf8(ProgramName);
 
 QString Quoted(const QString &text)
 {
-    return u'«' + text + u'»';
+    return Translated("CommandLine", "'%1'").arg(text);
 }
 
 QString UsageLine()
 {
-    return QStringLiteral("Использование: ") + Name + QStringLiteral(" [ПАРАМЕТР]... [ПАПКА]\n");
+    return Translated("CommandLine", "Usage: %1 [OPTION]... [FOLDER]").arg(Name) + u'\n';
 }
 
 // An option as the help lists it: "-h, --help", or "    --version" when it
@@ -49,19 +50,24 @@ QString OptionNames(const QCommandLineOption &option)
 QString HelpText(const QList<QCommandLineOption> &options)
 {
     QString text = UsageLine();
-    text += QStringLiteral("Показывает предметы и комбинации мода Stranded II из ПАПКИ\n"
-                           "(без неё \u2014 из текущей): файлы sys/items*.inf и "
-                           "sys/combinations*.inf.\n\n");
+    text += Translated("CommandLine",
+                       "Shows the items and combinations of the Stranded II mod in FOLDER\n"
+                       "(without it, in the working directory): the files sys/items*.inf and\n"
+                       "sys/combinations*.inf.\n\n");
     qsizetype width = 0;
     for (const QCommandLineOption &option : options)
         width = std::max(width, OptionNames(option).size());
     for (const QCommandLineOption &option : options)
         text += QStringLiteral("  ") + OptionNames(option).leftJustified(width + 2) +
                 option.description() + u'\n';
-    text += QStringLiteral("\nКоды возврата:\n"
-                           "  0  окно закрыто или выбор папки отменён; с --check: ошибок нет\n"
-                           "  1  с --check: найдены ошибки\n"
-                           "  2  неверный параметр или папка, в которую нельзя войти\n");
+    text += Translated("CommandLine",
+                       "\nWith --check, each problem is a line \"FILE:LINE: error: ...\" for what\n"
+                       "the window reports in its box, \"FILE:LINE: warning: ...\" for the rest.\n"
+                       "\nExit status:\n"
+                       "  0  the window was closed or the folder dialog cancelled;\n"
+                       "     with --check: nothing found\n"
+                       "  1  with --check: problems found\n"
+                       "  2  a bad option, or a folder that cannot be entered\n");
     return text;
 }
 
@@ -71,7 +77,8 @@ CommandLine UsageError(const QString &line)
     command.mode = CommandLine::Mode::Exit;
     command.exitStatus = ExitUsage;
     command.errors = Name + QStringLiteral(": ") + line + u'\n' + UsageLine() +
-                     QStringLiteral("Подробнее: ") + Name + QStringLiteral(" --help\n");
+                     Translated("CommandLine", "Try '%1 --help' for more information.").arg(Name) +
+                     u'\n';
     return command;
 }
 
@@ -83,17 +90,17 @@ CommandLine ParseError(const QCommandLineParser &parser, const QStringList &argu
     if (!unknown.isEmpty()) {
         const QString &name = unknown.first();
         return UsageError(
-            QStringLiteral("неизвестный параметр ") +
-            Quoted((name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name));
+            Translated("CommandLine", "unknown option %1")
+                .arg(Quoted((name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) +
+                            name)));
     }
     // The only other error that options without values allow: "--help=x".
     for (const QString &argument : arguments.mid(1)) {
         if (argument == QStringLiteral("--"))
             break;
         if (argument.startsWith(QStringLiteral("--")) && argument.contains(u'='))
-            return UsageError(QStringLiteral("параметр ") +
-                              Quoted(argument.left(argument.indexOf(u'='))) +
-                              QStringLiteral(" не принимает значения"));
+            return UsageError(Translated("CommandLine", "option %1 takes no value")
+                                  .arg(Quoted(argument.left(argument.indexOf(u'=')))));
     }
     return UsageError(parser.errorText());
 }
@@ -103,20 +110,23 @@ CommandLine ParseError(const QCommandLineParser &parser, const QStringList &argu
 CommandLine ParseCommandLine(const QStringList &arguments)
 {
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("показать эту справку и выйти"));
-    const QCommandLineOption version(QStringLiteral("version"),
-                                     QStringLiteral("показать версию и выйти"));
+                                  Translated("CommandLine", "display this help and exit"));
+    const QCommandLineOption version(
+        QStringLiteral("version"),
+        Translated("CommandLine", "output version information and exit"));
     const QCommandLineOption choose(
         QStringLiteral("choose"),
-        QStringLiteral("без ПАПКИ сначала спросить папку мода в окне выбора папки"));
-    const QCommandLineOption check(QStringLiteral("check"),
-                                   QStringLiteral("проверить мод без окна и вывести все ошибки"));
+        Translated("CommandLine", "without FOLDER, first ask for the mod's folder in a dialog"));
+    const QCommandLineOption check(
+        QStringLiteral("check"),
+        Translated("CommandLine", "check the mod without a window and list every problem"));
     const QList<QCommandLineOption> options{help, version, choose, check};
 
     QCommandLineParser parser;
     parser.addOptions(options);
-    parser.addPositionalArgument(QStringLiteral("ПАПКА"), QStringLiteral("папка мода"),
-                                 QStringLiteral("[ПАПКА]"));
+    parser.addPositionalArgument(Translated("CommandLine", "FOLDER"),
+                                 Translated("CommandLine", "the mod's folder"),
+                                 Translated("CommandLine", "[FOLDER]"));
     if (!parser.parse(arguments))
         return ParseError(parser, arguments);
 
@@ -131,8 +141,8 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     }
     const QStringList folders = parser.positionalArguments();
     if (folders.size() > 1)
-        return UsageError(QStringLiteral("лишний аргумент ") + Quoted(folders.at(1)) +
-                          QStringLiteral(": папка мода может быть только одна"));
+        return UsageError(Translated("CommandLine", "extra argument %1: a mod has one folder only")
+                              .arg(Quoted(folders.at(1))));
     if (!folders.isEmpty())
         command.folder = folders.first();
     if (parser.isSet(check))
@@ -159,11 +169,13 @@ QString EnterFolder(const QString &folder)
     const QString prefix = Name + QStringLiteral(": ");
     struct stat status {};
     if (::stat(path.constData(), &status) != 0 && (errno == ENOENT || errno == ENOTDIR))
-        return prefix + QStringLiteral("нет папки ") + Quoted(folder) + u'\n';
+        return prefix + Translated("CommandLine", "no folder %1").arg(Quoted(folder)) + u'\n';
     if (chdirError == ENOTDIR && !S_ISDIR(status.st_mode))
-        return prefix + Quoted(folder) + QStringLiteral(" \u2014 не папка\n");
-    return prefix + QStringLiteral("нельзя войти в папку ") + Quoted(folder) +
-           QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(chdirError)) + u'\n';
+        return prefix + Translated("CommandLine", "%1 is not a folder").arg(Quoted(folder)) + u'\n';
+    return prefix +
+           Translated("CommandLine", "cannot enter the folder %1: %2")
+               .arg(Quoted(folder), QString::fromLocal8Bit(std::strerror(chdirError))) +
+           u'\n';
 }
 
 int EnterModFolder(const CommandLine &command)

@@ -45,7 +45,8 @@ QStringList ArgumentList(int argc, char *argv[]);
 
 // Makes `folder` the working directory, so that the mod is read exactly as
 // if the program had been started there. Returns "" when it has, or else one
-// Russian line, ending in a line break, that names the folder and says why not.
+// line in the user's language, ending in a line break, that names the folder
+// and says why not.
 QString EnterFolder(const QString &folder);
 
 // Enters the decision's folder, if it names one, with EnterFolder; prints

@@ -10,6 +10,25 @@
 #include <QTranslator>
 
 #include "command_line.h"
+#include "mod_paths.h"
+#include "translation.h"
+
+namespace {
+
+// An empty folder is a fine place to start a mod, but more often a click
+// one folder too high or too low: asked, not refused.
+bool OpenWithoutSys(const QString &folder)
+{
+    const QString question =
+        Translated("FolderDialog",
+                   "The folder %1 holds no sys folder, so it is no mod folder. Open it anyway?")
+            .arg(QDir::toNativeSeparators(folder));
+    return QMessageBox::question(nullptr, QApplication::applicationName(), question,
+                                 QMessageBox::Open | QMessageBox::Cancel,
+                                 QMessageBox::Cancel) == QMessageBox::Open;
+}
+
+} // namespace
 
 bool ChooseModFolder()
 {
@@ -26,16 +45,24 @@ bool ChooseModFolder()
     // folder untouched.
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                        QStringLiteral("/dev/null/kettrow-keeps-no-settings"));
-    QString start = QDir::homePath();
+    // Where the user started it: a terminal's folder, or the one a desktop
+    // starts programs in.
+    QString start = QDir::currentPath();
     for (;;) {
         const QString folder = QFileDialog::getExistingDirectory(
-            nullptr, QStringLiteral("Выберите папку мода"), start, QFileDialog::ShowDirsOnly);
+            nullptr, Translated("FolderDialog", "Choose the mod's folder"), start,
+            QFileDialog::ShowDirsOnly);
         if (folder.isEmpty())
             return false;
-        const QString error = EnterFolder(folder);
-        if (error.isEmpty())
-            return true;
-        QMessageBox::critical(nullptr, QApplication::applicationName(), error.trimmed());
         start = folder;
+        const QString before = QDir::currentPath();
+        const QString error = EnterFolder(folder);
+        if (!error.isEmpty()) {
+            QMessageBox::critical(nullptr, QApplication::applicationName(), error.trimmed());
+            continue;
+        }
+        if (HasSysFolder() || OpenWithoutSys(folder))
+            return true;
+        QDir::setCurrent(before);
     }
 }

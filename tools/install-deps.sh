@@ -19,6 +19,7 @@ packages=(
     desktop-file-utils appstream man-db   # the tests validate the launcher, metainfo and manual page
     dpkg-dev file lintian python3-debian  # the Debian package: dpkg-shlibdeps, and its test's inspection
     qt6-translations-l10n             # Qt's own folder dialog in the user's language
+    qt6-l10n-tools                    # lrelease builds the program's translations, lupdate updates them
     librsvg2-bin                      # rsvg-convert, which drew the icon's PNG sizes (desktop/render-icons.sh)
 )
 

@@ -10,6 +10,7 @@
 #include "finder.h"
 #include "main_window.h"
 #include "navigator.h"
+#include "translation.h"
 
 FindAndKeys::FindAndKeys(TForm1 *window, Navigator *navigator)
     : QObject(window), window(window), navigator(navigator)
@@ -17,7 +18,7 @@ FindAndKeys::FindAndKeys(TForm1 *window, Navigator *navigator)
     search =
         new Finder(navigator, window->PageControl1, window->ScrollBox1, window->ScrollBox2, this);
 
-    find = new QAction(QStringLiteral("Найти…"), window);
+    find = new QAction(Translated("MainWindow", "Find…"), window);
     find->setShortcut(QKeySequence::Find);
     connect(find, &QAction::triggered, this, &FindAndKeys::openFind);
     window->addAction(find);

@@ -5,17 +5,19 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "translation.h"
+
 FindBar::FindBar(QWidget *parent) : QWidget(parent)
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(6, 2, 6, 2);
-    auto *caption = new QLabel(QStringLiteral("Найти:"));
+    auto *caption = new QLabel(Translated("FindBar", "Find:"));
     edit = new QLineEdit;
     edit->setClearButtonEnabled(true);
     edit->setMinimumWidth(240);
-    edit->setToolTip(QStringLiteral("Enter, F3: следующее; Shift+F3: предыдущее; Esc: закрыть"));
+    edit->setToolTip(Translated("FindBar", "Enter, F3: next; Shift+F3: previous; Esc: close"));
     caption->setBuddy(edit);
-    notFound = new QLabel(QStringLiteral("Не найдено"));
+    notFound = new QLabel(Translated("FindBar", "Not found"));
     notFound->setForegroundRole(QPalette::BrightText);
     QPalette warning = notFound->palette();
     warning.setColor(QPalette::BrightText, QColor(255, 0, 0));

@@ -13,6 +13,7 @@
 #include "definitions.h"
 #include "timage.h"
 #include "tlabel.h"
+#include "translation.h"
 #include "windows1251.h"
 
 namespace {
@@ -65,7 +66,7 @@ void Navigator::offerInEveryMenu(QAction *action)
 QString Navigator::ItemCaption(int32_t id)
 {
     if (!IsDefined(id))
-        return QStringLiteral("id=%1: нет такого предмета").arg(id);
+        return Translated("Navigator", "id=%1: no such item").arg(id);
     return QStringLiteral("%1 (id=%2)").arg(FromWindows1251(itemTable[id].name)).arg(id);
 }
 
@@ -168,7 +169,7 @@ void Navigator::addUses(QMenu *menu, int32_t item)
         for (const CombinationUse &use : list) {
             QString text = MenuText(CombinationCaption(use.combination));
             if (use.stays)
-                text += QStringLiteral(" (не расходуется)");
+                text += Translated("Navigator", " (not used up)");
             QAction *action = submenu->addAction(text);
             action->setEnabled(use.combination <= combinationRows);
             const int n = use.combination;
@@ -178,8 +179,8 @@ void Navigator::addUses(QMenu *menu, int32_t item)
             });
         }
     };
-    addList(QStringLiteral("Как получить"), uses.producers(item));
-    addList(QStringLiteral("Где используется"), uses.consumers(item));
+    addList(Translated("Navigator", "How to get"), uses.producers(item));
+    addList(Translated("Navigator", "Where used"), uses.consumers(item));
 }
 
 QMenu *Navigator::menuAt(QScrollArea *view, const QPoint &point, QWidget *parent)
@@ -198,7 +199,7 @@ QMenu *Navigator::menuAt(QScrollArea *view, const QPoint &point, QWidget *parent
         menu->addSeparator();
         if (fromCombination) {
             indexRows();
-            QAction *show = menu->addAction(QStringLiteral("Показать предмет"));
+            QAction *show = menu->addAction(Translated("Navigator", "Show item"));
             show->setEnabled(item >= 1 && item <= MaxItemId && rowOfItem[size_t(item)] >= 0);
             connect(show, &QAction::triggered, this, [this, item] {
                 if (showItem(item))

@@ -8,9 +8,11 @@
 #include "definitions.h"
 #include "errors.h"
 #include "line_handlers.h"
+#include "number_conversion.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -88,6 +90,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     });
     const CheckResult result = check.Finish();
     Require(result.files.size() <= 2);
+    // A number named as read otherwise than written quotes a text that the
+    // reader's own rule reads as that number: the quoted span is where the
+    // number stands on the line.
+    for (const Problem &problem : result.problems) {
+        if (problem.kind != ProblemKind::NumberBent)
+            continue;
+        Require(std::to_string(problem.number) != problem.detail);
+        Require((problem.field == NumberField::ItemId
+                     ? StrToInt(problem.detail)
+                     : ValueOfDigits(problem.detail)) == problem.number);
+    }
     const auto fileIndex = [&](const std::string &name) {
         for (size_t i = 0; i < result.files.size(); ++i)
             if (result.files[i] == name)

@@ -16,6 +16,7 @@
 #include "mod_check.h"
 #include "mod_folder.h"
 #include "picture_fixtures.h"
+#include "translation.h"
 
 namespace fs = std::filesystem;
 
@@ -28,21 +29,53 @@ struct Report {
 };
 
 // The check of `folder`, entered as the program's start enters it, and left
-// again afterwards.
-Report Check(const std::string &folder)
+// again afterwards; `given` is the folder as the user named it ("" for
+// none, the working directory).
+Report Check(const std::string &folder, const std::string &given = "")
 {
     std::ostringstream out;
     std::ostringstream err;
     Report report;
     const fs::path before = fs::current_path();
     fs::current_path(folder);
-    report.status = RunModCheck(folder, out, err);
+    report.status = RunModCheck(given, out, err);
     fs::current_path(before);
     std::istringstream lines(out.str());
     for (std::string line; std::getline(lines, line);)
         report.lines.push_back(line);
     report.errors = err.str();
     return report;
+}
+
+// A report line in both languages; the one expected is the one the tests'
+// locale asks for.
+struct Line {
+    std::string russian;
+    std::string english;
+};
+
+bool Russian()
+{
+    return MessageLanguage() == "ru";
+}
+
+std::vector<std::string> InLanguage(const std::vector<Line> &lines)
+{
+    std::vector<std::string> chosen;
+    for (const Line &line : lines)
+        chosen.push_back(Russian() ? line.russian : line.english);
+    return chosen;
+}
+
+// "<place>: error: <message>" and "<place>: warning: <message>".
+Line Error(const std::string &place, const std::string &russian, const std::string &english)
+{
+    return {place + ": ошибка: " + russian, place + ": error: " + english};
+}
+
+Line Warning(const std::string &place, const std::string &russian, const std::string &english)
+{
+    return {place + ": предупреждение: " + russian, place + ": warning: " + english};
 }
 
 using Files = std::vector<std::pair<std::string, std::string>>;
@@ -79,7 +112,7 @@ Files GoodModWith(const Files &changes)
 struct CheckCase {
     std::string name;
     Files files;
-    std::vector<std::string> expected;
+    std::vector<Line> expected;
 };
 
 std::string Repeat(const std::string &text, int times)
@@ -90,85 +123,118 @@ std::string Repeat(const std::string &text, int times)
     return all;
 }
 
+const std::string BeforeFirstIdRu =
+    "строка до первого id=: пишет в строку 0, которая не показывается";
+const std::string BeforeFirstIdEn =
+    "line before the first id=: it writes row 0, which is not shown";
+const std::string BeforeFirstCombinationRu =
+    "строка до первой combi=start: комбинация 0 не показывается";
+const std::string BeforeFirstCombinationEn =
+    "line before the first combi=start: combination 0 is not shown";
+
 std::vector<CheckCase> Cases()
 {
     const std::string bad = "not a picture at all";
+    const std::string items = "sys/items.inf";
+    const std::string itemsB = "sys/items_b.inf";
+    const std::string combinations = "sys/combinations.inf";
     return {
         {"a sound mod", GoodMod(), {}},
         {"an item id that is no number selects no row",
          GoodModWith({{"sys/items.inf", "id=1\nname=Stone\nid=7 \nname=Seven\n"
                                         "icon=gfx\\nothing.bmp\nid=2\nname=Leaf\n"},
                       {"sys/combinations.inf", "combi=start\nreq=7\ngen=1\n"}}),
-         {"sys/items.inf:3: неверный id предмета: '7 ' is not a valid integer value",
-          "sys/combinations.inf:2: req=: нет предмета с id=7"}},
-        {"the rejected text is shown as the box shows it, Cyrillic included",
+         {Error(items + ":3", "id предмета: «7 » — не число", "item id: '7 ' is not a number"),
+          Warning(combinations + ":2", "req=: нет предмета с id=7", "req=: no item with id=7")}},
+        {"the rejected text is quoted, Cyrillic included",
          GoodModWith({{"sys/items_b.inf", "id=" + Cp1251(QStringLiteral("семь")) + "\n"}}),
-         {"sys/items_b.inf:1: неверный id предмета: 'семь' is not a valid integer value"}},
+         {Error(itemsB + ":1", "id предмета: «семь» — не число",
+                "item id: 'семь' is not a number")}},
         {"ids outside the table drop their lines until the next id",
          GoodModWith({{"sys/items_b.inf", "id=-1\nname=Minus\nid=2001\nname=Big\n"
                                           "icon=gfx\\nothing.bmp\nid=2000\nname=Last\n"
                                           "id=$7D1\n"}}),
-         {"sys/items_b.inf:1: id предмета вне пределов 0..2000: -1",
-          "sys/items_b.inf:3: id предмета вне пределов 0..2000: 2001",
-          "sys/items_b.inf:8: id предмета вне пределов 0..2000: 2001"}},
+         {Warning(itemsB + ":1", "id предмета вне пределов 0..2000: -1",
+                  "item id outside 0..2000: -1"),
+          Warning(itemsB + ":3", "id предмета вне пределов 0..2000: 2001",
+                  "item id outside 0..2000: 2001"),
+          Warning(itemsB + ":8", "id предмета вне пределов 0..2000: 2001",
+                  "item id outside 0..2000: 2001")}},
         {"field lines before the first id fill row 0; a later file goes on",
          GoodModWith({{"sys/items.inf", "### items\nname=Zero\nicon=gfx\\nothing.bmp\n"
                                         "editor=0\nid=1\nname=Stone\n"},
                       {"sys/items_b.inf", "info=still the stone\nid=2\nname=Leaf\n"}}),
-         {"sys/items.inf:2: строка до первого id=: пишет в строку 0, которая не показывается",
-          "sys/items.inf:3: строка до первого id=: пишет в строку 0, которая не показывается",
-          "sys/items.inf:4: строка до первого id=: пишет в строку 0, которая не показывается"}},
+         {Warning(items + ":2", BeforeFirstIdRu, BeforeFirstIdEn),
+          Warning(items + ":3", BeforeFirstIdRu, BeforeFirstIdEn),
+          Warning(items + ":4", BeforeFirstIdRu, BeforeFirstIdEn)}},
         {"an item defined again names where it was first defined",
          GoodModWith({{"sys/items_b.inf", "id=5\nname=A\nid=6\nid=6\nname=B\nid=5\ninfo=more\n"},
                       {"sys/items_c.inf", "id=5\nname=C\nid=7\nname=\nid=7\nname=D\nid=5\n"}}),
-         {"sys/items_b.inf:6: предмет id=5 уже определён в sys/items_b.inf:1",
-          "sys/items_c.inf:1: предмет id=5 уже определён в sys/items_b.inf:1",
-          "sys/items_c.inf:7: предмет id=5 уже определён в sys/items_b.inf:1"}},
-        {"entries whose numbers fail are reported and skipped",
+         {Warning(itemsB + ":6", "предмет id=5 уже определён в sys/items_b.inf:1",
+                  "item id=5 is already defined at sys/items_b.inf:1"),
+          Warning("sys/items_c.inf:1", "предмет id=5 уже определён в sys/items_b.inf:1",
+                  "item id=5 is already defined at sys/items_b.inf:1"),
+          Warning("sys/items_c.inf:7", "предмет id=5 уже определён в sys/items_b.inf:1",
+                  "item id=5 is already defined at sys/items_b.inf:1")}},
+        {"entries whose numbers fail are reported, quoted as written, and skipped",
          GoodModWith({{"sys/combinations.inf",
-                       "combi=start\nreq=,3\nreq=12,x\nreq=99999999999\ngen=x\nreq=,\n"
-                       "req=1,2\ngen=2,stay\n"}}),
-         {"sys/combinations.inf:2: неверный id предмета в req=: '' is not a valid integer value",
-          "sys/combinations.inf:3: неверное количество в req=: '' is not a valid integer value",
-          "sys/combinations.inf:4: неверный id предмета в req=: '99999999999' is not a valid "
-          "integer value",
-          "sys/combinations.inf:5: неверный id предмета в gen=: '' is not a valid integer value",
-          "sys/combinations.inf:6: неверный id предмета в req=: '' is not a valid integer value",
-          "sys/combinations.inf:6: неверное количество в req=: '' is not a valid integer value"}},
+                       "combi=start\nreq=,3\nreq=12,abc\nreq=99999999999\ngen=x\nreq= , \n"
+                       "req=1, a b,stay\nreq=1,2\ngen=2,stay\n"}}),
+         {Error(combinations + ":2", "id предмета в req=: в «» нет цифр",
+                "item id in req=: '' has no digits"),
+          Error(combinations + ":3", "количество в req=: в «abc» нет цифр",
+                "count in req=: 'abc' has no digits"),
+          Error(combinations + ":4", "id предмета в req=: «99999999999» — слишком большое число",
+                "item id in req=: '99999999999' is too large a number"),
+          Error(combinations + ":5", "id предмета в gen=: в «x» нет цифр",
+                "item id in gen=: 'x' has no digits"),
+          Error(combinations + ":6", "id предмета в req=: в «» нет цифр",
+                "item id in req=: '' has no digits"),
+          Error(combinations + ":6", "количество в req=: в «» нет цифр",
+                "count in req=: '' has no digits"),
+          Error(combinations + ":7", "количество в req=: в «a b» нет цифр",
+                "count in req=: 'a b' has no digits")}},
         {"entries naming no defined item",
          GoodModWith(
              {{"sys/combinations.inf",
                "combi=start\nreq=99\nreq = 1\nreq=2500,2\ngen=0,5\ngen=1\nreq=1 , 3,stay\n"}}),
-         {"sys/combinations.inf:2: req=: нет предмета с id=99",
-          "sys/combinations.inf:4: req=: нет предмета с id=2500 (id больше 2000)"}},
+         {Warning(combinations + ":2", "req=: нет предмета с id=99", "req=: no item with id=99"),
+          Warning(combinations + ":4", "req=: нет предмета с id=2500 (id больше 2000)",
+                  "req=: no item with id=2500 (ids end at 2000)")}},
         {"a requirement line that the product test sees too",
          GoodModWith({{"sys/combinations.inf", "combi=start\nreq=gen=7\n"}}),
-         {"sys/combinations.inf:2: req=: нет предмета с id=7",
-          "sys/combinations.inf:2: gen=: нет предмета с id=7"}},
+         {Warning(combinations + ":2", "id предмета в req=: «gen=7» читается как 7",
+                  "item id in req=: 'gen=7' is read as 7"),
+          Warning(combinations + ":2", "req=: нет предмета с id=7", "req=: no item with id=7"),
+          Warning(combinations + ":2", "gen=: нет предмета с id=7", "gen=: no item with id=7")}},
         {"entries past the ninth",
          GoodModWith(
              {{"sys/combinations.inf", "combi=start\n" + Repeat("req=1\n", 10) +
                                            Repeat("gen=2\n", 10) + "combi=start\nreq=1\ngen=2\n"}}),
-         {"sys/combinations.inf:11: больше 9 строк req= в комбинации: строка не читается",
-          "sys/combinations.inf:21: больше 9 строк gen= в комбинации: строка не читается"}},
+         {Warning(combinations + ":11", "больше 9 строк req= в комбинации: строка не читается",
+                  "more than 9 req= lines in a combination: line not read"),
+          Warning(combinations + ":21", "больше 9 строк gen= в комбинации: строка не читается",
+                  "more than 9 gen= lines in a combination: line not read")}},
         {"combinations without products or requirements",
          GoodModWith({{"sys/combinations.inf", "combi=start\nid=a\nreq=1\ncombi=start\ngen=2\n"
                                                "combi=start\nid=empty\ncombi=start \n"}}),
-         {"sys/combinations.inf:1: комбинация без gen=",
-          "sys/combinations.inf:4: комбинация без req=",
-          "sys/combinations.inf:6: комбинация без gen=",
-          "sys/combinations.inf:6: комбинация без req="}},
+         {Warning(combinations + ":1", "комбинация без gen=", "combination without gen="),
+          Warning(combinations + ":4", "комбинация без req=", "combination without req="),
+          Warning(combinations + ":6", "комбинация без gen=", "combination without gen="),
+          Warning(combinations + ":6", "комбинация без req=", "combination without req=")}},
         {"lines before the first combination; a combination goes on in the next file",
-         GoodModWith({{"sys/combinations.inf", "id=zero\nreq=1\ngen=2\ncombi=start\nreq=1\n"},
+         GoodModWith({{"sys/combinations.inf", "id=zero\nreq=x1\ngen=2,0\ncombi=start\nreq=1\n"},
                       {"sys/combinations_b.inf", "gen=2\n"}}),
-         {"sys/combinations.inf:1: строка до первой combi=start: комбинация 0 не показывается",
-          "sys/combinations.inf:2: строка до первой combi=start: комбинация 0 не показывается",
-          "sys/combinations.inf:3: строка до первой combi=start: комбинация 0 не показывается"}},
+         {Warning(combinations + ":1", BeforeFirstCombinationRu, BeforeFirstCombinationEn),
+          Warning(combinations + ":2", BeforeFirstCombinationRu, BeforeFirstCombinationEn),
+          Warning(combinations + ":3", BeforeFirstCombinationRu, BeforeFirstCombinationEn)}},
         {"combinations past the 2000th",
          GoodModWith({{"sys/combinations.inf", Repeat("combi=start\nreq=1\ngen=2\n", 2000) +
                                                    "combi=start\nreq=99\ncombi=start\n"}}),
-         {"sys/combinations.inf:6001: комбинация после 2000-й: не читается",
-          "sys/combinations.inf:6003: комбинация после 2000-й: не читается"}},
+         {Warning(combinations + ":6001", "комбинация после 2000-й: не читается",
+                  "combination after the 2000th: not read"),
+          Warning(combinations + ":6003", "комбинация после 2000-й: не читается",
+                  "combination after the 2000th: not read")}},
         {"icons as the views load them, at the icon line that gave the row its icon",
          GoodModWith({{"sys/items_b.inf",
                        "id=11\nname=Missing\nicon=gfx\\nothing.bmp\n"   // 1-3
@@ -191,34 +257,51 @@ std::vector<CheckCase> Cases()
                       {"gfx/bad.bmp", bad},
                       {"gfx/bad.ico", bad},
                       {"gfx/bad.emf", bad}}),
-         {"sys/items_b.inf:3: файл иконки не найден: gfx\\nothing.bmp",
-          "sys/items_b.inf:6: иконка не загружается: Unknown picture file extension (.png)",
-          "sys/items_b.inf:9: иконка не загружается: Unknown picture file extension (.)",
-          "sys/items_b.inf:12: иконка не загружается: Bitmap image is not valid",
-          "sys/items_b.inf:15: иконка не загружается: Icon image is not valid",
-          "sys/items_b.inf:18: иконка не загружается: Metafile is not valid",
-          "sys/items_b.inf:26: иконка не загружается: Bitmap image is not valid",
-          "sys/items_b.inf:28: иконка не загружается: Bitmap image is not valid",
-          "sys/items_b.inf:36: файл иконки не найден: gfx",
-          "sys/combinations.inf:2: req=: нет предмета с id=19"}},
+         {Warning(itemsB + ":3", "файл иконки не найден: gfx\\nothing.bmp",
+                  "icon file not found: gfx\\nothing.bmp"),
+          Error(itemsB + ":6", "иконка не загружается: Unknown picture file extension (.png)",
+                "icon cannot be loaded: Unknown picture file extension (.png)"),
+          Error(itemsB + ":9", "иконка не загружается: Unknown picture file extension (.)",
+                "icon cannot be loaded: Unknown picture file extension (.)"),
+          Error(itemsB + ":12", "иконка не загружается: Bitmap image is not valid",
+                "icon cannot be loaded: Bitmap image is not valid"),
+          Error(itemsB + ":15", "иконка не загружается: Icon image is not valid",
+                "icon cannot be loaded: Icon image is not valid"),
+          Error(itemsB + ":18", "иконка не загружается: Metafile is not valid",
+                "icon cannot be loaded: Metafile is not valid"),
+          Error(itemsB + ":26", "иконка не загружается: Bitmap image is not valid",
+                "icon cannot be loaded: Bitmap image is not valid"),
+          Error(itemsB + ":28", "иконка не загружается: Bitmap image is not valid",
+                "icon cannot be loaded: Bitmap image is not valid"),
+          Warning(itemsB + ":36", "файл иконки не найден: gfx", "icon file not found: gfx"),
+          Warning(combinations + ":2", "req=: нет предмета с id=19", "req=: no item with id=19")}},
         {"a Cyrillic icon path",
          GoodModWith({{"sys/items_b.inf",
                        "id=3\nname=x\nicon=" + Cp1251(QStringLiteral("gfx\\камень.bmp")) + "\n"}}),
-         {"sys/items_b.inf:3: файл иконки не найден: gfx\\камень.bmp"}},
+         {Warning(itemsB + ":3", "файл иконки не найден: gfx\\камень.bmp",
+                  "icon file not found: gfx\\камень.bmp")}},
         {"files named as they are on disk, in the order Windows lists them",
          {{"SYS/Items_B.INF", "name=b\n"},
           {"SYS/items-a.inf", "name=a\n"},
           {"SYS/ITEMS.INF", "name=c\n"},
           {"SYS/Combinations.Inf", "req=1\n"}},
-         {"SYS/items-a.inf:1: строка до первого id=: пишет в строку 0, которая не показывается",
-          "SYS/ITEMS.INF:1: строка до первого id=: пишет в строку 0, которая не показывается",
-          "SYS/Items_B.INF:1: строка до первого id=: пишет в строку 0, которая не показывается",
-          "SYS/Combinations.Inf:1: строка до первой combi=start: комбинация 0 не показывается"}},
+         {Warning("SYS/items-a.inf:1", BeforeFirstIdRu, BeforeFirstIdEn),
+          Warning("SYS/ITEMS.INF:1", BeforeFirstIdRu, BeforeFirstIdEn),
+          Warning("SYS/Items_B.INF:1", BeforeFirstIdRu, BeforeFirstIdEn),
+          Warning("SYS/Combinations.Inf:1", BeforeFirstCombinationRu, BeforeFirstCombinationEn)}},
+        {"names kept as raw Windows-1251 bytes are printed as UTF-8",
+         {{"sys/items_\xCF\xF0\xE5\xE4\xEC\xE5\xF2\xFB.inf", "name=b\nid=1\nname=Stone\nid=1\n"},
+          {"sys/items.inf", "name=a\n"}},
+         {Warning("sys/items.inf:1", BeforeFirstIdRu, BeforeFirstIdEn),
+          Warning("sys/items_Предметы.inf:1", BeforeFirstIdRu, BeforeFirstIdEn),
+          Warning("sys/items_Предметы.inf:4",
+                  "предмет id=1 уже определён в sys/items_Предметы.inf:2",
+                  "item id=1 is already defined at sys/items_Предметы.inf:2")}},
         {"the line rules number the lines",
          GoodModWith({{"sys/items_b.inf", "id=3\r\nname=jo\rined\r\nname=x\x1a"
                                           "id=4\nicon=gfx\\nothing.bmp\n\x1aid=5\nname=y\n"}}),
-         {"sys/items_b.inf:4: файл иконки не найден: gfx\\nothing.bmp"}},
-        {"no sys folder", {{"readme.txt", "name=x\n"}}, {}},
+         {Warning(itemsB + ":4", "файл иконки не найден: gfx\\nothing.bmp",
+                  "icon file not found: gfx\\nothing.bmp")}},
     };
 }
 
@@ -230,17 +313,228 @@ TEST(ModCheck, ReportsEveryPlantedProblemAtItsLine)
         for (const auto &[path, bytes] : test.files)
             mod.Write(path, bytes);
         const Report report = Check(mod.Root().string());
-        EXPECT_EQ(report.lines, test.expected);
+        EXPECT_EQ(report.lines, InLanguage(test.expected));
         EXPECT_EQ(report.status, test.expected.empty() ? 0 : 1);
         EXPECT_EQ(report.errors, "");
+    }
+}
+
+// Where the readers read a number otherwise than it is written, one row per
+// rule: the item reader's (spaces first, a sign, "$", "x", "X", "0x", "0X"
+// hexadecimal) and the combination reader's (spaces and the first ",stay"
+// deleted, the text split at its first comma, every character but the digits
+// dropped). The line is added to the good mod's items (after its two items)
+// or to its only combination.
+struct NumberCase {
+    std::string name;
+    bool itemLine;
+    std::string line;
+    std::vector<std::pair<std::string, std::string>> messages; // Russian, English
+};
+
+const NumberCase NumberCases[] = {
+    {"plain id", true, "id=7", {}},
+    {"spaces before the id",
+     true,
+     "id= 7",
+     {{"id предмета: « 7» читается как 7", "item id: ' 7' is read as 7"}}},
+    {"a plus sign",
+     true,
+     "id=+7",
+     {{"id предмета: «+7» читается как 7", "item id: '+7' is read as 7"}}},
+    {"minus zero",
+     true,
+     "id=-0",
+     {{"id предмета: «-0» читается как 0", "item id: '-0' is read as 0"}}},
+    {"leading zeros",
+     true,
+     "id=007",
+     {{"id предмета: «007» читается как 7", "item id: '007' is read as 7"}}},
+    {"dollar hexadecimal",
+     true,
+     "id=$1F",
+     {{"id предмета: «$1F» читается как 31", "item id: '$1F' is read as 31"}}},
+    {"x hexadecimal",
+     true,
+     "id=x10",
+     {{"id предмета: «x10» читается как 16", "item id: 'x10' is read as 16"}}},
+    {"X hexadecimal",
+     true,
+     "id=X10",
+     {{"id предмета: «X10» читается как 16", "item id: 'X10' is read as 16"}}},
+    {"0x hexadecimal",
+     true,
+     "id=0x10",
+     {{"id предмета: «0x10» читается как 16", "item id: '0x10' is read as 16"}}},
+    {"0X hexadecimal",
+     true,
+     "id=+0X7",
+     {{"id предмета: «+0X7» читается как 7", "item id: '+0X7' is read as 7"}}},
+    {"plain entry", false, "req=1,3", {}},
+    {"spaces around the numbers", false, "req= 1 , 3 ", {}},
+    {"a stay mark", false, "req=1,3,stay", {}},
+    {"a letter before the id",
+     false,
+     "req=x1",
+     {{"id предмета в req=: «x1» читается как 1", "item id in req=: 'x1' is read as 1"}}},
+    {"a letter after the count",
+     false,
+     "req=1,2x",
+     {{"количество в req=: «2x» читается как 2", "count in req=: '2x' is read as 2"}}},
+    {"a negative count",
+     false,
+     "req=1,-5",
+     {{"количество в req=: «-5» читается как 5", "count in req=: '-5' is read as 5"}}},
+    {"a plus sign",
+     false,
+     "gen=+2",
+     {{"id предмета в gen=: «+2» читается как 2", "item id in gen=: '+2' is read as 2"}}},
+    {"a decimal point",
+     false,
+     "req=1,2.5",
+     {{"количество в req=: «2.5» читается как 25", "count in req=: '2.5' is read as 25"}}},
+    {"a space between digits",
+     false,
+     "req=1,2 0",
+     {{"количество в req=: «2 0» читается как 20", "count in req=: '2 0' is read as 20"}}},
+    {"a second comma",
+     false,
+     "gen=2,1,3",
+     {{"количество в gen=: «1,3» читается как 13", "count in gen=: '1,3' is read as 13"}}},
+    {"a stay mark inside the number",
+     false,
+     "req=2,1,stay0",
+     {{"количество в req=: «1,stay0» читается как 10", "count in req=: '1,stay0' is read as 10"}}},
+    {"leading zeros",
+     false,
+     "req=01,02",
+     {{"id предмета в req=: «01» читается как 1", "item id in req=: '01' is read as 1"},
+      {"количество в req=: «02» читается как 2", "count in req=: '02' is read as 2"}}},
+    {"a zero count", false, "req=1,0", {{"количество в req= равно 0", "count in req= is 0"}}},
+    {"a zero count kept",
+     false,
+     "req=1, 0,stay",
+     {{"количество в req= равно 0", "count in req= is 0"}}},
+    {"a bent zero",
+     false,
+     "gen=2,00",
+     {{"количество в gen=: «00» читается как 0", "count in gen=: '00' is read as 0"}}},
+    {"the product test reads the rewritten requirement",
+     false,
+     "req=gen= x2",
+     {{"id предмета в req=: «gen= x2» читается как 2", "item id in req=: 'gen= x2' is read as 2"},
+      {"id предмета в gen=: «x2» читается как 2", "item id in gen=: 'x2' is read as 2"}}},
+    {"an empty position, bent",
+     false,
+     "req=x0",
+     {{"id предмета в req=: «x0» читается как 0", "item id in req=: 'x0' is read as 0"}}},
+};
+
+TEST(ModCheck, NamesEveryNumberReadOtherwiseThanWritten)
+{
+    for (const NumberCase &test : NumberCases) {
+        SCOPED_TRACE(test.name + ": " + test.line);
+        Files files = GoodMod();
+        std::string place;
+        if (test.itemLine) {
+            files[0].second += test.line + "\r\nname=Seven\r\n";
+            place = "sys/items.inf:7";
+        } else {
+            files[1].second += test.line + "\r\n";
+            place = "sys/combinations.inf:5";
+        }
+        ModFolder mod;
+        for (const auto &[path, bytes] : files)
+            mod.Write(path, bytes);
+        std::vector<Line> expected;
+        for (const auto &[russian, english] : test.messages)
+            expected.push_back(Warning(place, russian, english));
+        const Report report = Check(mod.Root().string());
+        EXPECT_EQ(report.lines, InLanguage(expected));
+        EXPECT_EQ(report.status, expected.empty() ? 0 : 1);
+    }
+}
+
+// Paths as the user reaches them from where the command was given: the
+// folder as given, then the path in the mod, as an editor opens it.
+struct PathCase {
+    std::string name;
+    std::string given; // "@" stands for the folder that holds the mod
+    std::string prefix;
+};
+
+TEST(ModCheck, PathsAreRelativeToWhereTheCommandWasGiven)
+{
+    const PathCase cases[] = {
+        {"no folder given", "", ""},
+        {"a relative folder", "mymod", "mymod/"},
+        {"a relative folder with a slash", "mymod/", "mymod/"},
+        {"a deeper folder", "./mods/../mymod", "./mods/../mymod/"},
+        {"an absolute folder", "@/mymod", "@/mymod/"},
+    };
+    for (const PathCase &test : cases) {
+        SCOPED_TRACE(test.name);
+        ModFolder mod;
+        mod.Write("mymod/sys/items.inf", "id=1\nname=Stone\nid=1\n");
+        const std::string root = mod.Root().string();
+        auto expand = [&](std::string text) {
+            if (!text.empty() && text[0] == '@')
+                text.replace(0, 1, root);
+            return text;
+        };
+        const std::string prefix = expand(test.prefix);
+        const Report report = Check(root + "/mymod", expand(test.given));
+        EXPECT_EQ(
+            report.lines,
+            InLanguage({Warning(prefix + "sys/items.inf:3",
+                                "предмет id=1 уже определён в " + prefix + "sys/items.inf:1",
+                                "item id=1 is already defined at " + prefix + "sys/items.inf:1")}));
+    }
+}
+
+// A folder without a sys folder is no mod, and says so in one line.
+struct FolderCase {
+    std::string name;
+    Files files;
+    std::string given;
+    bool mod;
+};
+
+TEST(ModCheck, AFolderWithoutSysIsNoMod)
+{
+    const FolderCase cases[] = {
+        {"an empty folder", {}, "", false},
+        {"an empty folder given", {}, "somewhere", false},
+        {"a folder of other files",
+         {{"readme.txt", "id=1\n"}, {"items.inf", "id=1\n"}},
+         "x",
+         false},
+        {"a mod's own sys folder", {{"items.inf", "id=1\nname=Stone\n"}}, "mod/sys", false},
+        {"a file named sys", {{"sys", "id=1\n"}}, "f", false},
+        {"an empty sys folder", {{"sys/.keep", ""}}, "", true},
+        {"sys in capitals", {{"SYS/items.inf", "id=1\nname=Stone\n"}}, "", true},
+    };
+    for (const FolderCase &test : cases) {
+        SCOPED_TRACE(test.name);
+        ModFolder mod;
+        for (const auto &[path, bytes] : test.files)
+            mod.Write(path, bytes);
+        const Report report = Check(mod.Root().string(), test.given);
+        const std::string name = test.given.empty() ? "." : test.given;
+        EXPECT_EQ(report.lines,
+                  test.mod ? std::vector<std::string>{}
+                           : InLanguage({Error(name, "в папке нет папки sys: это не папка мода",
+                                               "holds no sys folder, so it is no mod folder")}));
+        EXPECT_EQ(report.status, test.mod ? 0 : 1);
     }
 }
 
 TEST(ModCheck, SampleModReportsOnlyTheIconItLeavesOutOnPurpose)
 {
     const Report report = Check(SAMPLE_MOD);
-    EXPECT_EQ(report.lines, std::vector<std::string>{
-                                "sys/items_tools.inf:21: файл иконки не найден: gfx\\missing.bmp"});
+    EXPECT_EQ(report.lines, InLanguage({Warning("sys/items_tools.inf:21",
+                                                "файл иконки не найден: gfx\\missing.bmp",
+                                                "icon file not found: gfx\\missing.bmp")}));
     EXPECT_EQ(report.status, 1);
 }
 
@@ -259,12 +553,16 @@ TEST(ModCheck, UnreadableFilesAreReportedAndTheCheckGoesOn)
     ASSERT_EQ(chmod("gfx/locked.bmp", 0), 0);
     const std::string denied = std::strerror(EACCES);
     const Report report = Check(".");
+    const std::string cannotOpen =
+        "Cannot open file \"" + (fs::current_path() / "gfx/locked.bmp").string() + "\". " + denied;
     EXPECT_EQ(report.lines,
-              (std::vector<std::string>{
-                  "sys/items.inf:0: файл не читается: File access denied (" + denied + ")",
-                  "sys/items_b.inf:3: иконка не загружается: Cannot open file \"" +
-                      (fs::current_path() / "gfx/locked.bmp").string() + "\". " + denied,
-                  "sys/combinations.inf:3: gen=: нет предмета с id=3",
+              InLanguage({
+                  Error("sys/items.inf:0", "файл не читается: File access denied (" + denied + ")",
+                        "cannot read the file: File access denied (" + denied + ")"),
+                  Error("sys/items_b.inf:3", "иконка не загружается: " + cannotOpen,
+                        "icon cannot be loaded: " + cannotOpen),
+                  Warning("sys/combinations.inf:3", "gen=: нет предмета с id=3",
+                          "gen=: no item with id=3"),
               }));
     EXPECT_EQ(report.status, 1);
 }
@@ -278,11 +576,12 @@ TEST(ModCheck, UnreadableFolderCannotBeChecked)
     ModFolder mod;
     mod.MakeFolder("unlisted");
     ASSERT_EQ(chmod("unlisted", S_IXUSR), 0);
-    const Report report = Check("unlisted");
+    const Report report = Check("unlisted", "unlisted");
     EXPECT_EQ(report.status, 2);
     EXPECT_EQ(report.lines, std::vector<std::string>{});
-    EXPECT_EQ(report.errors,
-              "kettrow: папка не читается: unlisted: " + std::string(std::strerror(EACCES)) + "\n");
+    EXPECT_EQ(report.errors, std::string("kettrow: ") +
+                                 (Russian() ? "папка не читается: " : "cannot read the folder ") +
+                                 "unlisted: " + std::strerror(EACCES) + "\n");
     chmod("unlisted", S_IRWXU);
 }
 

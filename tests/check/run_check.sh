@@ -26,8 +26,14 @@ expect() { # NAME STATUS EXPECTED_STDOUT ACTUAL_STATUS ACTUAL_STDOUT
 }
 
 run() { # FOLDER...: sets status and out
+    run_in . "$@"
+}
+
+run_in() { # DIRECTORY FOLDER...: run in DIRECTORY
+    local directory=$1
+    shift
     set +e
-    out=$("$program" --check "$@" 2>"$work/stderr")
+    out=$(cd "$directory" && "$program" --check "$@" 2>"$work/stderr")
     status=$?
     set -e
 }
@@ -37,11 +43,25 @@ printf 'id=1\r\nname=Stone\r\n' >"$work/sound/sys/items.inf"
 printf 'combi=start\r\nreq=1\r\ngen=1\r\n' >"$work/sound/sys/combinations.inf"
 run "$work/sound"
 expect "a sound mod" 0 "" "$status" "$out"
-(cd "$work/sound" && run) # the working directory when no folder is given
+run_in "$work/sound" # the working directory when no folder is given
 expect "the working directory" 0 "" "$status" "$out"
 
+# Paths as the user reaches them from where the command was given, the
+# words in the locale's language.
 run "$sample"
-expect "the sample mod" 1 'sys/items_tools.inf:21: файл иконки не найден: gfx\missing.bmp' "$status" "$out"
+expect "the sample mod" 1 "$sample/sys/items_tools.inf:21: warning: icon file not found: gfx\\missing.bmp" "$status" "$out"
+run_in "$(dirname "$sample")" "$(basename "$sample")"
+expect "the sample mod, relative" 1 "$(basename "$sample")/sys/items_tools.inf:21: warning: icon file not found: gfx\\missing.bmp" "$status" "$out"
+LC_ALL=ru_RU.UTF-8 run_in "$sample"
+expect "the sample mod in Russian" 1 'sys/items_tools.inf:21: предупреждение: файл иконки не найден: gfx\missing.bmp' "$status" "$out"
+
+# Folders that are no mod: one line that says so, status 1.
+run "$work"
+expect "the temporary folder" 1 "$work: error: holds no sys folder, so it is no mod folder" "$status" "$out"
+run "$work/sound/sys"
+expect "a mod's sys folder" 1 "$work/sound/sys: error: holds no sys folder, so it is no mod folder" "$status" "$out"
+LC_ALL=ru_RU.UTF-8 run_in "$work/sound/sys"
+expect "the working directory, in Russian" 1 ".: ошибка: в папке нет папки sys: это не папка мода" "$status" "$out"
 
 if [ -n "$metafiles" ]; then
     run "$metafiles"
@@ -58,7 +78,7 @@ if [ -n "$metafiles" ]; then
     set -e
     lines=$(printf '%s\n' "$out" | grep -c . || true)
     unloadable=$(printf '%s\n' "$out" |
-        grep -cF ": иконка не загружается: Cannot load the metafile decoder \"" || true)
+        grep -cF ": error: icon cannot be loaded: Cannot load the metafile decoder \"" || true)
     if [ "$status" != 1 ] || [ "$lines" = 0 ] || [ "$lines" != "$unloadable" ] ||
         ! grep -qF "$(basename "$module")" <<<"$out"; then
         echo "FAIL without the module: status $status, output:" >&2

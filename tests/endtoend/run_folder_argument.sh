@@ -20,7 +20,13 @@ fail() {
     import -window root "$shots/failure-screen.png" 2>/dev/null || true
     exit 1
 }
-dialog_caption='Выберите папку мода'
+# The dialog's title is the program's own text, in the locale's language.
+language=${LC_ALL:-${LC_MESSAGES:-${LANG:-}}}
+if [[ $language == ru* ]]; then
+    dialog_caption='Выберите папку мода'
+else
+    dialog_caption="Choose the mod's folder"
+fi
 
 cp -r "$mod" "$work/mod"
 mkdir -p "$work/elsewhere" "$shots"

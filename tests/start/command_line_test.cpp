@@ -17,6 +17,7 @@
 
 #include "command_line.h"
 #include "mod_folder.h"
+#include "translation.h"
 
 namespace {
 
@@ -27,10 +28,14 @@ namespace {
 struct ProcessCase {
     const char *name;
     std::vector<const char *> arguments;
-    int status;         // -1: the window opened and was left running
-    const char *read;   // the folder whose mod was read, or nullptr
-    const char *output; // the start of standard output, exact
-    const char *errors; // standard error, exact; "%s" stands for strerror(ELOOP)
+    int status;       // -1: the window opened and was left running
+    const char *read; // the folder whose mod was read, or nullptr
+    // The start of standard output, and standard error, exact, under a
+    // Russian locale and under any other; "%s" stands for strerror(ELOOP).
+    const char *output;
+    const char *englishOutput;
+    const char *errors;
+    const char *englishErrors;
     bool usage = false; // the usage follows the errors
 };
 
@@ -53,6 +58,7 @@ protected:
         // standard error when it has none.
         std::filesystem::create_directory(mod.Root() / "runtime");
         std::filesystem::permissions(mod.Root() / "runtime", std::filesystem::perms::owner_all);
+        mod.MakeFolder("empty");
         std::filesystem::create_directory_symlink("loop", mod.Root() / "loop");
         watcher = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         ASSERT_GE(watcher, 0) << std::strerror(errno);
@@ -153,14 +159,18 @@ TEST_P(CommandLineProcessTest, StatusMessagesAndTheFolderRead)
     else
         EXPECT_TRUE(read.empty()) << read.front();
 
+    const bool russian = std::string_view(locale).starts_with("ru");
     const std::string output = program.readAllStandardOutput().toStdString();
-    EXPECT_EQ(output.substr(0, std::strlen(row.output)), row.output);
-    std::string expected = row.errors;
+    const std::string expectedOutput = russian ? row.output : row.englishOutput;
+    EXPECT_EQ(output.substr(0, expectedOutput.size()), expectedOutput);
+    std::string expected = russian ? row.errors : row.englishErrors;
     if (const size_t at = expected.find("%s"); at != std::string::npos)
         expected.replace(at, 2, SystemMessage(ELOOP, locale));
     if (row.usage)
-        expected += "Использование: kettrow [ПАРАМЕТР]... [ПАПКА]\n"
-                    "Подробнее: kettrow --help\n";
+        expected += russian ? "Использование: kettrow [ПАРАМЕТР]... [ПАПКА]\n"
+                              "Подробнее: kettrow --help\n"
+                            : "Usage: kettrow [OPTION]... [FOLDER]\n"
+                              "Try 'kettrow --help' for more information.\n";
     std::string errors = program.readAllStandardError().toStdString();
     // The offscreen platform's own notice when a window shows, if the window
     // got that far before it was killed.
@@ -172,57 +182,125 @@ TEST_P(CommandLineProcessTest, StatusMessagesAndTheFolderRead)
 }
 
 const ProcessCase ProcessCases[] = {
-    {"NoArgumentReadsTheWorkingDirectory", {}, -1, "here", "", ""},
-    {"RelativeFolder", {"../A"}, -1, "A", "", ""},
-    {"AbsoluteFolder", {"@/A"}, -1, "A", "", ""},
-    {"FolderWithASpace", {"../B mod"}, -1, "B mod", "", ""},
-    {"ChooseWithAFolderAsksNothing", {"--choose", "../A"}, -1, "A", "", ""},
-    {"OptionAfterTheFolder", {"../A", "--choose"}, -1, "A", "", ""},
-    {"DoubleDashEndsTheOptions", {"--", "-dash"}, -1, "here/-dash", "", ""},
+    {"NoArgumentReadsTheWorkingDirectory", {}, -1, "here", "", "", "", ""},
+    {"RelativeFolder", {"../A"}, -1, "A", "", "", "", ""},
+    {"AbsoluteFolder", {"@/A"}, -1, "A", "", "", "", ""},
+    {"FolderWithASpace", {"../B mod"}, -1, "B mod", "", "", "", ""},
+    {"ChooseWithAFolderAsksNothing", {"--choose", "../A"}, -1, "A", "", "", "", ""},
+    {"OptionAfterTheFolder", {"../A", "--choose"}, -1, "A", "", "", "", ""},
+    {"DoubleDashEndsTheOptions", {"--", "-dash"}, -1, "here/-dash", "", "", "", ""},
     // A check reads the same folder as the window would, and needs no display.
-    {"CheckReadsTheWorkingDirectory", {"--check"}, 0, "here", "", ""},
-    {"CheckReadsTheFolder", {"--check", "../A"}, 0, "A", "", ""},
-    {"CheckAfterTheFolder", {"../A", "--check"}, 0, "A", "", ""},
+    {"CheckReadsTheWorkingDirectory", {"--check"}, 0, "here", "", "", "", ""},
+    {"CheckReadsTheFolder", {"--check", "../A"}, 0, "A", "", "", "", ""},
+    {"CheckAfterTheFolder", {"../A", "--check"}, 0, "A", "", "", "", ""},
     {"CheckOfAMissingFolder",
      {"--check", "../none"},
      2,
      nullptr,
      "",
-     "kettrow: нет папки «../none»\n"},
-    {"Help", {"--help"}, 0, nullptr, "Использование: kettrow [ПАРАМЕТР]... [ПАПКА]\n", ""},
-    {"ShortHelpWinsOverAFolder", {"A", "-h"}, 0, nullptr, "Использование: kettrow", ""},
-    {"Version", {"--version"}, 0, nullptr, "kettrow " KETTROW_VERSION "\n", ""},
+     "",
+     "kettrow: нет папки «../none»\n",
+     "kettrow: no folder '../none'\n"},
+    {"CheckOfAFolderThatIsNoMod",
+     {"--check", "../empty"},
+     1,
+     nullptr,
+     "../empty: ошибка: в папке нет папки sys: это не папка мода\n",
+     "../empty: error: holds no sys folder, so it is no mod folder\n",
+     "",
+     ""},
+    {"Help",
+     {"--help"},
+     0,
+     nullptr,
+     "Использование: kettrow [ПАРАМЕТР]... [ПАПКА]\n",
+     "Usage: kettrow [OPTION]... [FOLDER]\n",
+     "",
+     ""},
+    {"ShortHelpWinsOverAFolder",
+     {"A", "-h"},
+     0,
+     nullptr,
+     "Использование: kettrow",
+     "Usage: kettrow",
+     "",
+     ""},
+    {"Version",
+     {"--version"},
+     0,
+     nullptr,
+     "kettrow " KETTROW_VERSION "\n",
+     "kettrow " KETTROW_VERSION "\n",
+     "",
+     ""},
     {"UnknownOption",
      {"--bogus", "A"},
      2,
      nullptr,
      "",
+     "",
      "kettrow: неизвестный параметр «--bogus»\n",
+     "kettrow: unknown option '--bogus'\n",
      true},
-    {"UnknownShortOption", {"-x"}, 2, nullptr, "", "kettrow: неизвестный параметр «-x»\n", true},
+    {"UnknownShortOption",
+     {"-x"},
+     2,
+     nullptr,
+     "",
+     "",
+     "kettrow: неизвестный параметр «-x»\n",
+     "kettrow: unknown option '-x'\n",
+     true},
     {"ValueForAFlag",
      {"--version=2"},
      2,
      nullptr,
      "",
+     "",
      "kettrow: параметр «--version» не принимает значения\n",
+     "kettrow: option '--version' takes no value\n",
      true},
     {"TwoFolders",
      {"../A", "../B mod"},
      2,
      nullptr,
      "",
+     "",
      "kettrow: лишний аргумент «../B mod»: папка мода может быть только одна\n",
+     "kettrow: extra argument '../B mod': a mod has one folder only\n",
      true},
-    {"MissingFolder", {"../missing"}, 2, nullptr, "", "kettrow: нет папки «../missing»\n"},
-    {"EmptyFolderName", {""}, 2, nullptr, "", "kettrow: нет папки «»\n"},
-    {"FileInsteadOfAFolder", {"../file"}, 2, nullptr, "", "kettrow: «../file» — не папка\n"},
+    {"MissingFolder",
+     {"../missing"},
+     2,
+     nullptr,
+     "",
+     "",
+     "kettrow: нет папки «../missing»\n",
+     "kettrow: no folder '../missing'\n"},
+    {"EmptyFolderName",
+     {""},
+     2,
+     nullptr,
+     "",
+     "",
+     "kettrow: нет папки «»\n",
+     "kettrow: no folder ''\n"},
+    {"FileInsteadOfAFolder",
+     {"../file"},
+     2,
+     nullptr,
+     "",
+     "",
+     "kettrow: «../file» — не папка\n",
+     "kettrow: '../file' is not a folder\n"},
     {"FolderThatCannotBeEntered",
      {"../loop"},
      2,
      nullptr,
      "",
-     "kettrow: нельзя войти в папку «../loop»: %s\n"},
+     "",
+     "kettrow: нельзя войти в папку «../loop»: %s\n",
+     "kettrow: cannot enter the folder '../loop': %s\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, CommandLineProcessTest,
@@ -260,16 +338,82 @@ TEST(CommandLineTest, ChooseAsksOnlyWithoutAFolder)
     }
 }
 
-TEST(CommandLineTest, HelpListsEveryOptionInRussian)
+// The window on a folder without a sys folder: one line on standard error,
+// in the locale's language, and the window opens all the same.
+TEST(CommandLineTest, WindowOnAFolderThatIsNoModSaysSoAndOpens)
 {
-    const QString help = ParseCommandLine({"kettrow", "--help"}).output;
-    EXPECT_TRUE(help.contains(QStringLiteral("\n  -h, --help     показать эту справку и выйти\n")))
-        << help.toStdString();
-    EXPECT_TRUE(help.contains(QStringLiteral("\n      --version  показать версию и выйти\n")));
-    EXPECT_TRUE(help.contains(QStringLiteral("\n      --choose   без ПАПКИ")));
-    EXPECT_TRUE(help.contains(QStringLiteral("\n      --check    проверить мод без окна")));
-    for (const QString &line : help.split(u'\n'))
-        EXPECT_LE(line.size(), 80) << line.toStdString();
+    const std::pair<const char *, const char *> rows[] = {
+        {"C.UTF-8", "../empty: error: holds no sys folder, so it is no mod folder\n"},
+        {"ru_RU.UTF-8", "../empty: ошибка: в папке нет папки sys: это не папка мода\n"},
+    };
+    for (const auto &[locale, line] : rows) {
+        SCOPED_TRACE(locale);
+        ModFolder mod;
+        mod.MakeFolder("here");
+        mod.MakeFolder("empty");
+        QProcess program;
+        program.setProgram(QStringLiteral(KETTROW_PROGRAM));
+        program.setArguments({QStringLiteral("../empty")});
+        program.setWorkingDirectory(QString::fromStdString((mod.Root() / "here").string()));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LANG"), QString::fromUtf8(locale));
+        environment.insert(QStringLiteral("LC_ALL"), QString::fromUtf8(locale));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        program.setProcessEnvironment(environment);
+        program.start();
+        ASSERT_TRUE(program.waitForStarted()) << program.errorString().toStdString();
+        program.setReadChannel(QProcess::StandardError);
+        QByteArray errors;
+        while (!errors.contains('\n') && program.waitForReadyRead(20000))
+            errors += program.readAllStandardError();
+        // Its first line: Qt may add its own remarks after it.
+        EXPECT_EQ(errors.left(errors.indexOf('\n') + 1).toStdString(), line);
+        // Still running: the window is open.
+        EXPECT_FALSE(program.waitForFinished(500));
+        program.kill();
+        program.waitForFinished();
+    }
+}
+
+// What the process rows cannot show: every option with its description,
+// in the language asked for, in lines that fit a terminal.
+TEST(CommandLineTest, HelpListsEveryOptionInTheUsersLanguage)
+{
+    struct HelpCase {
+        const char *locale;
+        std::vector<const char *> lines;
+    };
+    const HelpCase cases[] = {
+        {"C.UTF-8",
+         {"\n  -h, --help     display this help and exit\n",
+          "\n      --version  output version information and exit\n",
+          "\n      --choose   without FOLDER, first ask",
+          "\n      --check    check the mod without", "\"FILE:LINE: error: ...\"",
+          "\"FILE:LINE: warning: ...\"", "\nExit status:\n"}},
+        {"ru_RU.UTF-8",
+         {"\n  -h, --help     показать эту справку и выйти\n",
+          "\n      --version  показать версию и выйти\n", "\n      --choose   без ПАПКИ",
+          "\n      --check    проверить мод без окна", "«ФАЙЛ:СТРОКА: ошибка: ...»",
+          "«ФАЙЛ:СТРОКА: предупреждение: ...»", "\nКоды возврата:\n"}},
+    };
+    const char *before = std::getenv("LC_ALL");
+    const std::string saved = before ? before : "";
+    for (const HelpCase &test : cases) {
+        SCOPED_TRACE(test.locale);
+        setenv("LC_ALL", test.locale, 1);
+        LoadTranslation(KETTROW_TRANSLATIONS);
+        const QString help = ParseCommandLine({"kettrow", "--help"}).output;
+        for (const char *line : test.lines)
+            EXPECT_TRUE(help.contains(QString::fromUtf8(line))) << line << "\n"
+                                                                << help.toStdString();
+        for (const QString &line : help.split(u'\n'))
+            EXPECT_LE(line.size(), 80) << line.toStdString();
+    }
+    if (before)
+        setenv("LC_ALL", saved.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
+    LoadTranslation(KETTROW_TRANSLATIONS);
 }
 
 } // namespace

@@ -126,11 +126,11 @@ TEST_F(CombinationViewTest, IconsAreTheItemsIconsNamedWithTheirIds)
     EXPECT_TRUE(ImageAt(sheet, 5)->picture().isNull());
     EXPECT_TRUE(ImageAt(sheet, 7)->picture().isNull());
     const std::pair<int, QString> named[] = {
-        {1, QStringLiteral("id=-3: нет такого предмета")},
+        {1, Said("id=-3: нет такого предмета", "id=-3: no such item")},
         {3, QStringLiteral("Камень (id=5)")},
         {5, QStringLiteral("Rope (id=6)")},
-        {7, QStringLiteral("id=9: нет такого предмета")},
-        {9, QStringLiteral("id=2001: нет такого предмета")},
+        {7, Said("id=9: нет такого предмета", "id=9: no such item")},
+        {9, Said("id=2001: нет такого предмета", "id=2001: no such item")},
     };
     QAccessibleInterface *pane = QAccessible::queryAccessibleInterface(sheet);
     ASSERT_NE(pane, nullptr);

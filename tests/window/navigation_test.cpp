@@ -153,14 +153,14 @@ TEST_F(NavigationTest, ItemMenuListsWhatMakesAndUsesTheItemOncePerCombination)
     const auto menu = MenuAt(form->ScrollBox1, QPoint(300, 25)); // row of item 1
     const QStringList expected = {
         QStringLiteral("Камень (id=1)"),
-        QStringLiteral("Как получить (2)"),
+        Said("Как получить (2)", "How to get (2)"),
         QStringLiteral("> № 2"),
         QStringLiteral("> двойной"),
-        QStringLiteral("Где используется (3)"),
+        Said("Где используется (3)", "Where used (3)"),
         QStringLiteral("> топор"),
         QStringLiteral("> двойной"),
-        QStringLiteral("> костёр (не расходуется)"),
-        QStringLiteral("Найти…"),
+        Said("> костёр (не расходуется)", "> костёр (not used up)"),
+        Said("Найти…", "Find…"),
     };
     EXPECT_EQ(Texts(menu.get()), expected);
     EXPECT_FALSE(menu->actions()[0]->isEnabled());
@@ -169,11 +169,11 @@ TEST_F(NavigationTest, ItemMenuListsWhatMakesAndUsesTheItemOncePerCombination)
 
     // Item 3 is made by nothing: its empty list cannot be opened.
     const auto leaf = MenuAt(form->ScrollBox1, QPoint(300, 2 * 50 + 49));
-    EXPECT_EQ(Texts(leaf.get()),
-              (QStringList{QStringLiteral("Лист (id=3)"), QStringLiteral("Как получить (0)"),
-                           QStringLiteral("Где используется (1)"), QStringLiteral("> № 2"),
-                           QStringLiteral("Найти…")}));
-    EXPECT_FALSE(Find(leaf.get(), QStringLiteral("Как получить (0)"))->isEnabled());
+    EXPECT_EQ(Texts(leaf.get()), (QStringList{QStringLiteral("Лист (id=3)"),
+                                              Said("Как получить (0)", "How to get (0)"),
+                                              Said("Где используется (1)", "Where used (1)"),
+                                              QStringLiteral("> № 2"), Said("Найти…", "Find…")}));
+    EXPECT_FALSE(Find(leaf.get(), Said("Как получить (0)", "How to get (0)"))->isEnabled());
 }
 
 TEST_F(NavigationTest, CombinationMenuNamesTheItemOfTheIconUnderThePointer)
@@ -185,27 +185,30 @@ TEST_F(NavigationTest, CombinationMenuNamesTheItemOfTheIconUnderThePointer)
         bool showEnabled;
     } cases[] = {
         {{170, row40 + 20}, // the product, item 2
-         {QStringLiteral("Ветка (id=2)"), QStringLiteral("Показать предмет"),
-          QStringLiteral("Как получить (1)"), QStringLiteral("> костёр"),
-          QStringLiteral("Где используется (1)"), QStringLiteral("> топор (не расходуется)"),
-          QStringLiteral("Найти…")},
+         {QStringLiteral("Ветка (id=2)"), Said("Показать предмет", "Show item"),
+          Said("Как получить (1)", "How to get (1)"), QStringLiteral("> костёр"),
+          Said("Где используется (1)", "Where used (1)"),
+          Said("> топор (не расходуется)", "> топор (not used up)"), Said("Найти…", "Find…")},
          true},
         {{370, row40 + 20}, // over both requirement icons: the later one, item 99, is on top
-         {QStringLiteral("id=99: нет такого предмета"), QStringLiteral("Показать предмет"),
-          QStringLiteral("Как получить (0)"), QStringLiteral("Где используется (1)"),
-          QStringLiteral("> костёр"), QStringLiteral("Найти…")},
+         {Said("id=99: нет такого предмета", "id=99: no such item"),
+          Said("Показать предмет", "Show item"), Said("Как получить (0)", "How to get (0)"),
+          Said("Где используется (1)", "Where used (1)"), QStringLiteral("> костёр"),
+          Said("Найти…", "Find…")},
          false},
     };
     for (const Case &c : cases) {
         const auto menu = MenuAt(form->ScrollBox2, c.point);
         EXPECT_EQ(Texts(menu.get()), c.texts);
-        EXPECT_EQ(Find(menu.get(), QStringLiteral("Показать предмет"))->isEnabled(), c.showEnabled);
+        EXPECT_EQ(Find(menu.get(), Said("Показать предмет", "Show item"))->isEnabled(),
+                  c.showEnabled);
     }
     // Where no item is: only find.
     for (QPoint empty : {QPoint(20, row40 + 20), QPoint(170, Combinations * 60 + 5)})
-        EXPECT_EQ(Texts(MenuAt(form->ScrollBox2, empty).get()), QStringList{"Найти…"});
+        EXPECT_EQ(Texts(MenuAt(form->ScrollBox2, empty).get()),
+                  QStringList{Said("Найти…", "Find…")});
     EXPECT_EQ(Texts(MenuAt(form->ScrollBox1, QPoint(10, ItemRows * 50 + 10)).get()),
-              QStringList{"Найти…"});
+              QStringList{Said("Найти…", "Find…")});
 }
 
 // What the indexes cost, and that they wait for their first use, is shown
@@ -221,7 +224,7 @@ TEST_F(NavigationTest, TheFindBarIsMadeAtTheFirstCtrlF)
 TEST_F(NavigationTest, JumpsSwitchTabScrollAndMarkUntilTheNextJumpOrEsc)
 {
     const auto menu = MenuAt(form->ScrollBox1, QPoint(300, 25));
-    Find(menu.get(), QStringLiteral("костёр (не расходуется)"))->trigger();
+    Find(menu.get(), Said("костёр (не расходуется)", "костёр (not used up)"))->trigger();
     EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet2);
     EXPECT_GT(form->ScrollBox2->verticalScrollBar()->value(), 0);
     ExpectMarkedInSight(39);
@@ -229,7 +232,7 @@ TEST_F(NavigationTest, JumpsSwitchTabScrollAndMarkUntilTheNextJumpOrEsc)
 
     // Back: the product of that combination, item 2, in the item view.
     const auto back = MenuAt(form->ScrollBox2, QPoint(170, 39 * 60 + 20));
-    Find(back.get(), QStringLiteral("Показать предмет"))->trigger();
+    Find(back.get(), Said("Показать предмет", "Show item"))->trigger();
     EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet1);
     ExpectMarkedInSight(1);
     EXPECT_EQ(QApplication::focusWidget(), form->ScrollBox1);
@@ -333,11 +336,11 @@ TEST_F(NavigationTest, FindInItemsByIdNameAndDescriptionIgnoringCase)
         QString text;
         int row; // -1: not found
     } cases[] = {
-        {QStringLiteral("камень"), 0},      {QStringLiteral("КАМ"), 0},
-        {QStringLiteral("вЕтКа"), 1},       {QStringLiteral("id=12"), 11},
-        {QStringLiteral("12"), 11},         {QStringLiteral("ОПИСАНИЕ 25"), 24},
-        {QStringLiteral("item 30"), 29},    {QStringLiteral("1камень"), -1}, // across two fields
-        {QStringLiteral("нет такого"), -1},
+        {QStringLiteral("камень"), 0},       {QStringLiteral("КАМ"), 0},
+        {QStringLiteral("вЕтКа"), 1},        {QStringLiteral("id=12"), 11},
+        {QStringLiteral("12"), 11},          {QStringLiteral("ОПИСАНИЕ 25"), 24},
+        {QStringLiteral("item 30"), 29},     {QStringLiteral("1камень"), -1}, // across two fields
+        {Said("нет такого", "no such"), -1},
     };
     Key(Qt::Key_F, Qt::ControlModifier);
     ASSERT_TRUE(form->findAndKeys->findArea()->isVisible());

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include "translation.h"
+
 int main(int argc, char *argv[])
 {
     // Test discovery runs this too, where nobody has set a platform.
@@ -9,6 +11,8 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kettrow"));
+    // The program's own texts in the locale's language, from the build tree.
+    LoadTranslation(KETTROW_TRANSLATIONS);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -10,6 +10,7 @@
 #include "main_window.h"
 #include "timage.h"
 #include "tlabel.h"
+#include "translation.h"
 
 ControlSheet *ItemSheet(const TForm1 &form)
 {
@@ -49,4 +50,9 @@ MessageBoxWatcher::MessageBoxWatcher()
             box->reject();
     });
     poll.start();
+}
+
+QString Said(const char *russian, const char *english)
+{
+    return QString::fromUtf8(MessageLanguage() == "ru" ? russian : english);
 }

@@ -15,6 +15,10 @@ class TForm1;
 class TImage;
 class TLabel;
 
+// A text of the program's own as the tests' locale has it: Russian under a
+// Russian locale, else English.
+QString Said(const char *russian, const char *english);
+
 ControlSheet *ItemSheet(const TForm1 &form);
 ControlSheet *CombinationSheet(const TForm1 &form);
 
