@@ -8,10 +8,12 @@
 class QByteArray;
 
 // A file that is no metafile this decoder can draw. Its what() is the text
-// the user is shown: "Metafile is not valid".
+// the user is shown: "Metafile is not valid", or "Metafile is too complex
+// to draw" for one that asks more work than any icon (see metafile_bytes.h).
 class MetafileError : public std::runtime_error {
 public:
     MetafileError() : std::runtime_error("Metafile is not valid") {}
+    explicit MetafileError(const char *message) : std::runtime_error(message) {}
 };
 
 // Decodes the bytes of an ".emf" or ".wmf" icon. The content, not the

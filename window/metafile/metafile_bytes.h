@@ -3,6 +3,8 @@
 // The byte-level helpers that every metafile decoder here shares. Internal
 // to the metafile library.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include <QByteArray>
@@ -26,6 +28,47 @@ constexpr double kMaxFontPixels = 4.0 * kMaxSide;
 {
     throw MetafileError();
 }
+
+[[noreturn]] inline void RejectTooComplex()
+{
+    throw MetafileError("Metafile is too complex to draw");
+}
+
+// The work one metafile may ask, so that every file under MaxMetafileBytes
+// is drawn or refused in bounded time: the libraries' cost grows with the
+// records, with the pixels they cover and with the bitmaps they decode, and
+// a small file can ask much of each (one bitmap brush used by thousands of
+// records). Work is counted, not timed, so that a file is drawn or refused
+// the same way on every machine and under any load. The unit is a pixel
+// filled; the other costs are what each took, measured against it, in the
+// decoder's slowest paths (bench/metafile/bench_metafile --worst). At most
+// kMaxWork takes about a second on the machine that measured them.
+constexpr std::int64_t kMaxWork = 4'000'000'000;
+constexpr std::int64_t kPixelWork = 1;         // filled or stroked, about 0.25 ns
+constexpr std::int64_t kDecodedPixelWork = 4;  // of a bitmap, decoded by a library
+constexpr std::int64_t kReadPixelWork = 128;   // of a bitmap, read one by one from libwmf
+constexpr std::int64_t kRecordWork = 8'000;    // any record, played by libwmf
+constexpr std::int64_t kElementWork = 160'000; // a drawing record, an SVG element for librsvg
+
+class WorkBudget {
+public:
+    // False once the work so far is more than kMaxWork.
+    bool Spend(double work)
+    {
+        const double over = double(kMaxWork) + 1.0;
+        work_ += static_cast<std::int64_t>(std::isnan(work) ? over : std::clamp(work, 0.0, over));
+        return work_ <= kMaxWork;
+    }
+    void SpendOrReject(double work)
+    {
+        if (!Spend(work))
+            RejectTooComplex();
+    }
+    std::int64_t spent() const { return work_; }
+
+private:
+    std::int64_t work_ = 0;
+};
 
 // The bytes of a file, read little-endian at checked offsets only.
 class Bytes {

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <unordered_map>
 
 #include <QByteArray>
 #include <QColor>
@@ -39,9 +42,38 @@ constexpr unsigned kRussianCharset = 204;
 struct Painting {
     QPainter painter;
     QTransform toPixels;
+    QRectF picture;             // the image, in pixels
     double pixelsPerUnit = 1.0; // the mean of both axes, for pens
+    WorkBudget *budget = nullptr;
     bool failed = false;
+    bool tooComplex = false;
+    // Each pattern brush's image, built once: reading a large pattern's
+    // every pixel again for each fill made a small file take minutes.
+    // Keyed by libwmf's bitmap data, forgotten when libwmf frees it.
+    std::unordered_map<const void *, QBrush> patterns;
 };
+
+struct OverBudget {};
+
+// Charges the work a drawing costs; past the budget the play stops and the
+// picture is refused as too complex.
+void Spend(Painting &painting, double work)
+{
+    if (!painting.budget->Spend(work)) {
+        painting.tooComplex = true;
+        throw OverBudget();
+    }
+}
+
+// What filling or stroking `area` (in pixels) costs: the pixels of its
+// bounds that lie on the picture.
+double Cost(const Painting &painting, const QRectF &area)
+{
+    const QRectF covered = area.intersected(painting.picture);
+    return covered.isValid()
+               ? kPixelWork * std::ceil(covered.width() + 1) * std::ceil(covered.height() + 1)
+               : 0.0;
+}
 
 template <typename Draw> void Guarded(wmfAPI *api, Draw &&draw)
 {
@@ -74,9 +106,10 @@ QRectF Rect(const wmfD_Coord &topLeft, const wmfD_Coord &bottomRight)
 
 // The part of a bitmap that a record draws, as an opaque image the right
 // way up. libwmf counts rows from the bottom, as a DIB stores them.
-QImage BitmapImage(wmfAPI *api, wmfBMP bitmap, unsigned x, unsigned y, unsigned width,
-                   unsigned height)
+QImage BitmapImage(wmfAPI *api, Painting &painting, wmfBMP bitmap, unsigned x, unsigned y,
+                   unsigned width, unsigned height)
 {
+    Spend(painting, kReadPixelWork * double(width) * double(height));
     QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
     if (image.isNull())
         throw MetafileError();
@@ -167,6 +200,7 @@ Qt::BrushStyle HatchStyle(unsigned hatch)
 void Fill(wmfAPI *api, Painting &painting, wmfDC *dc, const QPainterPath &shape)
 {
     const QPainterPath area = painting.toPixels.map(shape);
+    Spend(painting, Cost(painting, area.boundingRect()));
     wmfBrush *brush = WMF_DC_BRUSH(dc);
     const QColor colour = Colour(*WMF_BRUSH_COLOR(brush));
     switch (WMF_BRUSH_STYLE(brush)) {
@@ -183,8 +217,14 @@ void Fill(wmfAPI *api, Painting &painting, wmfDC *dc, const QPainterPath &shape)
     case BS_DIBPATTERNPT: {
         wmfBMP *bitmap = WMF_BRUSH_BITMAP(brush);
         if (bitmap->data != nullptr && bitmap->width > 0 && bitmap->height > 0) {
-            painting.painter.fillPath(
-                area, QBrush(BitmapImage(api, *bitmap, 0, 0, bitmap->width, bitmap->height)));
+            auto pattern = painting.patterns.find(bitmap->data);
+            if (pattern == painting.patterns.end())
+                pattern =
+                    painting.patterns
+                        .emplace(bitmap->data, QBrush(BitmapImage(api, painting, *bitmap, 0, 0,
+                                                                  bitmap->width, bitmap->height)))
+                        .first;
+            painting.painter.fillPath(area, pattern->second);
             return;
         }
         break;
@@ -198,8 +238,12 @@ void Fill(wmfAPI *api, Painting &painting, wmfDC *dc, const QPainterPath &shape)
 void Stroke(Painting &painting, wmfDC *dc, const QPainterPath &outline)
 {
     const QPen pen = Pen(painting, WMF_DC_PEN(dc));
-    if (pen.style() != Qt::NoPen)
-        painting.painter.strokePath(painting.toPixels.map(outline), pen);
+    if (pen.style() == Qt::NoPen)
+        return;
+    const QPainterPath path = painting.toPixels.map(outline);
+    const double margin = pen.widthF();
+    Spend(painting, Cost(painting, path.boundingRect().adjusted(-margin, -margin, margin, margin)));
+    painting.painter.strokePath(path, pen);
 }
 
 void FillAndStroke(wmfAPI *api, Painting &painting, wmfDC *dc, QPainterPath shape)
@@ -263,10 +307,10 @@ void DeviceNothing(wmfAPI *) {}
 void DrawPixel(wmfAPI *api, wmfDrawPixel_t *pixel)
 {
     Guarded(api, [&](Painting &painting) {
-        painting.painter.fillRect(
-            painting.toPixels.mapRect(
-                QRectF(Point(pixel->pt), QSizeF(pixel->pixel_width, pixel->pixel_height))),
-            Colour(pixel->color));
+        const QRectF box = painting.toPixels.mapRect(
+            QRectF(Point(pixel->pt), QSizeF(pixel->pixel_width, pixel->pixel_height)));
+        Spend(painting, Cost(painting, box));
+        painting.painter.fillRect(box, Colour(pixel->color));
     });
 }
 
@@ -366,11 +410,13 @@ void DrawRasterOperation(wmfAPI *api, wmfROP_Draw_t *operation)
             Fill(api, painting, operation->dc, path);
             break;
         case BLACKNESS:
-            painting.painter.fillPath(painting.toPixels.map(path), QColor(Qt::black));
+        case WHITENESS: {
+            const QPainterPath area = painting.toPixels.map(path);
+            Spend(painting, Cost(painting, area.boundingRect()));
+            painting.painter.fillPath(area,
+                                      QColor(operation->ROP == BLACKNESS ? Qt::black : Qt::white));
             break;
-        case WHITENESS:
-            painting.painter.fillPath(painting.toPixels.map(path), QColor(Qt::white));
-            break;
+        }
         default:
             break;
         }
@@ -384,13 +430,15 @@ void DrawBitmap(wmfAPI *api, wmfBMP_Draw_t *draw)
     Guarded(api, [&](Painting &painting) {
         if (draw->bmp.data == nullptr || draw->crop.w == 0 || draw->crop.h == 0)
             return;
-        const QImage image =
-            BitmapImage(api, draw->bmp, draw->crop.x, draw->crop.y, draw->crop.w, draw->crop.h);
-        const QRectF target(Point(draw->pt), QSizeF(draw->crop.w * draw->pixel_width,
-                                                    draw->crop.h * draw->pixel_height));
+        const QImage image = BitmapImage(api, painting, draw->bmp, draw->crop.x, draw->crop.y,
+                                         draw->crop.w, draw->crop.h);
+        const QRectF target = painting.toPixels.mapRect(
+            QRectF(Point(draw->pt),
+                   QSizeF(draw->crop.w * draw->pixel_width, draw->crop.h * draw->pixel_height)));
+        Spend(painting, Cost(painting, target));
         painting.painter.save();
         painting.painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        painting.painter.drawImage(painting.toPixels.mapRect(target), image);
+        painting.painter.drawImage(target, image);
         painting.painter.restore();
     });
 }
@@ -404,6 +452,8 @@ void ReadBitmap(wmfAPI *api, wmfBMP_Read_t *read)
 
 void FreeBitmap(wmfAPI *api, wmfBMP *bitmap)
 {
+    if (auto *painting = static_cast<Painting *>(api->device_data); painting != nullptr)
+        painting->patterns.erase(bitmap->data);
     wmf_ipa_bmp_free(api, bitmap);
 }
 
@@ -433,9 +483,15 @@ void DrawText(wmfAPI *api, wmfDrawText_t *text)
             painting.failed = true;
             return;
         }
+        // Each character costs at most its square of the font size.
+        const double characters = double(std::strlen(text->str));
+        Spend(painting, kPixelWork * std::min(painting.picture.width() * painting.picture.height(),
+                                              characters * pixelSize * pixelSize));
         QPainter &painter = painting.painter;
         painter.save();
         const QRectF box = painting.toPixels.mapRect(Rect(text->TL, text->BR));
+        if ((text->flags & ETO_OPAQUE) != 0 && !box.isEmpty())
+            Spend(painting, Cost(painting, box));
         if ((text->flags & ETO_OPAQUE) != 0 && !box.isEmpty())
             painter.fillRect(box, Colour(*WMF_DC_BACKGROUND(text->dc)));
         if ((text->flags & ETO_CLIPPED) != 0)
@@ -500,7 +556,9 @@ void ClipToRegion(wmfAPI *api, wmfPolyRectangle_t *region)
         QPainterPath path;
         for (unsigned i = 0; i < region->count; ++i)
             path.addRect(Rect(region->TL[i], region->BR[i]));
-        painting.painter.setClipPath(painting.toPixels.map(path), Qt::ReplaceClip);
+        const QPainterPath area = painting.toPixels.map(path);
+        Spend(painting, Cost(painting, area.boundingRect()));
+        painting.painter.setClipPath(area, Qt::ReplaceClip);
     });
 }
 
@@ -544,9 +602,12 @@ void UsePainterDevice(wmfAPI *api)
     api->device_data = nullptr;
 }
 
-bool PlayOnImage(wmfAPI *api, wmfD_Rect *bounds, QImage &image, QSizeF pixelsPerUnit)
+bool PlayOnImage(wmfAPI *api, wmfD_Rect *bounds, QImage &image, QSizeF pixelsPerUnit,
+                 WorkBudget &budget)
 {
     Painting painting;
+    painting.budget = &budget;
+    painting.picture = QRectF(0, 0, image.width(), image.height());
     if (!painting.painter.begin(&image))
         return false;
     painting.toPixels = QTransform::fromScale(pixelsPerUnit.width(), pixelsPerUnit.height());
@@ -556,6 +617,8 @@ bool PlayOnImage(wmfAPI *api, wmfD_Rect *bounds, QImage &image, QSizeF pixelsPer
     const wmf_error_t played = wmf_play(api, 0, bounds);
     api->device_data = nullptr;
     painting.painter.end();
+    if (painting.tooComplex)
+        RejectTooComplex();
     return played == wmf_E_None && !painting.failed;
 }
 

@@ -40,8 +40,9 @@ constexpr double kPointsPerInch = 72.0;
 
 // Checks a device-independent bitmap of `available` bytes at `offset`:
 // its header, its size against the limits, and that its colour table and
-// pixels lie inside those bytes.
-void CheckBitmap(const Bytes &bytes, qsizetype offset, std::int64_t available)
+// pixels lie inside those bytes. Returns its number of pixels, which libwmf
+// decodes (a compressed bitmap may claim millions in a few bytes).
+std::int64_t CheckBitmap(const Bytes &bytes, qsizetype offset, std::int64_t available)
 {
     if (available < kBitmapCoreHeaderBytes)
         Reject();
@@ -89,6 +90,7 @@ void CheckBitmap(const Bytes &bytes, qsizetype offset, std::int64_t available)
         Reject();
     if ((compression == kBiRgb || compression == kBiBitfields) && rowBytes * height > pixelBytes)
         Reject();
+    return width * height;
 }
 
 // Where the bitmap of a WMF record starts, counted from the record's
@@ -117,8 +119,10 @@ qsizetype WindowsBitmapOffset(std::uint16_t function, std::uint32_t words)
 // Checks the standard header and walks the records up to META_EOF. Returns
 // the metafile (without the placeable header) with the header's size and
 // largest-record fields set to what the records really are: libwmf sizes
-// its buffers from those fields and reads records into them.
-QByteArray CheckWindowsRecords(const Bytes &bytes)
+// its buffers from those fields and reads records into them. Each record
+// and the pixels of each bitmap are charged to `budget`, before libwmf
+// sees any.
+QByteArray CheckWindowsRecords(const Bytes &bytes, WorkBudget &budget)
 {
     const qsizetype start = kPlaceableHeaderBytes;
     const std::uint16_t type = bytes.UInt16(start);
@@ -139,8 +143,10 @@ QByteArray CheckWindowsRecords(const Bytes &bytes)
         largestWords = std::max(largestWords, words);
         const qsizetype parameters = offset + kWmfRecordHeaderBytes;
         const qsizetype parameterBytes = static_cast<qsizetype>(words) * 2 - kWmfRecordHeaderBytes;
+        std::int64_t pixels = 0;
         if (const qsizetype bitmap = WindowsBitmapOffset(function, words); bitmap >= 0)
-            CheckBitmap(bytes, parameters + bitmap, parameterBytes - bitmap);
+            pixels = CheckBitmap(bytes, parameters + bitmap, parameterBytes - bitmap);
+        budget.SpendOrReject(kRecordWork + kDecodedPixelWork * double(pixels));
         offset += static_cast<qsizetype>(words) * 2;
         if (function == kMetaEof)
             break;
@@ -179,7 +185,8 @@ QImage DecodePlaceable(const Bytes &bytes)
         Reject();
     const int width = ToPixels(right - left, inch);
     const int height = ToPixels(bottom - top, inch);
-    QByteArray metafile = CheckWindowsRecords(bytes);
+    WorkBudget budget;
+    QByteArray metafile = CheckWindowsRecords(bytes, budget);
     QImage image = BlankImage(width, height);
 
     // Errors and debug output off: libwmf would print them to stderr.
@@ -208,7 +215,7 @@ QImage DecodePlaceable(const Bytes &bytes)
     const double pointsPerUnit = kPointsPerInch / double(inch);
     const QSizeF pixelsPerPoint(width / (double(right - left) * pointsPerUnit),
                                 height / (double(bottom - top) * pointsPerUnit));
-    if (!PlayOnImage(api.get(), &drawn, image, pixelsPerPoint))
+    if (!PlayOnImage(api.get(), &drawn, image, pixelsPerPoint, budget))
         Reject();
     return image;
 }
