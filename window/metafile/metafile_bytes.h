@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QString>
 
 #include "metafile.h"
 
@@ -119,6 +120,10 @@ inline int ToPixels(std::int64_t length, std::int64_t unitsPerInch)
         Reject();
     return static_cast<int>(pixels);
 }
+
+// Text bytes of a font in the given LOGFONT character set, read as Windows
+// reads them: each character set in its code page.
+QString TextInCharset(const char *bytes, unsigned charset);
 
 inline QImage BlankImage(int width, int height)
 {

@@ -30,10 +30,6 @@
 namespace metafile {
 namespace {
 
-// Character sets of a LOGFONT that decide how text bytes are read.
-constexpr unsigned kSymbolCharset = 2;
-constexpr unsigned kRussianCharset = 204;
-
 // What one play draws on, reached from libwmf's callbacks through the
 // API's device data. A callback that fails marks it and stops libwmf; none
 // lets an exception cross libwmf's C frames. Device units are mapped to
@@ -457,19 +453,6 @@ void FreeBitmap(wmfAPI *api, wmfBMP *bitmap)
     wmf_ipa_bmp_free(api, bitmap);
 }
 
-QString FromCharset(const char *bytes, unsigned charset)
-{
-    const QByteArray text(bytes);
-    if (charset == kSymbolCharset)
-        return QString::fromLatin1(text);
-    if (charset == kRussianCharset)
-        return QString::fromStdU16String(DecodeWindows1251(text.toStdString()));
-    QStringDecoder decoder("windows-1252");
-    if (!decoder.isValid())
-        return QString::fromLatin1(text);
-    return decoder.decode(text);
-}
-
 // Text at its base line's start, turned by the font's escapement. libwmf
 // has already placed it for the text alignment.
 void DrawText(wmfAPI *api, wmfDrawText_t *text)
@@ -498,7 +481,8 @@ void DrawText(wmfAPI *api, wmfDrawText_t *text)
             painter.setClipRect(box, Qt::IntersectClip);
 
         const unsigned charset = WMF_FONT_CHARSET(source);
-        QFont font(WMF_FONT_NAME(source) ? FromCharset(WMF_FONT_NAME(source), charset) : QString());
+        QFont font(WMF_FONT_NAME(source) ? TextInCharset(WMF_FONT_NAME(source), charset)
+                                         : QString());
         font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixelSize))));
         if (WMF_FONT_WEIGHT(source) != 0)
             font.setWeight(QFont::Weight(std::clamp<int>(WMF_FONT_WEIGHT(source), 1, 1000)));
@@ -510,7 +494,7 @@ void DrawText(wmfAPI *api, wmfDrawText_t *text)
         painter.rotate(-WMF_FONT_ESCAPEMENT(source) / 10.0);
         painter.setFont(font);
         painter.setPen(Colour(*WMF_DC_TEXTCOLOR(text->dc)));
-        painter.drawText(QPointF(0, 0), FromCharset(text->str, charset));
+        painter.drawText(QPointF(0, 0), TextInCharset(text->str, charset));
         painter.restore();
     });
 }
@@ -567,6 +551,51 @@ void ClipToRegion(wmfAPI *api, wmfPolyRectangle_t *region)
 void FloodNothing(wmfAPI *, wmfFlood_t *) {}
 
 } // namespace
+
+// The code page Windows reads a LOGFONT's character set in. Character sets
+// that no code page ICU knows serves (Johab) and those Windows leaves to
+// the system's code page (DEFAULT_CHARSET) are read as Windows-1252, the
+// code page of the systems most metafiles come from.
+QString TextInCharset(const char *bytes, unsigned charset)
+{
+    constexpr unsigned kSymbol = 2;
+    constexpr unsigned kRussian = 204;
+    static constexpr struct {
+        unsigned charset;
+        const char *codePage;
+    } codePages[] = {
+        {77, "macintosh"},     // MAC_CHARSET
+        {128, "windows-932"},  // SHIFTJIS_CHARSET
+        {129, "windows-949"},  // HANGUL_CHARSET
+        {134, "windows-936"},  // GB2312_CHARSET
+        {136, "windows-950"},  // CHINESEBIG5_CHARSET
+        {161, "windows-1253"}, // GREEK_CHARSET
+        {162, "windows-1254"}, // TURKISH_CHARSET
+        {163, "windows-1258"}, // VIETNAMESE_CHARSET
+        {177, "windows-1255"}, // HEBREW_CHARSET
+        {178, "windows-1256"}, // ARABIC_CHARSET
+        {186, "windows-1257"}, // BALTIC_CHARSET
+        {222, "windows-874"},  // THAI_CHARSET
+        {238, "windows-1250"}, // EASTEUROPE_CHARSET
+        {255, "IBM437"},       // OEM_CHARSET
+    };
+    const QByteArray text(bytes);
+    // Symbol fonts map byte values to their own glyphs: the byte is the
+    // character code.
+    if (charset == kSymbol)
+        return QString::fromLatin1(text);
+    // One Windows-1251 decoder for the whole program: the data layer's.
+    if (charset == kRussian)
+        return QString::fromStdU16String(DecodeWindows1251(text.toStdString()));
+    const char *codePage = "windows-1252";
+    for (const auto &entry : codePages)
+        if (entry.charset == charset)
+            codePage = entry.codePage;
+    QStringDecoder decoder(codePage);
+    if (!decoder.isValid())
+        return QString::fromLatin1(text);
+    return decoder.decode(text);
+}
 
 void UsePainterDevice(wmfAPI *api)
 {
