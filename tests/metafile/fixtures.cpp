@@ -6,6 +6,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <uemf.h>
 #include <uemf_utf.h>
@@ -694,5 +695,106 @@ QByteArray MakeLargeIconEnhanced(int side, int shapes)
         append(deleteobject_set(&brush, handles));
     }
     append(U_EMREOF_set(0, nullptr, writer.track()));
+    return writer.Finish();
+}
+
+namespace {
+
+// An 8-bit run-length encoded bitmap that ends at its first code: every
+// pixel is colour 0 of a table of grey levels.
+struct CompressedBitmap {
+    explicit CompressedBitmap(int side)
+    {
+        std::vector<U_RGBQUAD> colours;
+        for (int i = 0; i < 256; ++i)
+            colours.push_back(U_BGR(uint8_t(i), uint8_t(i), uint8_t(i)));
+        info = bitmapinfo_set(bitmapinfoheader_set(side, side, 1, 8, U_BI_RLE8,
+                                                   static_cast<uint32_t>(pixels.size()), 3780, 3780,
+                                                   256, 0),
+                              colours.data());
+        Check(info != nullptr, "bitmapinfo_set");
+    }
+    ~CompressedBitmap() { std::free(info); }
+    CompressedBitmap(const CompressedBitmap &) = delete;
+    CompressedBitmap &operator=(const CompressedBitmap &) = delete;
+
+    std::string pixels{"\x00\x01\x00\x00", 4}; // end of bitmap, padding
+    PU_BITMAPINFO info = nullptr;
+};
+
+} // namespace
+
+QByteArray MakeCompressedPatternFillsPlaceable(int side, int fills)
+{
+    PlaceableWriter writer;
+    WMFHANDLES *handles = writer.handles();
+    auto append = [&](char *record) { writer.Append(record); };
+    U_PAIRF inches{32 / 96.0F, 32 / 96.0F};
+    writer.Header(inches, 96);
+    append(U_WMRSETWINDOWORG_set(U_POINT16{0, 0}));
+    append(U_WMRSETWINDOWEXT_set(U_POINT16{32, 32}));
+    const CompressedBitmap bitmap(side);
+    uint32_t pattern = 0;
+    append(wcreatedibpatternbrush_srcdib_set(&pattern, handles, U_DIB_RGB_COLORS, bitmap.info,
+                                             static_cast<uint32_t>(bitmap.pixels.size()),
+                                             bitmap.pixels.data()));
+    append(wselectobject_set(pattern, handles));
+    for (int i = 0; i < fills; ++i)
+        append(U_WMRPATBLT_set(
+            U_POINT16{static_cast<int16_t>(i % 32), static_cast<int16_t>(i / 32 % 32)},
+            U_POINT16{1, 1}, U_PATCOPY));
+    append(U_WMREOF_set());
+    return writer.Finish();
+}
+
+QByteArray MakeCompressedPatternFillsEnhanced(int side, int fills)
+{
+    EnhancedWriter writer;
+    EMFHANDLES *handles = writer.handles();
+    auto append = [&](char *record) { writer.Append(record); };
+    append(U_EMRHEADER_set(U_RECTL{0, 0, 31, 31}, EnhancedFrame(32), nullptr, 0, nullptr,
+                           kEnhancedDevice, kEnhancedMillimetres, 0));
+    const CompressedBitmap bitmap(side);
+    uint32_t pattern = 0;
+    append(createdibpatternbrushpt_set(&pattern, handles, U_DIB_RGB_COLORS, bitmap.info,
+                                       static_cast<uint32_t>(bitmap.pixels.size()),
+                                       bitmap.pixels.data()));
+    append(selectobject_set(pattern, handles));
+    const U_XFORM identity{1, 0, 0, 1, 0, 0};
+    for (int i = 0; i < fills; ++i) {
+        const int x = i % 32;
+        const int y = i / 32 % 32;
+        append(U_EMRBITBLT_set(U_RECTL{x, y, x, y}, U_POINTL{x, y}, U_POINTL{1, 1}, U_POINTL{0, 0},
+                               identity, U_RGB(0, 0, 0), U_DIB_RGB_COLORS, U_PATCOPY, nullptr, 0,
+                               nullptr));
+    }
+    append(U_EMREOF_set(0, nullptr, writer.track()));
+    return writer.Finish();
+}
+
+QByteArray MakeTwoPatternsPlaceable()
+{
+    PlaceableWriter writer;
+    WMFHANDLES *handles = writer.handles();
+    auto append = [&](char *record) { writer.Append(record); };
+    U_PAIRF inches{16 / 96.0F, 8 / 96.0F};
+    writer.Header(inches, 96);
+    append(U_WMRSETWINDOWORG_set(U_POINT16{0, 0}));
+    append(U_WMRSETWINDOWEXT_set(U_POINT16{16, 8}));
+    const auto fill = [&](char red, char blue, int16_t left) {
+        const char pixels[] = {blue, 0, red, blue, 0, red, 0, 0, blue, 0, red, blue, 0, red, 0, 0};
+        PU_BITMAPINFO bitmap = bitmapinfo_set(
+            bitmapinfoheader_set(2, 2, 1, 24, U_BI_RGB, sizeof pixels, 3780, 3780, 0, 0), nullptr);
+        uint32_t pattern = 0;
+        append(wcreatedibpatternbrush_srcdib_set(&pattern, handles, U_DIB_RGB_COLORS, bitmap,
+                                                 sizeof pixels, pixels));
+        std::free(bitmap);
+        append(wselectobject_set(pattern, handles));
+        append(U_WMRPATBLT_set(U_POINT16{left, 0}, U_POINT16{8, 8}, U_PATCOPY));
+        append(wdeleteobject_set(&pattern, handles));
+    };
+    fill('\xFF', 0, 0);
+    fill(0, '\xFF', 8);
+    append(U_WMREOF_set());
     return writer.Finish();
 }

@@ -93,3 +93,14 @@ QByteArray MakeManyRectanglesPlaceable(int count);
 // colour, over one `side` by `side` 24-bit bitmap as background.
 QByteArray MakeLargeIconPlaceable(int side, int shapes);
 QByteArray MakeLargeIconEnhanced(int side, int shapes);
+
+// The same fills with a `side` by `side` pattern brush whose bitmap is
+// compressed (RLE8) and ends at once: a few bytes that claim millions of
+// pixels. `fills` one-pixel fills follow. Small enough to seed the fuzzers.
+QByteArray MakeCompressedPatternFillsPlaceable(int side, int fills);
+QByteArray MakeCompressedPatternFillsEnhanced(int side, int fills);
+
+// A placeable metafile, one logical unit a pixel, 16 by 8 pixels: a red
+// 2 by 2 pattern brush fills the left half by a pattern block transfer and
+// is deleted, then a blue one, made after it, fills the right half.
+QByteArray MakeTwoPatternsPlaceable();

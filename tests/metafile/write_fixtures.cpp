@@ -64,5 +64,10 @@ int main(int argc, char **argv)
         Write(folder, "plum_bitmap.wmf",
               MakePlaceableColourMetafile(ColourPart::Bitmap, 90, 0, 90));
     const bool shapes = Write(folder, "shapes.wmf", MakeShapesPlaceableMetafile());
-    return ok && colours && shapes ? 0 : 1;
+    // A few bytes that claim a 2048 by 2048 pattern: the fuzzers repeat
+    // the fill records to find what each costs.
+    const bool patterns =
+        Write(folder, "rle_pattern.wmf", MakeCompressedPatternFillsPlaceable(2048, 2)) &&
+        Write(folder, "rle_pattern.emf", MakeCompressedPatternFillsEnhanced(2048, 2));
+    return ok && colours && shapes && patterns ? 0 : 1;
 }
