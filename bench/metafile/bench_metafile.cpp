@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include <QByteArray>
@@ -28,13 +29,13 @@ void Measure(const char *name, const QByteArray &bytes, int runs)
 {
     std::vector<double> micros;
     micros.reserve(static_cast<std::size_t>(runs));
-    bool refused = false;
+    std::string refused;
     const auto decode = [&] {
         try {
             if (DecodeMetafile(bytes).isNull())
                 std::abort();
-        } catch (const MetafileError &) {
-            refused = true;
+        } catch (const MetafileError &error) {
+            refused = std::string("   refused: ") + error.what();
         }
     };
     decode(); // fonts and caches warm
@@ -45,7 +46,7 @@ void Measure(const char *name, const QByteArray &bytes, int runs)
     }
     std::sort(micros.begin(), micros.end());
     std::printf("%-28s median %12.1f us   slowest %12.1f us   (%d runs)%s\n", name,
-                micros[micros.size() / 2], micros.back(), runs, refused ? "   refused" : "");
+                micros[micros.size() / 2], micros.back(), runs, refused.c_str());
     std::fflush(stdout);
 }
 
