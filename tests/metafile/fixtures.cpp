@@ -1,6 +1,7 @@
 #include "fixtures.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -796,5 +797,61 @@ QByteArray MakeTwoPatternsPlaceable()
     fill('\xFF', 0, 0);
     fill(0, '\xFF', 8);
     append(U_WMREOF_set());
+    return writer.Finish();
+}
+
+namespace {
+
+std::vector<U_POINT16> PolygonCorners(int side, int points, bool scribble)
+{
+    std::vector<U_POINT16> corners(static_cast<size_t>(points));
+    for (int i = 0; i < points; ++i) {
+        const double angle = 2 * 3.14159265358979 * i / points;
+        corners[static_cast<size_t>(i)] =
+            scribble ? U_POINT16{static_cast<int16_t>(i * 37 % side),
+                                 static_cast<int16_t>(i * 91 % side)}
+                     : U_POINT16{static_cast<int16_t>(side / 2 + side / 2.5 * std::cos(angle)),
+                                 static_cast<int16_t>(side / 2 + side / 2.5 * std::sin(angle))};
+    }
+    return corners;
+}
+
+} // namespace
+
+QByteArray MakePolygonPlaceable(int side, int points, bool scribble)
+{
+    PlaceableWriter writer;
+    WMFHANDLES *handles = writer.handles();
+    auto append = [&](char *record) { writer.Append(record); };
+    U_PAIRF inches{side / 96.0F, side / 96.0F};
+    writer.Header(inches, 96);
+    const auto s16 = static_cast<int16_t>(side);
+    append(U_WMRSETWINDOWORG_set(U_POINT16{0, 0}));
+    append(U_WMRSETWINDOWEXT_set(U_POINT16{s16, s16}));
+    uint32_t brush = 0;
+    append(wcreatebrushindirect_set(&brush, handles,
+                                    U_WLOGBRUSH_set(U_BS_SOLID, U_RGB(0, 90, 200), 0)));
+    append(wselectobject_set(brush, handles));
+    const std::vector<U_POINT16> corners = PolygonCorners(side, points, scribble);
+    append(U_WMRPOLYGON_set(static_cast<uint16_t>(points), corners.data()));
+    append(U_WMREOF_set());
+    return writer.Finish();
+}
+
+QByteArray MakePolygonEnhanced(int side, int points, bool scribble)
+{
+    EnhancedWriter writer;
+    EMFHANDLES *handles = writer.handles();
+    auto append = [&](char *record) { writer.Append(record); };
+    append(U_EMRHEADER_set(U_RECTL{0, 0, side - 1, side - 1}, EnhancedFrame(side), nullptr, 0,
+                           nullptr, kEnhancedDevice, kEnhancedMillimetres, 0));
+    uint32_t brush = 0;
+    append(createbrushindirect_set(&brush, handles,
+                                   logbrush_set(U_BS_SOLID, U_RGB(0, 90, 200), U_HS_SOLIDCLR)));
+    append(selectobject_set(brush, handles));
+    const std::vector<U_POINT16> corners = PolygonCorners(side, points, scribble);
+    append(U_EMRPOLYGON16_set(U_RECTL{0, 0, side - 1, side - 1}, static_cast<uint32_t>(points),
+                              corners.data()));
+    append(U_EMREOF_set(0, nullptr, writer.track()));
     return writer.Finish();
 }

@@ -104,3 +104,9 @@ QByteArray MakeCompressedPatternFillsEnhanced(int side, int fills);
 // 2 by 2 pattern brush fills the left half by a pattern block transfer and
 // is deleted, then a blue one, made after it, fills the right half.
 QByteArray MakeTwoPatternsPlaceable();
+
+// One filled polygon of `points` corners on a `side` by `side` picture:
+// a scribble whose every edge crosses much of the picture, or (when not a
+// scribble) a circle, as an honest outline is drawn.
+QByteArray MakePolygonPlaceable(int side, int points, bool scribble);
+QByteArray MakePolygonEnhanced(int side, int points, bool scribble);

@@ -773,6 +773,16 @@ INSTANTIATE_TEST_SUITE_P(
         // A few bytes of compressed bitmap that claim 4 million pixels.
         Work{"CompressedPatternOfAPlaceable",
              [] { return MakeCompressedPatternFillsPlaceable(2048, 100); }, true},
+        // Every edge crosses the others on every row: the rasterizers'
+        // work grows with the square of the corners.
+        Work{"PlaceableScribbleOfThreeThousandCorners",
+             [] { return MakePolygonPlaceable(256, 3000, true); }, false},
+        Work{"EnhancedScribbleOfThreeThousandCorners",
+             [] { return MakePolygonEnhanced(256, 3000, true); }, false},
+        Work{"PlaceableCircleOfThreeThousandCorners",
+             [] { return MakePolygonPlaceable(256, 3000, false); }, true},
+        Work{"EnhancedCircleOfThreeHundredCorners",
+             [] { return MakePolygonEnhanced(256, 300, false); }, true},
         // As large as honest icons get.
         Work{"LargeIconPlaceable", [] { return MakeLargeIconPlaceable(256, 3000); }, true},
         Work{"LargeIconEnhanced", [] { return MakeLargeIconEnhanced(256, 3000); }, true},

@@ -201,6 +201,48 @@ std::int64_t BitmapPixels(const Bytes &bytes, qsizetype offset, std::uint32_t ty
 // A pattern tile's pixel, drawn by librsvg for one fill.
 constexpr double kTilePixelWork = 2;
 
+// The points a record puts in a shape: of its polygons and lines, of a
+// region's rectangles, or a few for a curve that librsvg flattens.
+double ShapePoints(const Bytes &bytes, qsizetype offset, std::uint32_t type)
+{
+    constexpr double kCurvePoints = 16;
+    switch (type) {
+    case U_EMR_POLYBEZIER:
+    case U_EMR_POLYBEZIERTO:
+    case U_EMR_POLYBEZIER16:
+    case U_EMR_POLYBEZIERTO16:
+        return kCurvePoints / 3 * bytes.UInt32(offset + 24);
+    case U_EMR_POLYGON:
+    case U_EMR_POLYLINE:
+    case U_EMR_POLYLINETO:
+    case U_EMR_POLYDRAW:
+    case U_EMR_POLYGON16:
+    case U_EMR_POLYLINE16:
+    case U_EMR_POLYLINETO16:
+    case U_EMR_POLYDRAW16:
+        return bytes.UInt32(offset + 24);
+    case U_EMR_POLYPOLYLINE:
+    case U_EMR_POLYPOLYGON:
+    case U_EMR_POLYPOLYLINE16:
+    case U_EMR_POLYPOLYGON16:
+        return bytes.UInt32(offset + 28);
+    case U_EMR_FILLRGN:
+        return 4.0 * bytes.UInt32(offset + 32 + 8);
+    case U_EMR_PAINTRGN:
+    case U_EMR_INVERTRGN:
+        return 4.0 * bytes.UInt32(offset + 28 + 8);
+    case U_EMR_FRAMERGN:
+        return 4.0 * bytes.UInt32(offset + 40 + 8);
+    case U_EMR_EXTSELECTCLIPRGN:
+        return bytes.UInt32(offset + 8) == 0 ? 0.0 : 4.0 * bytes.UInt32(offset + 16 + 8);
+    case U_EMR_MOVETOEX:
+    case U_EMR_LINETO:
+        return 1;
+    default:
+        return kCurvePoints;
+    }
+}
+
 // What drawing an enhanced metafile costs, charged record by record before
 // libemf2svg sees any. librsvg draws a pattern brush's tile afresh for each
 // fill that uses it (it keeps no tile between them), so a drawing record
@@ -208,8 +250,8 @@ constexpr double kTilePixelWork = 2;
 // the brushes are followed through their creation, selection and deletion.
 class EnhancedCost {
 public:
-    EnhancedCost(double picturePixels, double tileScale)
-        : picturePixels_(picturePixels), tileScale_(tileScale)
+    EnhancedCost(int width, int height, double tileScale)
+        : picturePixels_(double(width) * double(height)), rows_(height), tileScale_(tileScale)
     {
     }
 
@@ -236,7 +278,31 @@ public:
         case U_EMR_DELETEOBJECT:
             brushes_.erase(bytes.UInt32(offset + 8));
             break;
+        // A path's records add to one shape, which libemf2svg writes as one
+        // SVG path when it is filled, stroked or clipped to.
+        case U_EMR_BEGINPATH:
+            inPath_ = true;
+            pathPoints_ = 0;
+            break;
+        case U_EMR_ENDPATH:
+            inPath_ = false;
+            break;
+        case U_EMR_ABORTPATH:
+            inPath_ = false;
+            pathPoints_ = 0;
+            break;
+        case U_EMR_FILLPATH:
+        case U_EMR_STROKEANDFILLPATH:
+        case U_EMR_STROKEPATH:
+        case U_EMR_SELECTCLIPPATH:
+            work += Shape(pathPoints_);
+            pathPoints_ = 0;
+            break;
         default:
+            if (inPath_)
+                pathPoints_ += ShapePoints(bytes, offset, type);
+            else if (Draws(type))
+                work += Shape(ShapePoints(bytes, offset, type));
             break;
         }
         if (Draws(type))
@@ -246,8 +312,18 @@ public:
     }
 
 private:
+    // Where its points will lie is known only once libemf2svg has mapped
+    // them: each edge is charged every row of the picture.
+    double Shape(double points) const
+    {
+        return ShapeWork(points, points * rows_, kSvgEdgePairRowWork);
+    }
+
     double picturePixels_;
+    double rows_;
     double tileScale_;
+    bool inPath_ = false;
+    double pathPoints_ = 0;
     double tile_ = 0;
     std::map<std::uint32_t, double> brushes_;
     WorkBudget budget_;
@@ -333,7 +409,7 @@ QImage DecodeEnhanced(const Bytes &bytes)
     const double scaleX = width / frameOnDevice.width();
     const double scaleY = height / frameOnDevice.height();
     const double tileScale = std::isfinite(scaleX * scaleY) ? std::max(1.0, scaleX * scaleY) : 1.0;
-    EnhancedCost cost(double(width) * double(height), tileScale);
+    EnhancedCost cost(width, height, tileScale);
     QByteArray records = CheckEnhancedRecords(bytes, static_cast<qsizetype>(fileSize), cost);
 
     QImage image = BlankImage(width, height);

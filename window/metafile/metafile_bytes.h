@@ -42,17 +42,45 @@ constexpr double kMaxFontPixels = 4.0 * kMaxSide;
 // records). Work is counted, not timed, so that a file is drawn or refused
 // the same way on every machine and under any load. The unit is a pixel
 // filled; the other costs are what each took, measured against it, in the
-// decoder's slowest paths (bench/metafile/bench_metafile --worst). At most
-// kMaxWork takes about a second on the machine that measured them.
+// decoder's slowest paths (bench/metafile/bench_work). At most kMaxWork
+// takes about a second on the machine that measured them.
 constexpr std::int64_t kMaxWork = 4'000'000'000;
 constexpr std::int64_t kPixelWork = 1;         // filled or stroked, about 0.25 ns
 constexpr std::int64_t kDecodedPixelWork = 4;  // of a bitmap, decoded by a library
 constexpr std::int64_t kReadPixelWork = 128;   // of a bitmap, read one by one from libwmf
 constexpr std::int64_t kRecordWork = 8'000;    // any record, played by libwmf
 constexpr std::int64_t kElementWork = 160'000; // a drawing record, an SVG element for librsvg
+// The rasterizers' cost of a shape also grows with its edges: each edge on
+// each row it crosses, and on each row each edge against the others there.
+// Qt's costs more than librsvg's: a scribble of 1000 points whose edges
+// cross 180 000 rows in all took Qt 1.4 s; one of 1000 points on a picture
+// 256 pixels high librsvg 0.15 s, of 100 000 points 4 minutes.
+constexpr std::int64_t kEdgeRowWork = 40;
+constexpr std::int64_t kQtEdgePairRowWork = 32;
+constexpr std::int64_t kSvgEdgePairRowWork = 6;
+
+// What a shape of `edges` edges costs beyond its pixels, when together they
+// cross `edgeRows` rows.
+inline double ShapeWork(double edges, double edgeRows, std::int64_t pairWork)
+{
+    return edgeRows * (kEdgeRowWork + double(pairWork) * edges);
+}
+
+// The work the last metafile decoded in this thread spent, for the
+// benchmark that shows how far icons stay inside kMaxWork.
+inline std::int64_t &LastWorkSpent()
+{
+    thread_local std::int64_t spent = 0;
+    return spent;
+}
 
 class WorkBudget {
 public:
+    WorkBudget() = default;
+    ~WorkBudget() { LastWorkSpent() = work_; }
+    WorkBudget(const WorkBudget &) = delete;
+    WorkBudget &operator=(const WorkBudget &) = delete;
+
     // False once the work so far is more than kMaxWork.
     bool Spend(double work)
     {

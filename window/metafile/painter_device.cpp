@@ -71,6 +71,20 @@ double Cost(const Painting &painting, const QRectF &area)
                : 0.0;
 }
 
+// The same for a path (in pixels): its area, and its edges with the rows
+// of the picture each crosses.
+double Cost(const Painting &painting, const QPainterPath &path, double margin = 0)
+{
+    const double rows = painting.picture.height();
+    double edgeRows = 0;
+    for (int i = 1; i < path.elementCount(); ++i) {
+        const double dy = std::abs(path.elementAt(i).y - path.elementAt(i - 1).y);
+        edgeRows += (dy < rows ? dy : rows) + 1 + 2 * margin;
+    }
+    return Cost(painting, path.boundingRect().adjusted(-margin, -margin, margin, margin)) +
+           ShapeWork(path.elementCount(), edgeRows, kQtEdgePairRowWork);
+}
+
 template <typename Draw> void Guarded(wmfAPI *api, Draw &&draw)
 {
     auto *painting = static_cast<Painting *>(api->device_data);
@@ -196,7 +210,7 @@ Qt::BrushStyle HatchStyle(unsigned hatch)
 void Fill(wmfAPI *api, Painting &painting, wmfDC *dc, const QPainterPath &shape)
 {
     const QPainterPath area = painting.toPixels.map(shape);
-    Spend(painting, Cost(painting, area.boundingRect()));
+    Spend(painting, Cost(painting, area));
     wmfBrush *brush = WMF_DC_BRUSH(dc);
     const QColor colour = Colour(*WMF_BRUSH_COLOR(brush));
     switch (WMF_BRUSH_STYLE(brush)) {
@@ -237,8 +251,7 @@ void Stroke(Painting &painting, wmfDC *dc, const QPainterPath &outline)
     if (pen.style() == Qt::NoPen)
         return;
     const QPainterPath path = painting.toPixels.map(outline);
-    const double margin = pen.widthF();
-    Spend(painting, Cost(painting, path.boundingRect().adjusted(-margin, -margin, margin, margin)));
+    Spend(painting, Cost(painting, path, pen.widthF()));
     painting.painter.strokePath(path, pen);
 }
 
@@ -408,7 +421,7 @@ void DrawRasterOperation(wmfAPI *api, wmfROP_Draw_t *operation)
         case BLACKNESS:
         case WHITENESS: {
             const QPainterPath area = painting.toPixels.map(path);
-            Spend(painting, Cost(painting, area.boundingRect()));
+            Spend(painting, Cost(painting, area));
             painting.painter.fillPath(area,
                                       QColor(operation->ROP == BLACKNESS ? Qt::black : Qt::white));
             break;
@@ -541,7 +554,7 @@ void ClipToRegion(wmfAPI *api, wmfPolyRectangle_t *region)
         for (unsigned i = 0; i < region->count; ++i)
             path.addRect(Rect(region->TL[i], region->BR[i]));
         const QPainterPath area = painting.toPixels.map(path);
-        Spend(painting, Cost(painting, area.boundingRect()));
+        Spend(painting, Cost(painting, area));
         painting.painter.setClipPath(area, Qt::ReplaceClip);
     });
 }
