@@ -38,7 +38,8 @@ void Measure(const char *name, const QByteArray &bytes, int runs)
             refused = std::string("   refused: ") + error.what();
         }
     };
-    decode(); // fonts and caches warm
+    if (runs > 1)
+        decode(); // fonts and caches warm; a file decoded once is timed cold
     for (int run = 0; run < runs; ++run) {
         const Clock::time_point start = Clock::now();
         decode();
