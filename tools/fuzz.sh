@@ -15,6 +15,7 @@ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build build/fuzz -j "$(nproc)"
 
 mkdir -p build/fuzz/findings build/fuzz/corpus
+export LSAN_OPTIONS=suppressions=$PWD/fuzz/lsan.supp
 status=0
 for target in $(find build/fuzz/fuzz -type f -executable -name 'fuzz_*' | sort); do
     name=$(basename "$target")
