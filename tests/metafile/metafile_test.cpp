@@ -779,6 +779,8 @@ INSTANTIATE_TEST_SUITE_P(
              [] { return MakePolygonPlaceable(256, 3000, true); }, false},
         Work{"EnhancedScribbleOfThreeThousandCorners",
              [] { return MakePolygonEnhanced(256, 3000, true); }, false},
+        Work{"PlaceableScribbleOfAThousandCornersOnALargePicture",
+             [] { return MakePolygonPlaceable(2048, 1000, true); }, false},
         Work{"PlaceableCircleOfThreeThousandCorners",
              [] { return MakePolygonPlaceable(256, 3000, false); }, true},
         Work{"EnhancedCircleOfThreeHundredCorners",
