@@ -714,6 +714,15 @@ QByteArray WithCopies(QByteArray bytes, qsizetype record, qsizetype size, int co
     return bytes;
 }
 
+// The first record of a placeable metafile with the given function, there
+// `copies` times.
+QByteArray RepeatedPlaceableRecord(const QByteArray &bytes, quint16 function, int copies)
+{
+    const qsizetype record = FindWindowsRecord(bytes, function);
+    const qsizetype size = 2 * qsizetype(uchar(bytes[record]) | uchar(bytes[record + 1]) << 8);
+    return WithCopies(bytes, record, size, copies - 1, false);
+}
+
 // A picture of `side` pixels filled whole by `fills` rectangles.
 QByteArray FullFills(bool enhanced, int side, int fills)
 {
@@ -785,6 +794,25 @@ INSTANTIATE_TEST_SUITE_P(
              [] { return MakePolygonPlaceable(256, 3000, false); }, true},
         Work{"EnhancedCircleOfThreeHundredCorners",
              [] { return MakePolygonEnhanced(256, 300, false); }, true},
+        // Found by fuzzing: records repeated tens of thousands of times.
+        // libwmf looks through all it keeps at each free, and keeps
+        // something for each clipping rectangle and saved state.
+        Work{"PlaceableThirtySevenThousandClippingRectangles",
+             [] { return RepeatedPlaceableRecord(MakeDetailedPlaceableMetafile(), 0x0416, 37000); },
+             false},
+        Work{"PlaceableTwentyThousandSavedStates",
+             [] { return RepeatedPlaceableRecord(MakeDetailedPlaceableMetafile(), 0x001E, 20000); },
+             false},
+        Work{"PlaceableThirtySevenThousandLinesOfText",
+             [] { return RepeatedPlaceableRecord(MakeDetailedPlaceableMetafile(), 0x0521, 37000); },
+             false},
+        // Each brush's compressed bitmap decoded to 16 MB and kept.
+        Work{"PlaceableEightyCompressedPatternBrushes",
+             [] {
+                 return RepeatedPlaceableRecord(MakeCompressedPatternFillsPlaceable(2048, 2),
+                                                0x0142, 80);
+             },
+             false},
         // As large as honest icons get.
         Work{"LargeIconPlaceable", [] { return MakeLargeIconPlaceable(256, 3000); }, true},
         Work{"LargeIconEnhanced", [] { return MakeLargeIconEnhanced(256, 3000); }, true},

@@ -305,6 +305,8 @@ public:
                 work += Shape(ShapePoints(bytes, offset, type));
             break;
         }
+        if (type == U_EMR_EXTTEXTOUTA || type == U_EMR_EXTTEXTOUTW || type == U_EMR_SMALLTEXTOUT)
+            work += kTextWork;
         if (Draws(type))
             work +=
                 kElementWork + kPixelWork * (picturePixels_ + kTilePixelWork * tile_ * tileScale_);

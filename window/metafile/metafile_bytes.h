@@ -46,10 +46,17 @@ constexpr double kMaxFontPixels = 4.0 * kMaxSide;
 // takes about a second on the machine that measured them.
 constexpr std::int64_t kMaxWork = 4'000'000'000;
 constexpr std::int64_t kPixelWork = 1;         // filled or stroked, about 0.25 ns
-constexpr std::int64_t kDecodedPixelWork = 4;  // of a bitmap, decoded by a library
+constexpr std::int64_t kDecodedPixelWork = 64; // of a bitmap, decoded and kept by a library
 constexpr std::int64_t kReadPixelWork = 128;   // of a bitmap, read one by one from libwmf
 constexpr std::int64_t kRecordWork = 8'000;    // any record, played by libwmf
-constexpr std::int64_t kElementWork = 160'000; // a drawing record, an SVG element for librsvg
+// libwmf looks through every allocation it keeps at each one it frees, and
+// some records (a saved state, a clipping region, an object) leave one
+// behind: each costs that much for each such record before it (20 000
+// clipping rectangles took a second).
+constexpr std::int64_t kKeptAllocationWork = 20;
+constexpr std::int64_t kDrawWork = 40'000;     // anything Qt draws, however small
+constexpr std::int64_t kTextWork = 400'000;    // a line of text laid out and drawn
+constexpr std::int64_t kElementWork = 200'000; // a drawing record, an SVG element for librsvg
 // The rasterizers' cost of a shape also grows with its edges: each edge on
 // each row it crosses, and on each row each edge against the others there.
 // Qt's costs more than librsvg's: a scribble of 1000 points whose edges

@@ -220,7 +220,7 @@ Qt::BrushStyle HatchStyle(unsigned hatch)
 void Fill(wmfAPI *api, Painting &painting, wmfDC *dc, const QPainterPath &shape)
 {
     const QPainterPath area = painting.toPixels.map(shape);
-    Spend(painting, Cost(painting, area));
+    Spend(painting, kDrawWork + Cost(painting, area));
     wmfBrush *brush = WMF_DC_BRUSH(dc);
     const QColor colour = Colour(*WMF_BRUSH_COLOR(brush));
     switch (WMF_BRUSH_STYLE(brush)) {
@@ -261,7 +261,7 @@ void Stroke(Painting &painting, wmfDC *dc, const QPainterPath &outline)
     if (pen.style() == Qt::NoPen)
         return;
     const QPainterPath path = painting.toPixels.map(outline);
-    Spend(painting, Cost(painting, path, pen.widthF()));
+    Spend(painting, kDrawWork + Cost(painting, path, pen.widthF()));
     painting.painter.strokePath(path, pen);
 }
 
@@ -328,7 +328,7 @@ void DrawPixel(wmfAPI *api, wmfDrawPixel_t *pixel)
     Guarded(api, [&](Painting &painting) {
         const QRectF box = painting.toPixels.mapRect(
             QRectF(Point(pixel->pt), QSizeF(pixel->pixel_width, pixel->pixel_height)));
-        Spend(painting, Cost(painting, box));
+        Spend(painting, kDrawWork + Cost(painting, box));
         painting.painter.fillRect(box, Colour(pixel->color));
     });
 }
@@ -431,7 +431,7 @@ void DrawRasterOperation(wmfAPI *api, wmfROP_Draw_t *operation)
         case BLACKNESS:
         case WHITENESS: {
             const QPainterPath area = painting.toPixels.map(path);
-            Spend(painting, Cost(painting, area));
+            Spend(painting, kDrawWork + Cost(painting, area));
             painting.painter.fillPath(area,
                                       QColor(operation->ROP == BLACKNESS ? Qt::black : Qt::white));
             break;
@@ -454,7 +454,7 @@ void DrawBitmap(wmfAPI *api, wmfBMP_Draw_t *draw)
         const QRectF target = painting.toPixels.mapRect(
             QRectF(Point(draw->pt),
                    QSizeF(draw->crop.w * draw->pixel_width, draw->crop.h * draw->pixel_height)));
-        Spend(painting, Cost(painting, target));
+        Spend(painting, kDrawWork + Cost(painting, target));
         painting.painter.save();
         painting.painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
         painting.painter.drawImage(target, image);
@@ -491,8 +491,9 @@ void DrawText(wmfAPI *api, wmfDrawText_t *text)
         }
         // Each character costs at most its square of the font size.
         const double characters = double(std::strlen(text->str));
-        Spend(painting, kPixelWork * std::min(painting.picture.width() * painting.picture.height(),
-                                              characters * pixelSize * pixelSize));
+        Spend(painting, kTextWork + kPixelWork * std::min(painting.picture.width() *
+                                                              painting.picture.height(),
+                                                          characters * pixelSize * pixelSize));
         QPainter &painter = painting.painter;
         painter.save();
         const QRectF box = painting.toPixels.mapRect(Rect(text->TL, text->BR));
@@ -564,7 +565,7 @@ void ClipToRegion(wmfAPI *api, wmfPolyRectangle_t *region)
         for (unsigned i = 0; i < region->count; ++i)
             path.addRect(Rect(region->TL[i], region->BR[i]));
         const QPainterPath area = painting.toPixels.map(path);
-        Spend(painting, Cost(painting, area));
+        Spend(painting, kDrawWork + Cost(painting, area));
         painting.painter.setClipPath(area, Qt::ReplaceClip);
     });
 }

@@ -116,6 +116,29 @@ qsizetype WindowsBitmapOffset(std::uint16_t function, std::uint32_t words)
     }
 }
 
+// Records after which libwmf keeps an allocation: a saved state, a
+// clipping region, an object.
+bool LeavesAllocation(std::uint16_t function)
+{
+    switch (function) {
+    case 0x001E: // META_SAVEDC
+    case 0x0415: // META_EXCLUDECLIPRECT
+    case 0x0416: // META_INTERSECTCLIPRECT
+    case 0x012C: // META_SELECTCLIPREGION
+    case 0x0220: // META_OFFSETCLIPRGN
+    case 0x00F7: // META_CREATEPALETTE
+    case 0x01F9: // META_CREATEPATTERNBRUSH
+    case 0x0142: // META_DIBCREATEPATTERNBRUSH
+    case 0x02FA: // META_CREATEPENINDIRECT
+    case 0x02FB: // META_CREATEFONTINDIRECT
+    case 0x02FC: // META_CREATEBRUSHINDIRECT
+    case 0x06FF: // META_CREATEREGION
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Checks the standard header and walks the records up to META_EOF. Returns
 // the metafile (without the placeable header) with the header's size and
 // largest-record fields set to what the records really are: libwmf sizes
@@ -134,6 +157,7 @@ QByteArray CheckWindowsRecords(const Bytes &bytes, WorkBudget &budget)
 
     qsizetype offset = start + kWmfHeaderBytes;
     std::uint32_t largestWords = 0;
+    std::int64_t allocationsKept = 0;
     for (;;) {
         const std::uint32_t words = bytes.UInt32(offset);
         const std::uint16_t function = bytes.UInt16(offset + 4);
@@ -146,7 +170,9 @@ QByteArray CheckWindowsRecords(const Bytes &bytes, WorkBudget &budget)
         std::int64_t pixels = 0;
         if (const qsizetype bitmap = WindowsBitmapOffset(function, words); bitmap >= 0)
             pixels = CheckBitmap(bytes, parameters + bitmap, parameterBytes - bitmap);
-        budget.SpendOrReject(kRecordWork + kDecodedPixelWork * double(pixels));
+        const double kept = LeavesAllocation(function) ? double(allocationsKept++) : 0.0;
+        budget.SpendOrReject(kRecordWork + kKeptAllocationWork * kept +
+                             kDecodedPixelWork * double(pixels));
         offset += static_cast<qsizetype>(words) * 2;
         if (function == kMetaEof)
             break;
