@@ -15,7 +15,9 @@ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build build/fuzz -j "$(nproc)"
 
 mkdir -p build/fuzz/findings build/fuzz/corpus
-export LSAN_OPTIONS=suppressions=$PWD/fuzz/lsan.supp
+# The system libraries' leaks that tools/test.sh leaves aside (fontconfig's
+# for a first text stopped fuzz_metafile at its seeds) when run alone.
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tools/lsan.supp:print_suppressions=0}
 status=0
 for target in $(find build/fuzz/fuzz -type f -executable -name 'fuzz_*' | sort); do
     name=$(basename "$target")
