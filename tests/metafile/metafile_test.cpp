@@ -806,6 +806,22 @@ INSTANTIATE_TEST_SUITE_P(
         Work{"PlaceableThirtySevenThousandLinesOfText",
              [] { return RepeatedPlaceableRecord(MakeDetailedPlaceableMetafile(), 0x0521, 37000); },
              false},
+        Work{"PlaceableFourteenThousandSavedStates",
+             [] { return RepeatedPlaceableRecord(MakeDetailedPlaceableMetafile(), 0x001E, 14000); },
+             false},
+        // Qt's rasterizer goes through every row a line crosses, on the
+        // picture or far below it.
+        Work{"PlaceableTwentySixThousandLinesFarBelowThePicture",
+             [] {
+                 // META_POLYLINE of (0, 8215), (10, 14), (10, 23).
+                 const QByteArray line("\x0A\x00\x00\x00\x25\x03\x03\x00\x00\x00\x17\x20"
+                                       "\x0A\x00\x0E\x00\x0A\x00\x17\x00",
+                                       20);
+                 QByteArray bytes = MakeDetailedPlaceableMetafile();
+                 bytes.insert(bytes.size() - 6, line.repeated(26000));
+                 return bytes;
+             },
+             false},
         // Each brush's compressed bitmap decoded to 16 MB and kept.
         Work{"PlaceableEightyCompressedPatternBrushes",
              [] {

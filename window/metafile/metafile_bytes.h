@@ -51,9 +51,9 @@ constexpr std::int64_t kReadPixelWork = 128;   // of a bitmap, read one by one f
 constexpr std::int64_t kRecordWork = 8'000;    // any record, played by libwmf
 // libwmf looks through every allocation it keeps at each one it frees, and
 // some records (a saved state, a clipping region, an object) leave one
-// behind: each costs that much for each such record before it (20 000
-// clipping rectangles took a second).
-constexpr std::int64_t kKeptAllocationWork = 20;
+// behind: each costs that much for each such record before it (14 000
+// saved states took 0.9 s).
+constexpr std::int64_t kKeptAllocationWork = 64;
 constexpr std::int64_t kDrawWork = 40'000;     // anything Qt draws, however small
 constexpr std::int64_t kTextWork = 400'000;    // a line of text laid out and drawn
 constexpr std::int64_t kElementWork = 200'000; // a drawing record, an SVG element for librsvg

@@ -72,25 +72,18 @@ double Cost(const Painting &painting, const QRectF &area)
 }
 
 // The same for a path (in pixels): its area, and its edges with the rows
-// of the picture each crosses. Each is charged against all the others:
-// fewer (those that meet on a row) let a scribble of 1000 corners on a
-// large picture take a second.
+// each crosses, on the picture or not (Qt's rasterizer goes through them
+// all: 26 000 lines to 8000 pixels below a 24 pixel picture took 5 s).
+// Each edge is charged against all the others: fewer (those that meet on a
+// row) let a scribble of 1000 corners on a large picture take a second.
 double Cost(const Painting &painting, const QPainterPath &path, double margin = 0)
 {
-    const double rows = painting.picture.height();
     double edgeRows = 0;
-    for (int i = 1; i < path.elementCount(); ++i) {
-        const double y0 = path.elementAt(i - 1).y;
-        const double y1 = path.elementAt(i).y;
-        double first = 0;
-        double last = rows - 1;
-        if (std::isfinite(y0) && std::isfinite(y1)) {
-            first = std::max(std::floor(std::min(y0, y1) - margin), 0.0);
-            last = std::min(std::ceil(std::max(y0, y1) + margin), rows - 1);
-        }
-        if (first <= last)
-            edgeRows += last - first + 1;
-    }
+    for (int i = 1; i < path.elementCount(); ++i)
+        edgeRows += std::abs(path.elementAt(i).y - path.elementAt(i - 1).y) + 1 + 2 * margin;
+    // Not a number is more than the budget.
+    if (!(edgeRows < double(kMaxWork)))
+        edgeRows = double(kMaxWork);
     return Cost(painting, path.boundingRect().adjusted(-margin, -margin, margin, margin)) +
            ShapeWork(path.elementCount(), edgeRows, kQtEdgePairRowWork);
 }
