@@ -239,7 +239,8 @@ const std::vector<HostileMod> &HostileMods()
         {"wmf_pattern_used_by_2000_fills", PlaceablePatternUsedByTwoThousandFills, "", 1, 0},
         {"emf_pattern_used_by_8000_fills", EnhancedPatternUsedByEightThousandFills,
          "Metafile is too complex to draw.", 1, 0},
-        {"wmf_250000_rectangles", QuarterMillionRectangles, "", 1, 0},
+        {"wmf_250000_rectangles", QuarterMillionRectangles, "Metafile is too complex to draw.", 1,
+         0},
     };
     return mods;
 }
