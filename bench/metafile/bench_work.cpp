@@ -104,13 +104,13 @@ int main(int argc, char **argv)
             Fills(false, 2048, 1), 100.0 * 2048 * 2048);
     PerUnit("pixel filled (enhanced, 2048 square)", kPixelWork, Fills(true, 2048, 101),
             Fills(true, 2048, 1), 100.0 * 2048 * 2048);
-    PerUnit("record played (placeable)", kRecordWork, MakeManyRectanglesPlaceable(200000),
-            MakeManyRectanglesPlaceable(0), 200000);
-    PerUnit("SVG element (enhanced, small fills)", kElementWork, Fills(true, 32, 20001),
-            Fills(true, 32, 1), 20000);
+    PerUnit("rectangle played and filled (placeable)", kRecordWork + kDrawWork,
+            MakeManyRectanglesPlaceable(50000), MakeManyRectanglesPlaceable(0), 50000);
+    PerUnit("SVG element (enhanced, small fills)", kElementWork, Fills(true, 32, 5001),
+            Fills(true, 32, 1), 5000);
     PerUnit("bitmap pixel read from libwmf", kReadPixelWork, MakePatternFillsPlaceable(2048, 1),
             MakePatternFillsPlaceable(2048, 0), 2048.0 * 2048);
-    PerUnit("bitmap pixel through PNG (enhanced)", kReadPixelWork, MakeLargeIconEnhanced(1024, 0),
+    PerUnit("bitmap pixel through PNG (enhanced)", kPngPixelWork, MakeLargeIconEnhanced(1024, 0),
             MakeLargeIconEnhanced(16, 0), 1024.0 * 1024);
     PerUnit("pattern tile pixel drawn (enhanced)", kPixelWork * 2,
             MakePatternFillsEnhanced(1024, 201), MakePatternFillsEnhanced(1024, 1),

@@ -258,7 +258,7 @@ public:
     void Charge(const Bytes &bytes, qsizetype offset, std::uint32_t type)
     {
         const double pixels = double(BitmapPixels(bytes, offset, type));
-        double work = kRecordWork + kReadPixelWork * pixels;
+        double work = kRecordWork + kPngPixelWork * pixels;
         switch (type) {
         case U_EMR_CREATEBRUSHINDIRECT:
             brushes_[bytes.UInt32(offset + 8)] = 0;

@@ -47,8 +47,9 @@ constexpr double kMaxFontPixels = 4.0 * kMaxSide;
 constexpr std::int64_t kMaxWork = 4'000'000'000;
 constexpr std::int64_t kPixelWork = 1;         // filled or stroked, about 0.25 ns
 constexpr std::int64_t kDecodedPixelWork = 64; // of a bitmap, decoded and kept by a library
-constexpr std::int64_t kReadPixelWork = 128;   // of a bitmap, read one by one from libwmf
-constexpr std::int64_t kRecordWork = 8'000;    // any record, played by libwmf
+constexpr std::int64_t kPngPixelWork = 512;  // of a bitmap, through PNG from libemf2svg to librsvg
+constexpr std::int64_t kReadPixelWork = 128; // of a bitmap, read one by one from libwmf
+constexpr std::int64_t kRecordWork = 8'000;  // any record, played by libwmf
 // libwmf looks through every allocation it keeps at each one it frees, and
 // some records (a saved state, a clipping region, an object) leave one
 // behind: each costs that much for each such record before it (14 000
