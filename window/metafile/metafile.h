@@ -19,7 +19,8 @@ public:
 // Decodes the bytes of an ".emf" or ".wmf" icon. The content, not the
 // extension, tells an enhanced metafile from a placeable Windows metafile.
 // The image has the metafile's natural size at 96 pixels per inch.
-// Throws MetafileError for anything else, and for more than
-// MaxMetafileBytes, far beyond any icon: callers need read no more.
+// Throws MetafileError for anything else, for more than MaxMetafileBytes,
+// far beyond any icon (callers need read no more), and for a file that asks
+// more work to draw than any icon does.
 QImage DecodeMetafile(const QByteArray &bytes);
 constexpr qsizetype MaxMetafileBytes = 4 * 1024 * 1024;

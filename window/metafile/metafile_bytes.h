@@ -45,8 +45,10 @@ constexpr double kMaxFontPixels = 4.0 * kMaxSide;
 // decoder's slowest paths (bench/metafile/bench_work). At most kMaxWork
 // takes about a second on the machine that measured them.
 constexpr std::int64_t kMaxWork = 4'000'000'000;
-constexpr std::int64_t kPixelWork = 1;         // filled or stroked, about 0.25 ns
-constexpr std::int64_t kDecodedPixelWork = 64; // of a bitmap, decoded and kept by a library
+constexpr std::int64_t kPixelWork = 1; // filled or stroked, about 0.25 ns
+// A bitmap's pixel that libwmf decodes and keeps (its objects live to the
+// end): far more than its time, so that all it keeps stays under 250 MB.
+constexpr std::int64_t kDecodedPixelWork = 64;
 constexpr std::int64_t kPngPixelWork = 512;  // of a bitmap, through PNG from libemf2svg to librsvg
 constexpr std::int64_t kReadPixelWork = 128; // of a bitmap, read one by one from libwmf
 constexpr std::int64_t kRecordWork = 8'000;  // any record, played by libwmf
