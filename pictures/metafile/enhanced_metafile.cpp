@@ -1,9 +1,12 @@
 #include "enhanced_metafile.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
+#include <map>
 #include <memory>
 
 #include <QByteArray>
@@ -90,14 +93,252 @@ bool DrawsGlyphIndices(const Bytes &bytes, qsizetype offset, std::uint32_t type)
     }
 }
 
+// Records that put pixels on the picture (or on its clipping): libemf2svg
+// writes an SVG element for each. What one costs in librsvg is at most the
+// picture's area, and its true extent is unknown before libemf2svg has
+// converted it: each is charged that area.
+bool Draws(std::uint32_t type)
+{
+    static constexpr std::uint32_t drawing[] = {
+        U_EMR_POLYBEZIER,
+        U_EMR_POLYGON,
+        U_EMR_POLYLINE,
+        U_EMR_POLYBEZIERTO,
+        U_EMR_POLYLINETO,
+        U_EMR_POLYPOLYLINE,
+        U_EMR_POLYPOLYGON,
+        U_EMR_SETPIXELV,
+        U_EMR_EXCLUDECLIPRECT,
+        U_EMR_INTERSECTCLIPRECT,
+        U_EMR_ANGLEARC,
+        U_EMR_ELLIPSE,
+        U_EMR_RECTANGLE,
+        U_EMR_ROUNDRECT,
+        U_EMR_ARC,
+        U_EMR_CHORD,
+        U_EMR_PIE,
+        U_EMR_EXTFLOODFILL,
+        U_EMR_LINETO,
+        U_EMR_ARCTO,
+        U_EMR_POLYDRAW,
+        U_EMR_FILLPATH,
+        U_EMR_STROKEANDFILLPATH,
+        U_EMR_STROKEPATH,
+        U_EMR_SELECTCLIPPATH,
+        U_EMR_FILLRGN,
+        U_EMR_FRAMERGN,
+        U_EMR_INVERTRGN,
+        U_EMR_PAINTRGN,
+        U_EMR_EXTSELECTCLIPRGN,
+        U_EMR_BITBLT,
+        U_EMR_STRETCHBLT,
+        U_EMR_MASKBLT,
+        U_EMR_PLGBLT,
+        U_EMR_SETDIBITSTODEVICE,
+        U_EMR_STRETCHDIBITS,
+        U_EMR_EXTTEXTOUTA,
+        U_EMR_EXTTEXTOUTW,
+        U_EMR_POLYBEZIER16,
+        U_EMR_POLYGON16,
+        U_EMR_POLYLINE16,
+        U_EMR_POLYBEZIERTO16,
+        U_EMR_POLYLINETO16,
+        U_EMR_POLYPOLYLINE16,
+        U_EMR_POLYPOLYGON16,
+        U_EMR_POLYDRAW16,
+        U_EMR_ALPHABLEND,
+        U_EMR_TRANSPARENTBLT,
+        U_EMR_GRADIENTFILL,
+        U_EMR_SMALLTEXTOUT,
+    };
+    return std::find(std::begin(drawing), std::end(drawing), type) != std::end(drawing);
+}
+
+// Where a record keeps the offset and the size of a bitmap's info, for the
+// records that carry one (a mask blit two).
+struct BitmapField {
+    std::uint32_t type;
+    qsizetype info;
+    qsizetype infoSize;
+};
+constexpr BitmapField kBitmapFields[] = {
+    {U_EMR_BITBLT, offsetof(U_EMRBITBLT, offBmiSrc), offsetof(U_EMRBITBLT, cbBmiSrc)},
+    {U_EMR_STRETCHBLT, offsetof(U_EMRSTRETCHBLT, offBmiSrc), offsetof(U_EMRSTRETCHBLT, cbBmiSrc)},
+    {U_EMR_MASKBLT, offsetof(U_EMRMASKBLT, offBmiSrc), offsetof(U_EMRMASKBLT, cbBmiSrc)},
+    {U_EMR_MASKBLT, offsetof(U_EMRMASKBLT, offBmiMask), offsetof(U_EMRMASKBLT, cbBmiMask)},
+    {U_EMR_PLGBLT, offsetof(U_EMRPLGBLT, offBmiSrc), offsetof(U_EMRPLGBLT, cbBmiSrc)},
+    {U_EMR_PLGBLT, offsetof(U_EMRPLGBLT, offBmiMask), offsetof(U_EMRPLGBLT, cbBmiMask)},
+    {U_EMR_SETDIBITSTODEVICE, offsetof(U_EMRSETDIBITSTODEVICE, offBmiSrc),
+     offsetof(U_EMRSETDIBITSTODEVICE, cbBmiSrc)},
+    {U_EMR_STRETCHDIBITS, offsetof(U_EMRSTRETCHDIBITS, offBmiSrc),
+     offsetof(U_EMRSTRETCHDIBITS, cbBmiSrc)},
+    {U_EMR_ALPHABLEND, offsetof(U_EMRALPHABLEND, offBmiSrc), offsetof(U_EMRALPHABLEND, cbBmiSrc)},
+    {U_EMR_TRANSPARENTBLT, offsetof(U_EMRTRANSPARENTBLT, offBmiSrc),
+     offsetof(U_EMRTRANSPARENTBLT, cbBmiSrc)},
+    {U_EMR_CREATEMONOBRUSH, offsetof(U_EMRCREATEMONOBRUSH, offBmi),
+     offsetof(U_EMRCREATEMONOBRUSH, cbBmi)},
+    {U_EMR_CREATEDIBPATTERNBRUSHPT, offsetof(U_EMRCREATEDIBPATTERNBRUSHPT, offBmi),
+     offsetof(U_EMRCREATEDIBPATTERNBRUSHPT, cbBmi)},
+    {U_EMR_EXTCREATEPEN, offsetof(U_EMREXTCREATEPEN, offBmi), offsetof(U_EMREXTCREATEPEN, cbBmi)},
+};
+
+// The pixels of the bitmaps a record carries: libemf2svg turns each into a
+// PNG and librsvg decodes it again.
+std::int64_t BitmapPixels(const Bytes &bytes, qsizetype offset, std::uint32_t type)
+{
+    std::int64_t pixels = 0;
+    for (const BitmapField &field : kBitmapFields) {
+        if (field.type != type || bytes.UInt32(offset + field.infoSize) == 0)
+            continue;
+        const qsizetype info = offset + bytes.UInt32(offset + field.info);
+        const std::int64_t width = bytes.Int32(info + 4);
+        const std::int64_t height = bytes.Int32(info + 8);
+        pixels += std::abs(width) * std::abs(height);
+    }
+    return pixels;
+}
+
+// A pattern tile's pixel, drawn by librsvg for one fill.
+constexpr double kTilePixelWork = 2;
+
+// The points a record puts in a shape: of its polygons and lines, of a
+// region's rectangles, or a few for a curve that librsvg flattens.
+double ShapePoints(const Bytes &bytes, qsizetype offset, std::uint32_t type)
+{
+    constexpr double kCurvePoints = 16;
+    switch (type) {
+    case U_EMR_POLYBEZIER:
+    case U_EMR_POLYBEZIERTO:
+    case U_EMR_POLYBEZIER16:
+    case U_EMR_POLYBEZIERTO16:
+        return kCurvePoints / 3 * bytes.UInt32(offset + 24);
+    case U_EMR_POLYGON:
+    case U_EMR_POLYLINE:
+    case U_EMR_POLYLINETO:
+    case U_EMR_POLYDRAW:
+    case U_EMR_POLYGON16:
+    case U_EMR_POLYLINE16:
+    case U_EMR_POLYLINETO16:
+    case U_EMR_POLYDRAW16:
+        return bytes.UInt32(offset + 24);
+    case U_EMR_POLYPOLYLINE:
+    case U_EMR_POLYPOLYGON:
+    case U_EMR_POLYPOLYLINE16:
+    case U_EMR_POLYPOLYGON16:
+        return bytes.UInt32(offset + 28);
+    case U_EMR_FILLRGN:
+        return 4.0 * bytes.UInt32(offset + 32 + 8);
+    case U_EMR_PAINTRGN:
+    case U_EMR_INVERTRGN:
+        return 4.0 * bytes.UInt32(offset + 28 + 8);
+    case U_EMR_FRAMERGN:
+        return 4.0 * bytes.UInt32(offset + 40 + 8);
+    case U_EMR_EXTSELECTCLIPRGN:
+        return bytes.UInt32(offset + 8) == 0 ? 0.0 : 4.0 * bytes.UInt32(offset + 16 + 8);
+    case U_EMR_MOVETOEX:
+    case U_EMR_LINETO:
+        return 1;
+    default:
+        return kCurvePoints;
+    }
+}
+
+// What drawing an enhanced metafile costs, charged record by record before
+// libemf2svg sees any. librsvg draws a pattern brush's tile afresh for each
+// fill that uses it (it keeps no tile between them), so a drawing record
+// also costs the tile of the brush selected then, at the picture's scale:
+// the brushes are followed through their creation, selection and deletion.
+class EnhancedCost {
+public:
+    EnhancedCost(int width, int height, double tileScale)
+        : picturePixels_(double(width) * double(height)), rows_(height), tileScale_(tileScale)
+    {
+    }
+
+    void Charge(const Bytes &bytes, qsizetype offset, std::uint32_t type)
+    {
+        const double pixels = double(BitmapPixels(bytes, offset, type));
+        double work = kRecordWork + kPngPixelWork * pixels;
+        switch (type) {
+        case U_EMR_CREATEBRUSHINDIRECT:
+            brushes_[bytes.UInt32(offset + 8)] = 0;
+            break;
+        case U_EMR_CREATEMONOBRUSH:
+        case U_EMR_CREATEDIBPATTERNBRUSHPT:
+            brushes_[bytes.UInt32(offset + 8)] = pixels;
+            break;
+        case U_EMR_SELECTOBJECT: {
+            const std::uint32_t object = bytes.UInt32(offset + 8);
+            if (const auto brush = brushes_.find(object); brush != brushes_.end())
+                tile_ = brush->second;
+            else if (object & U_STOCK_OBJECT)
+                tile_ = 0;
+            break;
+        }
+        case U_EMR_DELETEOBJECT:
+            brushes_.erase(bytes.UInt32(offset + 8));
+            break;
+        // A path's records add to one shape, which libemf2svg writes as one
+        // SVG path when it is filled, stroked or clipped to.
+        case U_EMR_BEGINPATH:
+            inPath_ = true;
+            pathPoints_ = 0;
+            break;
+        case U_EMR_ENDPATH:
+            inPath_ = false;
+            break;
+        case U_EMR_ABORTPATH:
+            inPath_ = false;
+            pathPoints_ = 0;
+            break;
+        case U_EMR_FILLPATH:
+        case U_EMR_STROKEANDFILLPATH:
+        case U_EMR_STROKEPATH:
+        case U_EMR_SELECTCLIPPATH:
+            work += Shape(pathPoints_);
+            pathPoints_ = 0;
+            break;
+        default:
+            if (inPath_)
+                pathPoints_ += ShapePoints(bytes, offset, type);
+            else if (Draws(type))
+                work += Shape(ShapePoints(bytes, offset, type));
+            break;
+        }
+        if (type == U_EMR_EXTTEXTOUTA || type == U_EMR_EXTTEXTOUTW || type == U_EMR_SMALLTEXTOUT)
+            work += kTextWork;
+        if (Draws(type))
+            work +=
+                kElementWork + kPixelWork * (picturePixels_ + kTilePixelWork * tile_ * tileScale_);
+        budget_.SpendOrReject(work);
+    }
+
+private:
+    // Where its points will lie is known only once libemf2svg has mapped
+    // them: each edge is charged every row of the picture.
+    double Shape(double points) const
+    {
+        return ShapeWork(points, points * rows_, kSvgEdgePairRowWork);
+    }
+
+    double picturePixels_;
+    double rows_;
+    double tileScale_;
+    bool inPath_ = false;
+    double pathPoints_ = 0;
+    double tile_ = 0;
+    std::map<std::uint32_t, double> brushes_;
+    WorkBudget budget_;
+};
+
 // Walks the records up to EMR_EOF and returns what libemf2svg gets to see.
 // Every record must lie inside the file and pass libUEMF's check of its
 // inner counts and offsets, which libemf2svg trusts blindly. Records of
 // types that libUEMF cannot check are left out (libemf2svg ignores them,
 // and libUEMF would complain about them on stderr), and so is text drawn by
 // glyph index. The header loses its description: it is never drawn, and
-// libemf2svg reads it unchecked.
-QByteArray CheckEnhancedRecords(const Bytes &bytes, qsizetype end)
+// libemf2svg reads it unchecked. Every record is charged to `cost`.
+QByteArray CheckEnhancedRecords(const Bytes &bytes, qsizetype end, EnhancedCost &cost)
 {
     QByteArray kept;
     std::uint32_t records = 0;
@@ -113,6 +354,7 @@ QByteArray CheckEnhancedRecords(const Bytes &bytes, qsizetype end)
         if (IsCheckable(type)) {
             if (!U_emf_record_safe(bytes.at(offset)))
                 Reject();
+            cost.Charge(bytes, offset, type);
             if (!DrawsGlyphIndices(bytes, offset, type)) {
                 kept.append(bytes.at(offset), size);
                 ++records;
@@ -151,17 +393,8 @@ QImage DecodeEnhanced(const Bytes &bytes)
     if (headerSize < kEmfHeaderBytes || fileSize < headerSize ||
         fileSize > static_cast<std::uint64_t>(bytes.size()))
         Reject();
-    QByteArray records = CheckEnhancedRecords(bytes, static_cast<qsizetype>(fileSize));
-
     const int width = ToPixels(frame.right - frame.left, kHundredthMillimetresPerInch);
     const int height = ToPixels(frame.bottom - frame.top, kHundredthMillimetresPerInch);
-    QImage image = BlankImage(width, height);
-    // Nothing was drawn: the picture is its transparent frame.
-    if (bounds.right <= bounds.left || bounds.bottom <= bounds.top)
-        return image;
-    // libemf2svg works in int and divides by these extents.
-    if (bounds.right - bounds.left > INT32_MAX / 2 || bounds.bottom - bounds.top > INT32_MAX / 2)
-        Reject();
 
     // The SVG's user units are the reference device's pixels counted from
     // the corner of the bounds; the frame (0.01 mm on that device) is what
@@ -175,6 +408,19 @@ QImage DecodeEnhanced(const Bytes &bytes)
                                (frame.right - frame.left) * pixelsPerUnitX,
                                (frame.bottom - frame.top) * pixelsPerUnitY);
     }
+    const double scaleX = width / frameOnDevice.width();
+    const double scaleY = height / frameOnDevice.height();
+    const double tileScale = std::isfinite(scaleX * scaleY) ? std::max(1.0, scaleX * scaleY) : 1.0;
+    EnhancedCost cost(width, height, tileScale);
+    QByteArray records = CheckEnhancedRecords(bytes, static_cast<qsizetype>(fileSize), cost);
+
+    QImage image = BlankImage(width, height);
+    // Nothing was drawn: the picture is its transparent frame.
+    if (bounds.right <= bounds.left || bounds.bottom <= bounds.top)
+        return image;
+    // libemf2svg works in int and divides by these extents.
+    if (bounds.right - bounds.left > INT32_MAX / 2 || bounds.bottom - bounds.top > INT32_MAX / 2)
+        Reject();
 
     char nameSpace[] = "";
     generatorOptions options{};
@@ -196,8 +442,6 @@ QImage DecodeEnhanced(const Bytes &bytes)
     if (converted == 0 || svgText == nullptr)
         Reject();
 
-    const double scaleX = width / frameOnDevice.width();
-    const double scaleY = height / frameOnDevice.height();
     const QRectF target((bounds.left - frameOnDevice.left()) * scaleX,
                         (bounds.top - frameOnDevice.top()) * scaleY, options.imgWidth * scaleX,
                         options.imgHeight * scaleY);

@@ -3,10 +3,13 @@
 // The byte-level helpers that every metafile decoder here shares. Internal
 // to the metafile library.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include <QByteArray>
 #include <QImage>
+#include <QString>
 
 #include "metafile.h"
 
@@ -26,6 +29,85 @@ constexpr double kMaxFontPixels = 4.0 * kMaxSide;
 {
     throw MetafileError();
 }
+
+[[noreturn]] inline void RejectTooComplex()
+{
+    throw MetafileError("Metafile is too complex to draw");
+}
+
+// The work one metafile may ask, so that every file under MaxMetafileBytes
+// is drawn or refused in bounded time: the libraries' cost grows with the
+// records, with the pixels they cover and with the bitmaps they decode, and
+// a small file can ask much of each (one bitmap brush used by thousands of
+// records). Work is counted, not timed, so that a file is drawn or refused
+// the same way on every machine and under any load. The unit is a pixel
+// filled; the other costs are what each took, measured against it, in the
+// decoder's slowest paths (bench/metafile/bench_work). At most kMaxWork
+// takes about a second on the machine that measured them.
+constexpr std::int64_t kMaxWork = 4'000'000'000;
+constexpr std::int64_t kPixelWork = 1; // filled or stroked, about 0.25 ns
+// A bitmap's pixel that libwmf decodes and keeps (its objects live to the
+// end): far more than its time, so that all it keeps stays under 250 MB.
+constexpr std::int64_t kDecodedPixelWork = 64;
+constexpr std::int64_t kPngPixelWork = 512;  // of a bitmap, through PNG from libemf2svg to librsvg
+constexpr std::int64_t kReadPixelWork = 128; // of a bitmap, read one by one from libwmf
+constexpr std::int64_t kRecordWork = 8'000;  // any record, played by libwmf
+// libwmf looks through every allocation it keeps at each one it frees, and
+// some records (a saved state, a clipping region, an object) leave one
+// behind: each costs that much for each such record before it (14 000
+// saved states took 0.9 s).
+constexpr std::int64_t kKeptAllocationWork = 64;
+constexpr std::int64_t kDrawWork = 40'000;     // anything Qt draws, however small
+constexpr std::int64_t kTextWork = 400'000;    // a line of text laid out and drawn
+constexpr std::int64_t kElementWork = 200'000; // a drawing record, an SVG element for librsvg
+// The rasterizers' cost of a shape also grows with its edges: each edge on
+// each row it crosses, and on each row each edge against the others there.
+// Qt's costs more than librsvg's: a scribble of 1000 points whose edges
+// cross 180 000 rows in all took Qt 1.4 s; one of 1000 points on a picture
+// 256 pixels high librsvg 0.15 s, of 100 000 points 4 minutes.
+constexpr std::int64_t kEdgeRowWork = 40;
+constexpr std::int64_t kQtEdgePairRowWork = 32;
+constexpr std::int64_t kSvgEdgePairRowWork = 6;
+
+// What a shape of `edges` edges costs beyond its pixels, when together they
+// cross `edgeRows` rows.
+inline double ShapeWork(double edges, double edgeRows, std::int64_t pairWork)
+{
+    return edgeRows * (kEdgeRowWork + double(pairWork) * edges);
+}
+
+// The work the last metafile decoded in this thread spent, for the
+// benchmark that shows how far icons stay inside kMaxWork.
+inline std::int64_t &LastWorkSpent()
+{
+    thread_local std::int64_t spent = 0;
+    return spent;
+}
+
+class WorkBudget {
+public:
+    WorkBudget() = default;
+    ~WorkBudget() { LastWorkSpent() = work_; }
+    WorkBudget(const WorkBudget &) = delete;
+    WorkBudget &operator=(const WorkBudget &) = delete;
+
+    // False once the work so far is more than kMaxWork.
+    bool Spend(double work)
+    {
+        const double over = double(kMaxWork) + 1.0;
+        work_ += static_cast<std::int64_t>(std::isnan(work) ? over : std::clamp(work, 0.0, over));
+        return work_ <= kMaxWork;
+    }
+    void SpendOrReject(double work)
+    {
+        if (!Spend(work))
+            RejectTooComplex();
+    }
+    std::int64_t spent() const { return work_; }
+
+private:
+    std::int64_t work_ = 0;
+};
 
 // The bytes of a file, read little-endian at checked offsets only.
 class Bytes {
@@ -76,6 +158,10 @@ inline int ToPixels(std::int64_t length, std::int64_t unitsPerInch)
         Reject();
     return static_cast<int>(pixels);
 }
+
+// Text bytes of a font in the given LOGFONT character set, read as Windows
+// reads them: each character set in its code page.
+QString TextInCharset(const char *bytes, unsigned charset);
 
 inline QImage BlankImage(int width, int height)
 {

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <unordered_map>
 
 #include <QByteArray>
 #include <QColor>
@@ -27,10 +30,6 @@
 namespace metafile {
 namespace {
 
-// Character sets of a LOGFONT that decide how text bytes are read.
-constexpr unsigned kSymbolCharset = 2;
-constexpr unsigned kRussianCharset = 204;
-
 // What one play draws on, reached from libwmf's callbacks through the
 // API's device data. A callback that fails marks it and stops libwmf; none
 // lets an exception cross libwmf's C frames. Device units are mapped to
@@ -39,9 +38,55 @@ constexpr unsigned kRussianCharset = 204;
 struct Painting {
     QPainter painter;
     QTransform toPixels;
+    QRectF picture;             // the image, in pixels
     double pixelsPerUnit = 1.0; // the mean of both axes, for pens
+    WorkBudget *budget = nullptr;
     bool failed = false;
+    bool tooComplex = false;
+    // Each pattern brush's image, built once: reading a large pattern's
+    // every pixel again for each fill made a small file take minutes.
+    // Keyed by libwmf's bitmap data, forgotten when libwmf frees it.
+    std::unordered_map<const void *, QBrush> patterns;
 };
+
+struct OverBudget {};
+
+// Charges the work a drawing costs; past the budget the play stops and the
+// picture is refused as too complex.
+void Spend(Painting &painting, double work)
+{
+    if (!painting.budget->Spend(work)) {
+        painting.tooComplex = true;
+        throw OverBudget();
+    }
+}
+
+// What filling or stroking `area` (in pixels) costs: the pixels of its
+// bounds that lie on the picture.
+double Cost(const Painting &painting, const QRectF &area)
+{
+    const QRectF covered = area.intersected(painting.picture);
+    return covered.isValid()
+               ? kPixelWork * std::ceil(covered.width() + 1) * std::ceil(covered.height() + 1)
+               : 0.0;
+}
+
+// The same for a path (in pixels): its area, and its edges with the rows
+// each crosses, on the picture or not (Qt's rasterizer goes through them
+// all: 26 000 lines to 8000 pixels below a 24 pixel picture took 5 s).
+// Each edge is charged against all the others: fewer (those that meet on a
+// row) let a scribble of 1000 corners on a large picture take a second.
+double Cost(const Painting &painting, const QPainterPath &path, double margin = 0)
+{
+    double edgeRows = 0;
+    for (int i = 1; i < path.elementCount(); ++i)
+        edgeRows += std::abs(path.elementAt(i).y - path.elementAt(i - 1).y) + 1 + 2 * margin;
+    // Not a number is more than the budget.
+    if (!(edgeRows < double(kMaxWork)))
+        edgeRows = double(kMaxWork);
+    return Cost(painting, path.boundingRect().adjusted(-margin, -margin, margin, margin)) +
+           ShapeWork(path.elementCount(), edgeRows, kQtEdgePairRowWork);
+}
 
 template <typename Draw> void Guarded(wmfAPI *api, Draw &&draw)
 {
@@ -74,9 +119,10 @@ QRectF Rect(const wmfD_Coord &topLeft, const wmfD_Coord &bottomRight)
 
 // The part of a bitmap that a record draws, as an opaque image the right
 // way up. libwmf counts rows from the bottom, as a DIB stores them.
-QImage BitmapImage(wmfAPI *api, wmfBMP bitmap, unsigned x, unsigned y, unsigned width,
-                   unsigned height)
+QImage BitmapImage(wmfAPI *api, Painting &painting, wmfBMP bitmap, unsigned x, unsigned y,
+                   unsigned width, unsigned height)
 {
+    Spend(painting, kReadPixelWork * double(width) * double(height));
     QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
     if (image.isNull())
         throw MetafileError();
@@ -167,6 +213,7 @@ Qt::BrushStyle HatchStyle(unsigned hatch)
 void Fill(wmfAPI *api, Painting &painting, wmfDC *dc, const QPainterPath &shape)
 {
     const QPainterPath area = painting.toPixels.map(shape);
+    Spend(painting, kDrawWork + Cost(painting, area));
     wmfBrush *brush = WMF_DC_BRUSH(dc);
     const QColor colour = Colour(*WMF_BRUSH_COLOR(brush));
     switch (WMF_BRUSH_STYLE(brush)) {
@@ -183,8 +230,14 @@ void Fill(wmfAPI *api, Painting &painting, wmfDC *dc, const QPainterPath &shape)
     case BS_DIBPATTERNPT: {
         wmfBMP *bitmap = WMF_BRUSH_BITMAP(brush);
         if (bitmap->data != nullptr && bitmap->width > 0 && bitmap->height > 0) {
-            painting.painter.fillPath(
-                area, QBrush(BitmapImage(api, *bitmap, 0, 0, bitmap->width, bitmap->height)));
+            auto pattern = painting.patterns.find(bitmap->data);
+            if (pattern == painting.patterns.end())
+                pattern =
+                    painting.patterns
+                        .emplace(bitmap->data, QBrush(BitmapImage(api, painting, *bitmap, 0, 0,
+                                                                  bitmap->width, bitmap->height)))
+                        .first;
+            painting.painter.fillPath(area, pattern->second);
             return;
         }
         break;
@@ -198,8 +251,11 @@ void Fill(wmfAPI *api, Painting &painting, wmfDC *dc, const QPainterPath &shape)
 void Stroke(Painting &painting, wmfDC *dc, const QPainterPath &outline)
 {
     const QPen pen = Pen(painting, WMF_DC_PEN(dc));
-    if (pen.style() != Qt::NoPen)
-        painting.painter.strokePath(painting.toPixels.map(outline), pen);
+    if (pen.style() == Qt::NoPen)
+        return;
+    const QPainterPath path = painting.toPixels.map(outline);
+    Spend(painting, kDrawWork + Cost(painting, path, pen.widthF()));
+    painting.painter.strokePath(path, pen);
 }
 
 void FillAndStroke(wmfAPI *api, Painting &painting, wmfDC *dc, QPainterPath shape)
@@ -263,10 +319,10 @@ void DeviceNothing(wmfAPI *) {}
 void DrawPixel(wmfAPI *api, wmfDrawPixel_t *pixel)
 {
     Guarded(api, [&](Painting &painting) {
-        painting.painter.fillRect(
-            painting.toPixels.mapRect(
-                QRectF(Point(pixel->pt), QSizeF(pixel->pixel_width, pixel->pixel_height))),
-            Colour(pixel->color));
+        const QRectF box = painting.toPixels.mapRect(
+            QRectF(Point(pixel->pt), QSizeF(pixel->pixel_width, pixel->pixel_height)));
+        Spend(painting, kDrawWork + Cost(painting, box));
+        painting.painter.fillRect(box, Colour(pixel->color));
     });
 }
 
@@ -366,11 +422,13 @@ void DrawRasterOperation(wmfAPI *api, wmfROP_Draw_t *operation)
             Fill(api, painting, operation->dc, path);
             break;
         case BLACKNESS:
-            painting.painter.fillPath(painting.toPixels.map(path), QColor(Qt::black));
+        case WHITENESS: {
+            const QPainterPath area = painting.toPixels.map(path);
+            Spend(painting, kDrawWork + Cost(painting, area));
+            painting.painter.fillPath(area,
+                                      QColor(operation->ROP == BLACKNESS ? Qt::black : Qt::white));
             break;
-        case WHITENESS:
-            painting.painter.fillPath(painting.toPixels.map(path), QColor(Qt::white));
-            break;
+        }
         default:
             break;
         }
@@ -384,13 +442,15 @@ void DrawBitmap(wmfAPI *api, wmfBMP_Draw_t *draw)
     Guarded(api, [&](Painting &painting) {
         if (draw->bmp.data == nullptr || draw->crop.w == 0 || draw->crop.h == 0)
             return;
-        const QImage image =
-            BitmapImage(api, draw->bmp, draw->crop.x, draw->crop.y, draw->crop.w, draw->crop.h);
-        const QRectF target(Point(draw->pt), QSizeF(draw->crop.w * draw->pixel_width,
-                                                    draw->crop.h * draw->pixel_height));
+        const QImage image = BitmapImage(api, painting, draw->bmp, draw->crop.x, draw->crop.y,
+                                         draw->crop.w, draw->crop.h);
+        const QRectF target = painting.toPixels.mapRect(
+            QRectF(Point(draw->pt),
+                   QSizeF(draw->crop.w * draw->pixel_width, draw->crop.h * draw->pixel_height)));
+        Spend(painting, kDrawWork + Cost(painting, target));
         painting.painter.save();
         painting.painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        painting.painter.drawImage(painting.toPixels.mapRect(target), image);
+        painting.painter.drawImage(target, image);
         painting.painter.restore();
     });
 }
@@ -404,20 +464,9 @@ void ReadBitmap(wmfAPI *api, wmfBMP_Read_t *read)
 
 void FreeBitmap(wmfAPI *api, wmfBMP *bitmap)
 {
+    if (auto *painting = static_cast<Painting *>(api->device_data); painting != nullptr)
+        painting->patterns.erase(bitmap->data);
     wmf_ipa_bmp_free(api, bitmap);
-}
-
-QString FromCharset(const char *bytes, unsigned charset)
-{
-    const QByteArray text(bytes);
-    if (charset == kSymbolCharset)
-        return QString::fromLatin1(text);
-    if (charset == kRussianCharset)
-        return QString::fromStdU16String(DecodeWindows1251(text.toStdString()));
-    QStringDecoder decoder("windows-1252");
-    if (!decoder.isValid())
-        return QString::fromLatin1(text);
-    return decoder.decode(text);
 }
 
 // Text at its base line's start, turned by the font's escapement. libwmf
@@ -433,16 +482,24 @@ void DrawText(wmfAPI *api, wmfDrawText_t *text)
             painting.failed = true;
             return;
         }
+        // Each character costs at most its square of the font size.
+        const double characters = double(std::strlen(text->str));
+        Spend(painting, kTextWork + kPixelWork * std::min(painting.picture.width() *
+                                                              painting.picture.height(),
+                                                          characters * pixelSize * pixelSize));
         QPainter &painter = painting.painter;
         painter.save();
         const QRectF box = painting.toPixels.mapRect(Rect(text->TL, text->BR));
+        if ((text->flags & ETO_OPAQUE) != 0 && !box.isEmpty())
+            Spend(painting, Cost(painting, box));
         if ((text->flags & ETO_OPAQUE) != 0 && !box.isEmpty())
             painter.fillRect(box, Colour(*WMF_DC_BACKGROUND(text->dc)));
         if ((text->flags & ETO_CLIPPED) != 0)
             painter.setClipRect(box, Qt::IntersectClip);
 
         const unsigned charset = WMF_FONT_CHARSET(source);
-        QFont font(WMF_FONT_NAME(source) ? FromCharset(WMF_FONT_NAME(source), charset) : QString());
+        QFont font(WMF_FONT_NAME(source) ? TextInCharset(WMF_FONT_NAME(source), charset)
+                                         : QString());
         font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixelSize))));
         if (WMF_FONT_WEIGHT(source) != 0)
             font.setWeight(QFont::Weight(std::clamp<int>(WMF_FONT_WEIGHT(source), 1, 1000)));
@@ -454,7 +511,7 @@ void DrawText(wmfAPI *api, wmfDrawText_t *text)
         painter.rotate(-WMF_FONT_ESCAPEMENT(source) / 10.0);
         painter.setFont(font);
         painter.setPen(Colour(*WMF_DC_TEXTCOLOR(text->dc)));
-        painter.drawText(QPointF(0, 0), FromCharset(text->str, charset));
+        painter.drawText(QPointF(0, 0), TextInCharset(text->str, charset));
         painter.restore();
     });
 }
@@ -500,7 +557,9 @@ void ClipToRegion(wmfAPI *api, wmfPolyRectangle_t *region)
         QPainterPath path;
         for (unsigned i = 0; i < region->count; ++i)
             path.addRect(Rect(region->TL[i], region->BR[i]));
-        painting.painter.setClipPath(painting.toPixels.map(path), Qt::ReplaceClip);
+        const QPainterPath area = painting.toPixels.map(path);
+        Spend(painting, kDrawWork + Cost(painting, area));
+        painting.painter.setClipPath(area, Qt::ReplaceClip);
     });
 }
 
@@ -509,6 +568,51 @@ void ClipToRegion(wmfAPI *api, wmfPolyRectangle_t *region)
 void FloodNothing(wmfAPI *, wmfFlood_t *) {}
 
 } // namespace
+
+// The code page Windows reads a LOGFONT's character set in. Character sets
+// that no code page ICU knows serves (Johab) and those Windows leaves to
+// the system's code page (DEFAULT_CHARSET) are read as Windows-1252, the
+// code page of the systems most metafiles come from.
+QString TextInCharset(const char *bytes, unsigned charset)
+{
+    constexpr unsigned kSymbol = 2;
+    constexpr unsigned kRussian = 204;
+    static constexpr struct {
+        unsigned charset;
+        const char *codePage;
+    } codePages[] = {
+        {77, "macintosh"},     // MAC_CHARSET
+        {128, "windows-932"},  // SHIFTJIS_CHARSET
+        {129, "windows-949"},  // HANGUL_CHARSET
+        {134, "windows-936"},  // GB2312_CHARSET
+        {136, "windows-950"},  // CHINESEBIG5_CHARSET
+        {161, "windows-1253"}, // GREEK_CHARSET
+        {162, "windows-1254"}, // TURKISH_CHARSET
+        {163, "windows-1258"}, // VIETNAMESE_CHARSET
+        {177, "windows-1255"}, // HEBREW_CHARSET
+        {178, "windows-1256"}, // ARABIC_CHARSET
+        {186, "windows-1257"}, // BALTIC_CHARSET
+        {222, "windows-874"},  // THAI_CHARSET
+        {238, "windows-1250"}, // EASTEUROPE_CHARSET
+        {255, "IBM437"},       // OEM_CHARSET
+    };
+    const QByteArray text(bytes);
+    // Symbol fonts map byte values to their own glyphs: the byte is the
+    // character code.
+    if (charset == kSymbol)
+        return QString::fromLatin1(text);
+    // One Windows-1251 decoder for the whole program: the data layer's.
+    if (charset == kRussian)
+        return QString::fromStdU16String(DecodeWindows1251(text.toStdString()));
+    const char *codePage = "windows-1252";
+    for (const auto &entry : codePages)
+        if (entry.charset == charset)
+            codePage = entry.codePage;
+    QStringDecoder decoder(codePage);
+    if (!decoder.isValid())
+        return QString::fromLatin1(text);
+    return decoder.decode(text);
+}
 
 void UsePainterDevice(wmfAPI *api)
 {
@@ -544,9 +648,12 @@ void UsePainterDevice(wmfAPI *api)
     api->device_data = nullptr;
 }
 
-bool PlayOnImage(wmfAPI *api, wmfD_Rect *bounds, QImage &image, QSizeF pixelsPerUnit)
+bool PlayOnImage(wmfAPI *api, wmfD_Rect *bounds, QImage &image, QSizeF pixelsPerUnit,
+                 WorkBudget &budget)
 {
     Painting painting;
+    painting.budget = &budget;
+    painting.picture = QRectF(0, 0, image.width(), image.height());
     if (!painting.painter.begin(&image))
         return false;
     painting.toPixels = QTransform::fromScale(pixelsPerUnit.width(), pixelsPerUnit.height());
@@ -556,6 +663,8 @@ bool PlayOnImage(wmfAPI *api, wmfD_Rect *bounds, QImage &image, QSizeF pixelsPer
     const wmf_error_t played = wmf_play(api, 0, bounds);
     api->device_data = nullptr;
     painting.painter.end();
+    if (painting.tooComplex)
+        RejectTooComplex();
     return played == wmf_E_None && !painting.failed;
 }
 

@@ -10,6 +10,8 @@
 
 #include <libwmf/types.h>
 
+#include "metafile_bytes.h"
+
 namespace metafile {
 
 // Fills libwmf's function table with this device's functions: the
@@ -20,7 +22,10 @@ void UsePainterDevice(wmfAPI *api);
 // must be premultiplied ARGB32. libwmf's device coordinates are scaled by
 // `pixelsPerUnit`, with device (0, 0) at the image's corner. Returns false
 // when libwmf fails, when drawing fails, or for text far larger than any
-// icon's (kMaxFontPixels); nothing here throws through libwmf.
-bool PlayOnImage(wmfAPI *api, wmfD_Rect *bounds, QImage &image, QSizeF pixelsPerUnit);
+// icon's (kMaxFontPixels); nothing here throws through libwmf. The pixels
+// drawn are charged to `budget`: past it the play stops and this throws
+// the too-complex MetafileError, once libwmf has returned.
+bool PlayOnImage(wmfAPI *api, wmfD_Rect *bounds, QImage &image, QSizeF pixelsPerUnit,
+                 WorkBudget &budget);
 
 } // namespace metafile

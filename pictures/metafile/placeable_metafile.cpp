@@ -40,8 +40,9 @@ constexpr double kPointsPerInch = 72.0;
 
 // Checks a device-independent bitmap of `available` bytes at `offset`:
 // its header, its size against the limits, and that its colour table and
-// pixels lie inside those bytes.
-void CheckBitmap(const Bytes &bytes, qsizetype offset, std::int64_t available)
+// pixels lie inside those bytes. Returns its number of pixels, which libwmf
+// decodes (a compressed bitmap may claim millions in a few bytes).
+std::int64_t CheckBitmap(const Bytes &bytes, qsizetype offset, std::int64_t available)
 {
     if (available < kBitmapCoreHeaderBytes)
         Reject();
@@ -89,6 +90,7 @@ void CheckBitmap(const Bytes &bytes, qsizetype offset, std::int64_t available)
         Reject();
     if ((compression == kBiRgb || compression == kBiBitfields) && rowBytes * height > pixelBytes)
         Reject();
+    return width * height;
 }
 
 // Where the bitmap of a WMF record starts, counted from the record's
@@ -114,11 +116,36 @@ qsizetype WindowsBitmapOffset(std::uint16_t function, std::uint32_t words)
     }
 }
 
+// Records after which libwmf keeps an allocation: a saved state, a
+// clipping region, an object.
+bool LeavesAllocation(std::uint16_t function)
+{
+    switch (function) {
+    case 0x001E: // META_SAVEDC
+    case 0x0415: // META_EXCLUDECLIPRECT
+    case 0x0416: // META_INTERSECTCLIPRECT
+    case 0x012C: // META_SELECTCLIPREGION
+    case 0x0220: // META_OFFSETCLIPRGN
+    case 0x00F7: // META_CREATEPALETTE
+    case 0x01F9: // META_CREATEPATTERNBRUSH
+    case 0x0142: // META_DIBCREATEPATTERNBRUSH
+    case 0x02FA: // META_CREATEPENINDIRECT
+    case 0x02FB: // META_CREATEFONTINDIRECT
+    case 0x02FC: // META_CREATEBRUSHINDIRECT
+    case 0x06FF: // META_CREATEREGION
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Checks the standard header and walks the records up to META_EOF. Returns
 // the metafile (without the placeable header) with the header's size and
 // largest-record fields set to what the records really are: libwmf sizes
-// its buffers from those fields and reads records into them.
-QByteArray CheckWindowsRecords(const Bytes &bytes)
+// its buffers from those fields and reads records into them. Each record
+// and the pixels of each bitmap are charged to `budget`, before libwmf
+// sees any.
+QByteArray CheckWindowsRecords(const Bytes &bytes, WorkBudget &budget)
 {
     const qsizetype start = kPlaceableHeaderBytes;
     const std::uint16_t type = bytes.UInt16(start);
@@ -130,6 +157,7 @@ QByteArray CheckWindowsRecords(const Bytes &bytes)
 
     qsizetype offset = start + kWmfHeaderBytes;
     std::uint32_t largestWords = 0;
+    std::int64_t allocationsKept = 0;
     for (;;) {
         const std::uint32_t words = bytes.UInt32(offset);
         const std::uint16_t function = bytes.UInt16(offset + 4);
@@ -139,8 +167,12 @@ QByteArray CheckWindowsRecords(const Bytes &bytes)
         largestWords = std::max(largestWords, words);
         const qsizetype parameters = offset + kWmfRecordHeaderBytes;
         const qsizetype parameterBytes = static_cast<qsizetype>(words) * 2 - kWmfRecordHeaderBytes;
+        std::int64_t pixels = 0;
         if (const qsizetype bitmap = WindowsBitmapOffset(function, words); bitmap >= 0)
-            CheckBitmap(bytes, parameters + bitmap, parameterBytes - bitmap);
+            pixels = CheckBitmap(bytes, parameters + bitmap, parameterBytes - bitmap);
+        const double kept = LeavesAllocation(function) ? double(allocationsKept++) : 0.0;
+        budget.SpendOrReject(kRecordWork + kKeptAllocationWork * kept +
+                             kDecodedPixelWork * double(pixels));
         offset += static_cast<qsizetype>(words) * 2;
         if (function == kMetaEof)
             break;
@@ -179,7 +211,8 @@ QImage DecodePlaceable(const Bytes &bytes)
         Reject();
     const int width = ToPixels(right - left, inch);
     const int height = ToPixels(bottom - top, inch);
-    QByteArray metafile = CheckWindowsRecords(bytes);
+    WorkBudget budget;
+    QByteArray metafile = CheckWindowsRecords(bytes, budget);
     QImage image = BlankImage(width, height);
 
     // Errors and debug output off: libwmf would print them to stderr.
@@ -208,7 +241,7 @@ QImage DecodePlaceable(const Bytes &bytes)
     const double pointsPerUnit = kPointsPerInch / double(inch);
     const QSizeF pixelsPerPoint(width / (double(right - left) * pointsPerUnit),
                                 height / (double(bottom - top) * pointsPerUnit));
-    if (!PlayOnImage(api.get(), &drawn, image, pixelsPerPoint))
+    if (!PlayOnImage(api.get(), &drawn, image, pixelsPerPoint, budget))
         Reject();
     return image;
 }

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <uemf.h>
 
+#include "metafile_bytes.h"
 #include "metafile_fixtures.h"
 #include "test_files.h"
 
@@ -676,6 +677,200 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"TooLarge",
                [] { return MakeEnhancedMetafile() + QByteArray(5 * 1024 * 1024, '\0'); }}),
     [](const testing::TestParamInfo<Broken> &info) { return info.param.name; });
+
+// ---- Work: what once took minutes is drawn at once or refused ----
+
+// A pattern brush's image is built once, then reused by every fill: each
+// fill still shows the pattern's own pixels (one-pixel stripes, black on
+// even columns), and a brush made after another was deleted shows its own.
+TEST(MetafilePattern, EveryFillShowsItsBrush)
+{
+    const QImage image = DecodeMetafile(MakePatternFillsPlaceable(64, 64));
+    ASSERT_EQ(image.size(), QSize(32, 32));
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 32; ++x)
+            ASSERT_EQ(image.pixelColor(x, y), x % 2 == 0 ? QColor(Qt::black) : QColor(Qt::white))
+                << x << ", " << y;
+    EXPECT_EQ(image.pixelColor(0, 2), kTransparent);
+}
+
+TEST(MetafilePattern, BrushAfterADeletedOneKeepsItsOwnImage)
+{
+    const QImage image = DecodeMetafile(MakeTwoPatternsPlaceable());
+    EXPECT_EQ(image.pixelColor(3, 3), kRed);
+    EXPECT_EQ(image.pixelColor(12, 3), kBlue);
+}
+
+// The record at `record`, of `size` bytes, written `copies` more times
+// after itself; an enhanced metafile's header counts them.
+QByteArray WithCopies(QByteArray bytes, qsizetype record, qsizetype size, int copies, bool enhanced)
+{
+    const QByteArray one = bytes.mid(record, size);
+    bytes.insert(record + size, one.repeated(copies));
+    if (enhanced) {
+        Put32(bytes, 48, static_cast<quint32>(bytes.size()));
+        Put32(bytes, 52, static_cast<quint32>(uchar(bytes[52]) | uchar(bytes[53]) << 8) + copies);
+    }
+    return bytes;
+}
+
+// The first record of a placeable metafile with the given function, there
+// `copies` times.
+QByteArray RepeatedPlaceableRecord(const QByteArray &bytes, quint16 function, int copies)
+{
+    const qsizetype record = FindWindowsRecord(bytes, function);
+    const qsizetype size = 2 * qsizetype(uchar(bytes[record]) | uchar(bytes[record + 1]) << 8);
+    return WithCopies(bytes, record, size, copies - 1, false);
+}
+
+// A picture of `side` pixels filled whole by `fills` rectangles.
+QByteArray FullFills(bool enhanced, int side, int fills)
+{
+    const FixtureShape shape = Shape(side, side, 0, 0, side, side, kRed);
+    if (enhanced) {
+        const QByteArray bytes = MakeEnhancedMetafile(shape);
+        return WithCopies(bytes, FindEnhancedRecord(bytes, U_EMR_RECTANGLE), 24, fills - 1, true);
+    }
+    const QByteArray bytes = MakePlaceableMetafile(shape, 96);
+    return WithCopies(bytes, FindWindowsRecord(bytes, 0x041B), 14, fills - 1, false);
+}
+
+struct Work {
+    std::string name;
+    std::function<QByteArray()> bytes;
+    bool drawn; // or refused as too complex
+};
+
+void PrintTo(const Work &work, std::ostream *out)
+{
+    *out << work.name;
+}
+
+class MetafileWork : public testing::TestWithParam<Work> {};
+
+TEST_P(MetafileWork, IsDrawnOrRefusedAsTooComplex)
+{
+    const Work &work = GetParam();
+    try {
+        const QImage image = DecodeMetafile(work.bytes());
+        EXPECT_TRUE(work.drawn) << "drawn, " << image.width() << " x " << image.height();
+        EXPECT_FALSE(image.isNull());
+    } catch (const MetafileError &error) {
+        EXPECT_FALSE(work.drawn) << "refused: " << error.what();
+        EXPECT_STREQ(error.what(), "Metafile is too complex to draw");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Decode, MetafileWork,
+    testing::Values(
+        // Each fill once read all 4 million pixels of the brush again.
+        Work{"PatternOfAPlaceableUsedByTwoThousandFills",
+             [] { return MakePatternFillsPlaceable(2048, 2000); }, true},
+        // librsvg draws the whole tile for every fill.
+        Work{"PatternOfAnEnhancedUsedByEightThousandFills",
+             [] { return MakePatternFillsEnhanced(1024, 8000); }, false},
+        Work{"PatternOfAnEnhancedUsedByAFewFills",
+             [] { return MakePatternFillsEnhanced(1024, 16); }, true},
+        Work{"PlaceableLargePictureFilledAThousandTimes",
+             [] { return FullFills(false, 2048, 1000); }, false},
+        Work{"EnhancedLargePictureFilledAThousandTimes", [] { return FullFills(true, 2048, 1000); },
+             false},
+        Work{"PlaceableLargePictureFilledTenTimes", [] { return FullFills(false, 2048, 10); },
+             true},
+        Work{"EnhancedLargePictureFilledTenTimes", [] { return FullFills(true, 2048, 10); }, true},
+        // A few bytes of compressed bitmap that claim 4 million pixels.
+        Work{"CompressedPatternOfAPlaceable",
+             [] { return MakeCompressedPatternFillsPlaceable(2048, 100); }, true},
+        // Every edge crosses the others on every row: the rasterizers'
+        // work grows with the square of the corners.
+        Work{"PlaceableScribbleOfThreeThousandCorners",
+             [] { return MakePolygonPlaceable(256, 3000, true); }, false},
+        Work{"EnhancedScribbleOfThreeThousandCorners",
+             [] { return MakePolygonEnhanced(256, 3000, true); }, false},
+        Work{"PlaceableScribbleOfAThousandCornersOnALargePicture",
+             [] { return MakePolygonPlaceable(2048, 1000, true); }, false},
+        Work{"PlaceableCircleOfThreeThousandCorners",
+             [] { return MakePolygonPlaceable(256, 3000, false); }, true},
+        Work{"EnhancedCircleOfThreeHundredCorners",
+             [] { return MakePolygonEnhanced(256, 300, false); }, true},
+        // Found by fuzzing: records repeated tens of thousands of times.
+        // libwmf looks through all it keeps at each free, and keeps
+        // something for each clipping rectangle and saved state.
+        Work{"PlaceableThirtySevenThousandClippingRectangles",
+             [] { return RepeatedPlaceableRecord(MakeDetailedPlaceableMetafile(), 0x0416, 37000); },
+             false},
+        Work{"PlaceableTwentyThousandSavedStates",
+             [] { return RepeatedPlaceableRecord(MakeDetailedPlaceableMetafile(), 0x001E, 20000); },
+             false},
+        Work{"PlaceableThirtySevenThousandLinesOfText",
+             [] { return RepeatedPlaceableRecord(MakeDetailedPlaceableMetafile(), 0x0521, 37000); },
+             false},
+        Work{"PlaceableFourteenThousandSavedStates",
+             [] { return RepeatedPlaceableRecord(MakeDetailedPlaceableMetafile(), 0x001E, 14000); },
+             false},
+        // Qt's rasterizer goes through every row a line crosses, on the
+        // picture or far below it.
+        Work{"PlaceableTwentySixThousandLinesFarBelowThePicture",
+             [] {
+                 // META_POLYLINE of (0, 8215), (10, 14), (10, 23).
+                 const QByteArray line("\x0A\x00\x00\x00\x25\x03\x03\x00\x00\x00\x17\x20"
+                                       "\x0A\x00\x0E\x00\x0A\x00\x17\x00",
+                                       20);
+                 QByteArray bytes = MakeDetailedPlaceableMetafile();
+                 bytes.insert(bytes.size() - 6, line.repeated(26000));
+                 return bytes;
+             },
+             false},
+        // Each brush's compressed bitmap decoded to 16 MB and kept.
+        Work{"PlaceableEightyCompressedPatternBrushes",
+             [] {
+                 return RepeatedPlaceableRecord(MakeCompressedPatternFillsPlaceable(2048, 2),
+                                                0x0142, 80);
+             },
+             false},
+        // As large as honest icons get.
+        Work{"LargeIconPlaceable", [] { return MakeLargeIconPlaceable(256, 3000); }, true},
+        Work{"LargeIconEnhanced", [] { return MakeLargeIconEnhanced(256, 3000); }, true},
+        Work{"LargeBitmapIconPlaceable", [] { return MakeLargeIconPlaceable(1024, 500); }, true},
+        Work{"LargeBitmapIconEnhanced", [] { return MakeLargeIconEnhanced(1024, 500); }, true}),
+    [](const auto &info) { return info.param.name; });
+
+// ---- Text in each Windows character set ----
+
+struct CharsetCase {
+    unsigned charset;
+    const char *bytes;
+    const char16_t *text;
+};
+
+TEST(MetafileCharset, ReadAsWindowsReadsIt)
+{
+    const CharsetCase cases[] = {
+        {0, "caf\xE9 \x80", u"caf\u00E9 \u20AC"},               // ANSI: Windows-1252
+        {1, "caf\xE9", u"caf\u00E9"},                           // DEFAULT: Windows-1252
+        {2, "\xE0\x41", u"\u00E0A"},                            // SYMBOL: the byte is the code
+        {77, "\x8A\xA5", u"\u00E4\u2022"},                      // MAC: Mac Roman
+        {128, "\x93\xFA\x96\x7B", u"\u65E5\u672C"},             // SHIFTJIS
+        {129, "\xC7\xD1", u"\uD55C"},                           // HANGUL
+        {134, "\xD6\xD0", u"\u4E2D"},                           // GB2312
+        {136, "\xA4\xA4", u"\u4E2D"},                           // CHINESEBIG5
+        {161, "\xC1\xE8\xDE", u"\u0391\u03B8\u03AE"},           // GREEK: Windows-1253
+        {162, "\xD0\xFD\xDE", u"\u011E\u0131\u015E"},           // TURKISH: Windows-1254
+        {163, "\xE0\xD2", u"\u00E0\u0309"},                     // VIETNAMESE: Windows-1258
+        {177, "\xF9\xEC\xE5\xED", u"\u05E9\u05DC\u05D5\u05DD"}, // HEBREW: Windows-1255
+        {178, "\xD3\xE1\xC7\xE3", u"\u0633\u0644\u0627\u0645"}, // ARABIC: Windows-1256
+        {186, "\xC0\xE6\xFE", u"\u0104\u0119\u017E"},           // BALTIC: Windows-1257
+        {204, "\xCF\xF0\xE8", u"\u041F\u0440\u0438"},           // RUSSIAN: Windows-1251
+        {222, "\xA1", u"\u0E01"},                               // THAI: Windows-874
+        {238, "\x8A\xE8\xB9", u"\u0160\u010D\u0105"},           // EASTEUROPE: Windows-1250
+        {255, "\xB0\xC4", u"\u2591\u2500"},                     // OEM: code page 437
+        {99, "caf\xE9", u"caf\u00E9"},                          // unknown: Windows-1252
+    };
+    for (const CharsetCase &c : cases)
+        EXPECT_EQ(metafile::TextInCharset(c.bytes, c.charset), QString::fromUtf16(c.text))
+            << "charset " << c.charset;
+}
 
 // Inputs that once crashed, hung or exhausted memory, kept as found, each
 // with what it gives now: a picture of its size, or (an empty size) the

@@ -18,15 +18,33 @@ bool Write(const QDir &folder, const char *name, const QByteArray &bytes)
     return false;
 }
 
+// The files that were dear to draw, and large honest icons: the
+// benchmark's cases, too large to keep in the tree.
+bool WriteDear(const QDir &folder)
+{
+    return Write(folder, "pattern-256.wmf", MakePatternFillsPlaceable(2048, 256)) &&
+           Write(folder, "pattern-1024.wmf", MakePatternFillsPlaceable(2048, 1024)) &&
+           Write(folder, "pattern-2000.wmf", MakePatternFillsPlaceable(2048, 2000)) &&
+           Write(folder, "pattern-8000.emf", MakePatternFillsEnhanced(1024, 8000)) &&
+           Write(folder, "rectangles-250000.wmf", MakeManyRectanglesPlaceable(250000)) &&
+           Write(folder, "large-256-3000.wmf", MakeLargeIconPlaceable(256, 3000)) &&
+           Write(folder, "large-256-3000.emf", MakeLargeIconEnhanced(256, 3000)) &&
+           Write(folder, "large-1024-500.wmf", MakeLargeIconPlaceable(1024, 500)) &&
+           Write(folder, "large-1024-500.emf", MakeLargeIconEnhanced(1024, 500));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+    const bool dear = argc == 3 && QByteArray(argv[1]) == "--dear";
+    if (argc != 2 && !dear) {
+        std::fprintf(stderr, "usage: %s [--dear] FOLDER\n", argv[0]);
         return 2;
     }
-    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    const QDir folder(QString::fromLocal8Bit(argv[argc - 1]));
+    if (dear)
+        return WriteDear(folder) ? 0 : 1;
     FixtureShape blue;
     blue.red = 0;
     blue.blue = 255;
@@ -46,5 +64,10 @@ int main(int argc, char **argv)
         Write(folder, "plum_bitmap.wmf",
               MakePlaceableColourMetafile(ColourPart::Bitmap, 90, 0, 90));
     const bool shapes = Write(folder, "shapes.wmf", MakeShapesPlaceableMetafile());
-    return ok && colours && shapes ? 0 : 1;
+    // A few bytes that claim a 2048 by 2048 pattern: the fuzzers repeat
+    // the fill records to find what each costs.
+    const bool patterns =
+        Write(folder, "rle_pattern.wmf", MakeCompressedPatternFillsPlaceable(2048, 2)) &&
+        Write(folder, "rle_pattern.emf", MakeCompressedPatternFillsEnhanced(2048, 2));
+    return ok && colours && shapes && patterns ? 0 : 1;
 }

@@ -185,6 +185,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "not a metafile",
                     "bad.WMF",
                     "Metafile is not valid",
+                    {}},
+        // A pattern brush that librsvg would draw whole for every fill.
+        PictureCase{"TooComplexMetafile",
+                    "dear.emf",
+                    MakePatternFillsEnhanced(1024, 2100).toStdString(),
+                    "dear.emf",
+                    "Metafile is too complex to draw",
                     {}}),
     [](const ::testing::TestParamInfo<PictureCase> &info) { return std::string(info.param.name); });
 

@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include "metafile_fixtures.h"
 #include "test_files.h"
 
 namespace fs = std::filesystem;
@@ -176,6 +177,29 @@ void HugeSparseIcons(const fs::path &folder)
     WriteFile(folder / "sys/items.inf", "id=1\r\nname=Big metafile\r\nicon=gfx\\big.emf\r\n");
 }
 
+// Metafiles that are small but were dear to draw: each used to hold the
+// program for seconds to minutes before its window.
+void MetafileIcon(const fs::path &folder, const std::string &name, const QByteArray &bytes)
+{
+    WriteFile(folder / "gfx" / name, bytes.toStdString());
+    WriteFile(folder / "sys/items.inf", "id=1\r\nname=Dear\r\nicon=gfx\\" + name + "\r\n");
+}
+
+void PlaceablePatternUsedByTwoThousandFills(const fs::path &folder)
+{
+    MetafileIcon(folder, "pattern.wmf", MakePatternFillsPlaceable(2048, 2000));
+}
+
+void EnhancedPatternUsedByEightThousandFills(const fs::path &folder)
+{
+    MetafileIcon(folder, "pattern.emf", MakePatternFillsEnhanced(1024, 8000));
+}
+
+void QuarterMillionRectangles(const fs::path &folder)
+{
+    MetafileIcon(folder, "rectangles.wmf", MakeManyRectanglesPlaceable(250000));
+}
+
 void BeyondTheTables(const fs::path &folder)
 {
     WriteFile(folder / "gfx/i.bmp", Icon32());
@@ -212,6 +236,11 @@ const std::vector<HostileMod> &HostileMods()
          0},
         {"huge_sparse_icons", HugeSparseIcons, "Metafile is not valid.", 1, 0},
         {"beyond_the_tables", BeyondTheTables, "", 2, 2000},
+        {"wmf_pattern_used_by_2000_fills", PlaceablePatternUsedByTwoThousandFills, "", 1, 0},
+        {"emf_pattern_used_by_8000_fills", EnhancedPatternUsedByEightThousandFills,
+         "Metafile is too complex to draw.", 1, 0},
+        {"wmf_250000_rectangles", QuarterMillionRectangles, "Metafile is too complex to draw.", 1,
+         0},
     };
     return mods;
 }

@@ -1,9 +1,13 @@
 #include "metafile_fixtures.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include <uemf.h>
 #include <uemf_utf.h>
@@ -471,4 +475,383 @@ QByteArray MakeShapesPlaceableMetafile()
     // The header counts the objects libUEMF knows of; the region is one more.
     bytes[22 + 10] = static_cast<char>(regionHandle + 1);
     return bytes;
+}
+
+namespace {
+
+// A one-bit bitmap of black and white stripes, a pixel wide, and its info
+// with both colours in the table.
+struct StripedBitmap {
+    explicit StripedBitmap(int side)
+    {
+        const int rowBytes = (side + 31) / 32 * 4;
+        pixels.assign(static_cast<size_t>(rowBytes) * static_cast<size_t>(side), '\x55');
+        U_RGBQUAD colours[] = {U_BGR(0, 0, 0), U_BGR(255, 255, 255)};
+        info = bitmapinfo_set(bitmapinfoheader_set(side, side, 1, 1, U_BI_RGB,
+                                                   static_cast<uint32_t>(pixels.size()), 3780, 3780,
+                                                   2, 0),
+                              colours);
+        Check(info != nullptr, "bitmapinfo_set");
+    }
+    ~StripedBitmap() { std::free(info); }
+    StripedBitmap(const StripedBitmap &) = delete;
+    StripedBitmap &operator=(const StripedBitmap &) = delete;
+
+    std::string pixels;
+    PU_BITMAPINFO info = nullptr;
+};
+
+// 960 pixels over 254 mm: one logical unit is one pixel at 96 per inch.
+constexpr U_SIZEL kEnhancedDevice{960, 960};
+constexpr U_SIZEL kEnhancedMillimetres{254, 254};
+
+U_RECTL EnhancedFrame(int side)
+{
+    return U_RECTL{0, 0, side * 2540 / 96, side * 2540 / 96};
+}
+
+// The same colours and corners on every run: a simple generator of our own.
+struct Dice {
+    uint32_t state = 12345;
+    int Below(int limit)
+    {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<int>((state >> 8) % static_cast<uint32_t>(limit));
+    }
+};
+
+std::string GradientPixels(int side)
+{
+    const int rowBytes = (side * 3 + 3) / 4 * 4;
+    std::string pixels(static_cast<size_t>(rowBytes) * static_cast<size_t>(side), '\0');
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            char *pixel = &pixels[static_cast<size_t>(y * rowBytes + x * 3)];
+            pixel[0] = static_cast<char>(x * 255 / side);
+            pixel[1] = static_cast<char>(y * 255 / side);
+            pixel[2] = static_cast<char>((x + y) * 127 / side);
+        }
+    return pixels;
+}
+
+} // namespace
+
+QByteArray MakePatternFillsPlaceable(int side, int fills)
+{
+    PlaceableWriter writer;
+    WMFHANDLES *handles = writer.handles();
+    auto append = [&](char *record) { writer.Append(record); };
+    U_PAIRF inches{32 / 96.0F, 32 / 96.0F};
+    writer.Header(inches, 96);
+    append(U_WMRSETWINDOWORG_set(U_POINT16{0, 0}));
+    append(U_WMRSETWINDOWEXT_set(U_POINT16{32, 32}));
+    const StripedBitmap bitmap(side);
+    uint32_t pattern = 0;
+    append(wcreatedibpatternbrush_srcdib_set(&pattern, handles, U_DIB_RGB_COLORS, bitmap.info,
+                                             static_cast<uint32_t>(bitmap.pixels.size()),
+                                             bitmap.pixels.data()));
+    append(wselectobject_set(pattern, handles));
+    for (int i = 0; i < fills; ++i)
+        append(U_WMRPATBLT_set(
+            U_POINT16{static_cast<int16_t>(i % 32), static_cast<int16_t>(i / 32 % 32)},
+            U_POINT16{1, 1}, U_PATCOPY));
+    append(U_WMREOF_set());
+    return writer.Finish();
+}
+
+QByteArray MakePatternFillsEnhanced(int side, int fills)
+{
+    EnhancedWriter writer;
+    EMFHANDLES *handles = writer.handles();
+    auto append = [&](char *record) { writer.Append(record); };
+    append(U_EMRHEADER_set(U_RECTL{0, 0, 31, 31}, EnhancedFrame(32), nullptr, 0, nullptr,
+                           kEnhancedDevice, kEnhancedMillimetres, 0));
+    const StripedBitmap bitmap(side);
+    uint32_t pattern = 0;
+    append(createdibpatternbrushpt_set(&pattern, handles, U_DIB_RGB_COLORS, bitmap.info,
+                                       static_cast<uint32_t>(bitmap.pixels.size()),
+                                       bitmap.pixels.data()));
+    append(selectobject_set(pattern, handles));
+    const U_XFORM identity{1, 0, 0, 1, 0, 0};
+    for (int i = 0; i < fills; ++i) {
+        const int x = i % 32;
+        const int y = i / 32 % 32;
+        append(U_EMRBITBLT_set(U_RECTL{x, y, x, y}, U_POINTL{x, y}, U_POINTL{1, 1}, U_POINTL{0, 0},
+                               identity, U_RGB(0, 0, 0), U_DIB_RGB_COLORS, U_PATCOPY, nullptr, 0,
+                               nullptr));
+    }
+    append(U_EMREOF_set(0, nullptr, writer.track()));
+    return writer.Finish();
+}
+
+QByteArray MakeManyRectanglesPlaceable(int count)
+{
+    PlaceableWriter writer;
+    WMFHANDLES *handles = writer.handles();
+    auto append = [&](char *record) { writer.Append(record); };
+    U_PAIRF inches{32 / 96.0F, 32 / 96.0F};
+    writer.Header(inches, 96);
+    append(U_WMRSETWINDOWORG_set(U_POINT16{0, 0}));
+    append(U_WMRSETWINDOWEXT_set(U_POINT16{32, 32}));
+    uint32_t brush = 0;
+    uint32_t pen = 0;
+    append(wcreatebrushindirect_set(&brush, handles,
+                                    U_WLOGBRUSH_set(U_BS_SOLID, U_RGB(0, 90, 200), 0)));
+    append(wselectobject_set(brush, handles));
+    append(wcreatepenindirect_set(&pen, handles, U_PEN_set(U_PS_NULL, 0, U_RGB(0, 0, 0))));
+    append(wselectobject_set(pen, handles));
+    for (int i = 0; i < count; ++i) {
+        const auto x = static_cast<int16_t>(i % 28);
+        const auto y = static_cast<int16_t>(i / 28 % 28);
+        append(U_WMRRECTANGLE_set(
+            U_RECT16{x, y, static_cast<int16_t>(x + 4), static_cast<int16_t>(y + 4)}));
+    }
+    append(U_WMREOF_set());
+    return writer.Finish();
+}
+
+QByteArray MakeLargeIconPlaceable(int side, int shapes)
+{
+    PlaceableWriter writer;
+    WMFHANDLES *handles = writer.handles();
+    auto append = [&](char *record) { writer.Append(record); };
+    U_PAIRF inches{side / 96.0F, side / 96.0F};
+    writer.Header(inches, 96);
+    const auto s16 = static_cast<int16_t>(side);
+    append(U_WMRSETWINDOWORG_set(U_POINT16{0, 0}));
+    append(U_WMRSETWINDOWEXT_set(U_POINT16{s16, s16}));
+    const std::string pixels = GradientPixels(side);
+    PU_BITMAPINFO info =
+        bitmapinfo_set(bitmapinfoheader_set(side, side, 1, 24, U_BI_RGB,
+                                            static_cast<uint32_t>(pixels.size()), 3780, 3780, 0, 0),
+                       nullptr);
+    append(U_WMRSTRETCHDIB_set(U_POINT16{0, 0}, U_POINT16{s16, s16}, U_POINT16{0, 0},
+                               U_POINT16{s16, s16}, U_DIB_RGB_COLORS, U_SRCCOPY, info,
+                               static_cast<uint32_t>(pixels.size()), pixels.data()));
+    std::free(info);
+    uint32_t pen = 0;
+    append(wcreatepenindirect_set(&pen, handles, U_PEN_set(U_PS_SOLID, 1, U_RGB(0, 0, 0))));
+    append(wselectobject_set(pen, handles));
+    Dice dice;
+    for (int i = 0; i < shapes; ++i) {
+        uint32_t brush = 0;
+        append(wcreatebrushindirect_set(
+            &brush, handles,
+            U_WLOGBRUSH_set(U_BS_SOLID, U_RGB(dice.Below(256), dice.Below(256), dice.Below(256)),
+                            0)));
+        append(wselectobject_set(brush, handles));
+        const int x = dice.Below(side);
+        const int y = dice.Below(side);
+        const int size = 2 + dice.Below(std::max(2, side / 8));
+        const U_POINT16 corners[] = {
+            {static_cast<int16_t>(x), static_cast<int16_t>(y)},
+            {static_cast<int16_t>(x + size), static_cast<int16_t>(y + size / 3)},
+            {static_cast<int16_t>(x + size / 2), static_cast<int16_t>(y + size)},
+            {static_cast<int16_t>(x - size / 3), static_cast<int16_t>(y + size / 2)}};
+        append(U_WMRPOLYGON_set(4, corners));
+        append(wdeleteobject_set(&brush, handles));
+    }
+    append(U_WMREOF_set());
+    return writer.Finish();
+}
+
+QByteArray MakeLargeIconEnhanced(int side, int shapes)
+{
+    EnhancedWriter writer;
+    EMFHANDLES *handles = writer.handles();
+    auto append = [&](char *record) { writer.Append(record); };
+    append(U_EMRHEADER_set(U_RECTL{0, 0, side - 1, side - 1}, EnhancedFrame(side), nullptr, 0,
+                           nullptr, kEnhancedDevice, kEnhancedMillimetres, 0));
+    std::string pixels = GradientPixels(side);
+    PU_BITMAPINFO info =
+        bitmapinfo_set(bitmapinfoheader_set(side, side, 1, 24, U_BI_RGB,
+                                            static_cast<uint32_t>(pixels.size()), 3780, 3780, 0, 0),
+                       nullptr);
+    append(U_EMRSTRETCHDIBITS_set(U_RECTL{0, 0, side - 1, side - 1}, U_POINTL{0, 0},
+                                  U_POINTL{side, side}, U_POINTL{0, 0}, U_POINTL{side, side},
+                                  U_DIB_RGB_COLORS, U_SRCCOPY, info,
+                                  static_cast<uint32_t>(pixels.size()), pixels.data()));
+    std::free(info);
+    uint32_t pen = 0;
+    append(createpen_set(&pen, handles, logpen_set(U_PS_SOLID, point_set(1, 1), U_RGB(0, 0, 0))));
+    append(selectobject_set(pen, handles));
+    Dice dice;
+    for (int i = 0; i < shapes; ++i) {
+        uint32_t brush = 0;
+        append(createbrushindirect_set(
+            &brush, handles,
+            logbrush_set(U_BS_SOLID, U_RGB(dice.Below(256), dice.Below(256), dice.Below(256)),
+                         U_HS_SOLIDCLR)));
+        append(selectobject_set(brush, handles));
+        const int x = dice.Below(side);
+        const int y = dice.Below(side);
+        const int size = 2 + dice.Below(std::max(2, side / 8));
+        const U_POINT16 corners[] = {
+            {static_cast<int16_t>(x), static_cast<int16_t>(y)},
+            {static_cast<int16_t>(x + size), static_cast<int16_t>(y + size / 3)},
+            {static_cast<int16_t>(x + size / 2), static_cast<int16_t>(y + size)},
+            {static_cast<int16_t>(x - size / 3), static_cast<int16_t>(y + size / 2)}};
+        append(U_EMRPOLYGON16_set(U_RECTL{x - size / 3, y, x + size, y + size}, 4, corners));
+        append(selectobject_set(U_BLACK_BRUSH, handles));
+        append(deleteobject_set(&brush, handles));
+    }
+    append(U_EMREOF_set(0, nullptr, writer.track()));
+    return writer.Finish();
+}
+
+namespace {
+
+// An 8-bit run-length encoded bitmap that ends at its first code: every
+// pixel is colour 0 of a table of grey levels.
+struct CompressedBitmap {
+    explicit CompressedBitmap(int side)
+    {
+        std::vector<U_RGBQUAD> colours;
+        for (int i = 0; i < 256; ++i)
+            colours.push_back(U_BGR(uint8_t(i), uint8_t(i), uint8_t(i)));
+        info = bitmapinfo_set(bitmapinfoheader_set(side, side, 1, 8, U_BI_RLE8,
+                                                   static_cast<uint32_t>(pixels.size()), 3780, 3780,
+                                                   256, 0),
+                              colours.data());
+        Check(info != nullptr, "bitmapinfo_set");
+    }
+    ~CompressedBitmap() { std::free(info); }
+    CompressedBitmap(const CompressedBitmap &) = delete;
+    CompressedBitmap &operator=(const CompressedBitmap &) = delete;
+
+    std::string pixels{"\x00\x01\x00\x00", 4}; // end of bitmap, padding
+    PU_BITMAPINFO info = nullptr;
+};
+
+} // namespace
+
+QByteArray MakeCompressedPatternFillsPlaceable(int side, int fills)
+{
+    PlaceableWriter writer;
+    WMFHANDLES *handles = writer.handles();
+    auto append = [&](char *record) { writer.Append(record); };
+    U_PAIRF inches{32 / 96.0F, 32 / 96.0F};
+    writer.Header(inches, 96);
+    append(U_WMRSETWINDOWORG_set(U_POINT16{0, 0}));
+    append(U_WMRSETWINDOWEXT_set(U_POINT16{32, 32}));
+    const CompressedBitmap bitmap(side);
+    uint32_t pattern = 0;
+    append(wcreatedibpatternbrush_srcdib_set(&pattern, handles, U_DIB_RGB_COLORS, bitmap.info,
+                                             static_cast<uint32_t>(bitmap.pixels.size()),
+                                             bitmap.pixels.data()));
+    append(wselectobject_set(pattern, handles));
+    for (int i = 0; i < fills; ++i)
+        append(U_WMRPATBLT_set(
+            U_POINT16{static_cast<int16_t>(i % 32), static_cast<int16_t>(i / 32 % 32)},
+            U_POINT16{1, 1}, U_PATCOPY));
+    append(U_WMREOF_set());
+    return writer.Finish();
+}
+
+QByteArray MakeCompressedPatternFillsEnhanced(int side, int fills)
+{
+    EnhancedWriter writer;
+    EMFHANDLES *handles = writer.handles();
+    auto append = [&](char *record) { writer.Append(record); };
+    append(U_EMRHEADER_set(U_RECTL{0, 0, 31, 31}, EnhancedFrame(32), nullptr, 0, nullptr,
+                           kEnhancedDevice, kEnhancedMillimetres, 0));
+    const CompressedBitmap bitmap(side);
+    uint32_t pattern = 0;
+    append(createdibpatternbrushpt_set(&pattern, handles, U_DIB_RGB_COLORS, bitmap.info,
+                                       static_cast<uint32_t>(bitmap.pixels.size()),
+                                       bitmap.pixels.data()));
+    append(selectobject_set(pattern, handles));
+    const U_XFORM identity{1, 0, 0, 1, 0, 0};
+    for (int i = 0; i < fills; ++i) {
+        const int x = i % 32;
+        const int y = i / 32 % 32;
+        append(U_EMRBITBLT_set(U_RECTL{x, y, x, y}, U_POINTL{x, y}, U_POINTL{1, 1}, U_POINTL{0, 0},
+                               identity, U_RGB(0, 0, 0), U_DIB_RGB_COLORS, U_PATCOPY, nullptr, 0,
+                               nullptr));
+    }
+    append(U_EMREOF_set(0, nullptr, writer.track()));
+    return writer.Finish();
+}
+
+QByteArray MakeTwoPatternsPlaceable()
+{
+    PlaceableWriter writer;
+    WMFHANDLES *handles = writer.handles();
+    auto append = [&](char *record) { writer.Append(record); };
+    U_PAIRF inches{16 / 96.0F, 8 / 96.0F};
+    writer.Header(inches, 96);
+    append(U_WMRSETWINDOWORG_set(U_POINT16{0, 0}));
+    append(U_WMRSETWINDOWEXT_set(U_POINT16{16, 8}));
+    const auto fill = [&](char red, char blue, int16_t left) {
+        const char pixels[] = {blue, 0, red, blue, 0, red, 0, 0, blue, 0, red, blue, 0, red, 0, 0};
+        PU_BITMAPINFO bitmap = bitmapinfo_set(
+            bitmapinfoheader_set(2, 2, 1, 24, U_BI_RGB, sizeof pixels, 3780, 3780, 0, 0), nullptr);
+        uint32_t pattern = 0;
+        append(wcreatedibpatternbrush_srcdib_set(&pattern, handles, U_DIB_RGB_COLORS, bitmap,
+                                                 sizeof pixels, pixels));
+        std::free(bitmap);
+        append(wselectobject_set(pattern, handles));
+        append(U_WMRPATBLT_set(U_POINT16{left, 0}, U_POINT16{8, 8}, U_PATCOPY));
+        append(wdeleteobject_set(&pattern, handles));
+    };
+    fill('\xFF', 0, 0);
+    fill(0, '\xFF', 8);
+    append(U_WMREOF_set());
+    return writer.Finish();
+}
+
+namespace {
+
+std::vector<U_POINT16> PolygonCorners(int side, int points, bool scribble)
+{
+    std::vector<U_POINT16> corners(static_cast<size_t>(points));
+    for (int i = 0; i < points; ++i) {
+        const double angle = 2 * 3.14159265358979 * i / points;
+        corners[static_cast<size_t>(i)] =
+            scribble ? U_POINT16{static_cast<int16_t>(i * 37 % side),
+                                 static_cast<int16_t>(i * 91 % side)}
+                     : U_POINT16{static_cast<int16_t>(side / 2 + side / 2.5 * std::cos(angle)),
+                                 static_cast<int16_t>(side / 2 + side / 2.5 * std::sin(angle))};
+    }
+    return corners;
+}
+
+} // namespace
+
+QByteArray MakePolygonPlaceable(int side, int points, bool scribble)
+{
+    PlaceableWriter writer;
+    WMFHANDLES *handles = writer.handles();
+    auto append = [&](char *record) { writer.Append(record); };
+    U_PAIRF inches{side / 96.0F, side / 96.0F};
+    writer.Header(inches, 96);
+    const auto s16 = static_cast<int16_t>(side);
+    append(U_WMRSETWINDOWORG_set(U_POINT16{0, 0}));
+    append(U_WMRSETWINDOWEXT_set(U_POINT16{s16, s16}));
+    uint32_t brush = 0;
+    append(wcreatebrushindirect_set(&brush, handles,
+                                    U_WLOGBRUSH_set(U_BS_SOLID, U_RGB(0, 90, 200), 0)));
+    append(wselectobject_set(brush, handles));
+    const std::vector<U_POINT16> corners = PolygonCorners(side, points, scribble);
+    append(U_WMRPOLYGON_set(static_cast<uint16_t>(points), corners.data()));
+    append(U_WMREOF_set());
+    return writer.Finish();
+}
+
+QByteArray MakePolygonEnhanced(int side, int points, bool scribble)
+{
+    EnhancedWriter writer;
+    EMFHANDLES *handles = writer.handles();
+    auto append = [&](char *record) { writer.Append(record); };
+    append(U_EMRHEADER_set(U_RECTL{0, 0, side - 1, side - 1}, EnhancedFrame(side), nullptr, 0,
+                           nullptr, kEnhancedDevice, kEnhancedMillimetres, 0));
+    uint32_t brush = 0;
+    append(createbrushindirect_set(&brush, handles,
+                                   logbrush_set(U_BS_SOLID, U_RGB(0, 90, 200), U_HS_SOLIDCLR)));
+    append(selectobject_set(brush, handles));
+    const std::vector<U_POINT16> corners = PolygonCorners(side, points, scribble);
+    append(U_EMRPOLYGON16_set(U_RECTL{0, 0, side - 1, side - 1}, static_cast<uint32_t>(points),
+                              corners.data()));
+    append(U_EMREOF_set(0, nullptr, writer.track()));
+    return writer.Finish();
 }

@@ -74,3 +74,39 @@ QByteArray MakeShapesPlaceableMetafile();
 // Sets the placeable header's checksum (the XOR of its first ten
 // little-endian words) to what its other fields call for.
 void UpdatePlaceableChecksum(QByteArray &bytes);
+
+// Metafiles that are small to write and were dear to draw, where a decoder
+// repeats work per record. Each picture is 32 by 32 pixels.
+// A placeable metafile, one logical unit a pixel, that selects one
+// `side` by `side` one-bit DIB pattern brush and fills `fills` single
+// pixels with it by pattern block transfers (META_PATBLT).
+QByteArray MakePatternFillsPlaceable(int side, int fills);
+// An enhanced metafile that selects one `side` by `side` one-bit DIB
+// pattern brush (EMR_CREATEDIBPATTERNBRUSHPT) and fills `fills` single
+// pixels with it by EMR_BITBLT without a source bitmap.
+QByteArray MakePatternFillsEnhanced(int side, int fills);
+// A placeable metafile of `count` small filled rectangles without outline.
+QByteArray MakeManyRectanglesPlaceable(int count);
+
+// Icons as large as honest ones get: a `side` by `side` picture of
+// `shapes` solid polygons of four corners spread over it, each of its own
+// colour, over one `side` by `side` 24-bit bitmap as background.
+QByteArray MakeLargeIconPlaceable(int side, int shapes);
+QByteArray MakeLargeIconEnhanced(int side, int shapes);
+
+// The same fills with a `side` by `side` pattern brush whose bitmap is
+// compressed (RLE8) and ends at once: a few bytes that claim millions of
+// pixels. `fills` one-pixel fills follow. Small enough to seed the fuzzers.
+QByteArray MakeCompressedPatternFillsPlaceable(int side, int fills);
+QByteArray MakeCompressedPatternFillsEnhanced(int side, int fills);
+
+// A placeable metafile, one logical unit a pixel, 16 by 8 pixels: a red
+// 2 by 2 pattern brush fills the left half by a pattern block transfer and
+// is deleted, then a blue one, made after it, fills the right half.
+QByteArray MakeTwoPatternsPlaceable();
+
+// One filled polygon of `points` corners on a `side` by `side` picture:
+// a scribble whose every edge crosses much of the picture, or (when not a
+// scribble) a circle, as an honest outline is drawn.
+QByteArray MakePolygonPlaceable(int side, int points, bool scribble);
+QByteArray MakePolygonEnhanced(int side, int points, bool scribble);
