@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -72,25 +74,54 @@ int ListingError()
     return 0;
 }
 
-// Resolves and decodes each icon the views would show, as the window does,
-// each file once.
 // Text in Windows metafiles is drawn with Qt's fonts, which need an
 // application object; on the offscreen platform it needs no display. It is
-// made only for a mod with metafile icons: without a desktop session Qt warns
-// on standard error and makes its runtime folder while it starts.
-std::unique_ptr<QGuiApplication> ApplicationWithoutDisplay()
-{
-    static std::string name = ProgramName;
-    static char platform[] = "-platform";
-    static char offscreen[] = "offscreen";
-    static char *arguments[] = {name.data(), platform, offscreen, nullptr};
-    static int count = 3;
-    return std::make_unique<QGuiApplication>(count, arguments);
-}
+// made only for a mod with metafile icons. Without a desktop session (no
+// XDG_RUNTIME_DIR, as over ssh or in CI) Qt would warn on standard error and
+// make a runtime folder in the temporary folder for good, only to look there
+// for a sandbox's marker file: it gets a private folder instead, for as long
+// as it lives, and the check leaves nothing behind.
+class ApplicationWithoutDisplay {
+public:
+    ApplicationWithoutDisplay()
+    {
+        if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+            const char *temporary = std::getenv("TMPDIR");
+            std::string folder = std::string(temporary && *temporary ? temporary : "/tmp") + "/" +
+                                 ProgramName + "-check-XXXXXX";
+            // mkdtemp makes it 0700, as Qt asks of a runtime folder.
+            if (mkdtemp(folder.data()) && setenv("XDG_RUNTIME_DIR", folder.c_str(), 1) == 0)
+                runtimeFolder = folder;
+        }
+        static std::string name = ProgramName;
+        static char platform[] = "-platform";
+        static char offscreen[] = "offscreen";
+        static char *arguments[] = {name.data(), platform, offscreen, nullptr};
+        static int count = 3;
+        application = std::make_unique<QGuiApplication>(count, arguments);
+    }
+    ~ApplicationWithoutDisplay()
+    {
+        application.reset();
+        if (!runtimeFolder.empty()) {
+            unsetenv("XDG_RUNTIME_DIR");
+            std::error_code ignored;
+            std::filesystem::remove_all(runtimeFolder, ignored);
+        }
+    }
+    ApplicationWithoutDisplay(const ApplicationWithoutDisplay &) = delete;
+    ApplicationWithoutDisplay &operator=(const ApplicationWithoutDisplay &) = delete;
 
+private:
+    std::string runtimeFolder;
+    std::unique_ptr<QGuiApplication> application;
+};
+
+// Resolves and decodes each icon the views would show, as the window does,
+// each file once.
 void CheckIcons(CheckResult &result)
 {
-    std::unique_ptr<QGuiApplication> application;
+    std::unique_ptr<ApplicationWithoutDisplay> application;
     std::map<std::string, std::string> errorsByFile;
     for (const IconUse &use : result.icons) {
         const std::optional<std::string> file = FindModFile(use.icon);
@@ -110,7 +141,7 @@ void CheckIcons(CheckResult &result)
             auto known = errorsByFile.find(*file);
             if (known == errorsByFile.end()) {
                 if (kind == PictureKind::Metafile && !application && !QCoreApplication::instance())
-                    application = ApplicationWithoutDisplay();
+                    application = std::make_unique<ApplicationWithoutDisplay>();
                 std::string fileError;
                 try {
                     ReadPictureFile(*file, kind);

@@ -67,6 +67,22 @@ if [ -n "$metafiles" ]; then
     run "$metafiles"
     expect "metafile icons" 0 "" "$status" "$out"
 
+    # Without a desktop session the metafiles' fonts still need Qt's
+    # application object: nothing on standard error, nothing left behind.
+    mkdir "$work/tmp"
+    set +e
+    out=$(env -u XDG_RUNTIME_DIR TMPDIR="$work/tmp" "$program" --check "$metafiles" 2>"$work/stderr")
+    status=$?
+    set -e
+    left=$(ls -A "$work/tmp")
+    if [ "$status" != 0 ] || [ -n "$out" ] || [ -s "$work/stderr" ] || [ -n "$left" ]; then
+        echo "FAIL without a desktop session: status $status, left behind: $left, said:" >&2
+        cat "$work/stderr" >&2
+        failed=1
+    else
+        echo "ok   without a desktop session: nothing said, nothing left"
+    fi
+
     # The program alone, without its metafile module: every metafile icon
     # says why it is not shown, naming the module, and nothing else fails.
     mkdir "$work/alone"
