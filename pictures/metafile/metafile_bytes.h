@@ -53,9 +53,9 @@ constexpr std::int64_t kPngPixelWork = 512;  // of a bitmap, through PNG from li
 constexpr std::int64_t kReadPixelWork = 128; // of a bitmap, read one by one from libwmf
 constexpr std::int64_t kRecordWork = 8'000;  // any record, played by libwmf
 // libwmf looks through every allocation it keeps at each one it frees, and
-// some records (a saved state, a clipping region, an object) leave one
-// behind: each costs that much for each such record before it (14 000
-// saved states took 0.9 s).
+// some records (a saved state, a clipping region, an object, a
+// poly-polygon) leave some behind: each costs that much for each one kept
+// before it (14 000 saved states took 0.9 s, 16 000 poly-polygons 2.9 s).
 constexpr std::int64_t kKeptAllocationWork = 64;
 constexpr std::int64_t kDrawWork = 40'000;     // anything Qt draws, however small
 constexpr std::int64_t kTextWork = 400'000;    // a line of text laid out and drawn

@@ -116,9 +116,10 @@ qsizetype WindowsBitmapOffset(std::uint16_t function, std::uint32_t words)
     }
 }
 
-// Records after which libwmf keeps an allocation: a saved state, a
-// clipping region, an object.
-bool LeavesAllocation(std::uint16_t function)
+// How many allocations libwmf keeps after a record: a saved state, a
+// clipping region, an object, a region drawn; a poly-polygon (its points)
+// weighs as two, as measured.
+int AllocationsKept(std::uint16_t function)
 {
     switch (function) {
     case 0x001E: // META_SAVEDC
@@ -126,6 +127,10 @@ bool LeavesAllocation(std::uint16_t function)
     case 0x0416: // META_INTERSECTCLIPRECT
     case 0x012C: // META_SELECTCLIPREGION
     case 0x0220: // META_OFFSETCLIPRGN
+    case 0x0228: // META_FILLREGION
+    case 0x0429: // META_FRAMEREGION
+    case 0x012B: // META_PAINTREGION
+    case 0x012A: // META_INVERTREGION
     case 0x00F7: // META_CREATEPALETTE
     case 0x01F9: // META_CREATEPATTERNBRUSH
     case 0x0142: // META_DIBCREATEPATTERNBRUSH
@@ -133,9 +138,11 @@ bool LeavesAllocation(std::uint16_t function)
     case 0x02FB: // META_CREATEFONTINDIRECT
     case 0x02FC: // META_CREATEBRUSHINDIRECT
     case 0x06FF: // META_CREATEREGION
-        return true;
+        return 1;
+    case 0x0538: // META_POLYPOLYGON
+        return 2;
     default:
-        return false;
+        return 0;
     }
 }
 
@@ -170,8 +177,10 @@ QByteArray CheckWindowsRecords(const Bytes &bytes, WorkBudget &budget)
         std::int64_t pixels = 0;
         if (const qsizetype bitmap = WindowsBitmapOffset(function, words); bitmap >= 0)
             pixels = CheckBitmap(bytes, parameters + bitmap, parameterBytes - bitmap);
-        const double kept = LeavesAllocation(function) ? double(allocationsKept++) : 0.0;
-        budget.SpendOrReject(kRecordWork + kKeptAllocationWork * kept +
+        const int kept = AllocationsKept(function);
+        const double alreadyKept = double(allocationsKept);
+        allocationsKept += kept;
+        budget.SpendOrReject(kRecordWork + kKeptAllocationWork * alreadyKept * kept +
                              kDecodedPixelWork * double(pixels));
         offset += static_cast<qsizetype>(words) * 2;
         if (function == kMetaEof)

@@ -809,6 +809,9 @@ INSTANTIATE_TEST_SUITE_P(
         Work{"PlaceableFourteenThousandSavedStates",
              [] { return RepeatedPlaceableRecord(MakeDetailedPlaceableMetafile(), 0x001E, 14000); },
              false},
+        Work{"PlaceableTwelveThousandPolyPolygons",
+             [] { return RepeatedPlaceableRecord(MakeShapesPlaceableMetafile(), 0x0538, 12000); },
+             false},
         // Qt's rasterizer goes through every row a line crosses, on the
         // picture or far below it.
         Work{"PlaceableTwentySixThousandLinesFarBelowThePicture",
