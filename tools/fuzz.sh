@@ -28,6 +28,11 @@ for target in $(find build/fuzz/fuzz -type f -executable -name 'fuzz_*' | sort);
     [ -d "fuzz/$area/seeds/$name" ] && seeds+=("fuzz/$area/seeds/$name")
     options=()
     [ -f "fuzz/$area/$name.options" ] && read -r -a options <"fuzz/$area/$name.options"
+    # FUZZ_TIMEOUT, when set, wins over a fuzzer's own limit: the brief run of
+    # tools/test.sh checks that the fuzzers build and run, and under the
+    # sanitizers an input well inside the decoders' work budget can take
+    # longer than the 2 s that a hunt uses to flag slow inputs.
+    [ -n "${FUZZ_TIMEOUT:-}" ] && options+=("-timeout=$FUZZ_TIMEOUT")
     echo "-- $name for ${seconds}s ${options[*]}"
     if ! "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 "${options[@]}" \
         -artifact_prefix=build/fuzz/findings/"$name"- -print_final_stats=1 \

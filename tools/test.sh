@@ -37,4 +37,4 @@ configure_build_test build/sanitize -DCMAKE_BUILD_TYPE=Debug \
     -DKETTROW_BENCH=OFF
 
 echo "== fuzzing"
-tools/fuzz.sh "${FUZZ_SECONDS:-12}"
+FUZZ_TIMEOUT=${FUZZ_TIMEOUT:-10} tools/fuzz.sh "${FUZZ_SECONDS:-12}"
