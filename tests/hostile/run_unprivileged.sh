@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
 # Runs a test program as an unprivileged user when started as root, for the
 # cases where only file permissions make the fault: root reads every file.
-#   run_unprivileged.sh PROGRAM [ARG ...]
+#   run_unprivileged.sh [--with FILE]... PROGRAM [ARG ...]
+# Each FILE (e.g. a translation the program loads from beside itself) is
+# copied beside the program's copy.
 # The checkout and the caller's TMPDIR may lie under a folder other users
 # cannot enter (mktemp -d and Debian's home folders are 0700): the user gets
 # a folder of its own under /tmp, runs a copy of the program there and
 # starts there.
 set -euo pipefail
+with=()
+while [ "${1:-}" = "--with" ]; do
+    with+=("$2")
+    shift 2
+done
 if [ "$(id -u)" -ne 0 ]; then
     exec "$@"
 fi
@@ -23,6 +30,7 @@ trap 'exit 143' TERM
 trap 'exit 130' INT
 trap 'exit 129' HUP
 cp "$program" "$work/"
+[ ${#with[@]} -eq 0 ] || cp "${with[@]}" "$work/"
 chown -R 65534:65534 "$work"
 cd "$work"
 # The user's own folders, as a session would have them.

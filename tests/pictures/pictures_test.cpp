@@ -511,14 +511,13 @@ TEST(MetafileModuleTest, ModuleThatCannotBeLoadedFailsOnlyMetafiles)
     mod.Write("gfx/icon.bmp", BitmapBytes(QSize(4, 4), Qt::gray));
     mod.Write("not-a-module.so", "not an ELF file");
     const std::string built = MetafileModulePath();
+    // The reason is the dynamic linker's, in the user's language.
     const struct {
         const char *name;
         std::string module;
-        std::string reason; // part of dlerror()'s text
     } cases[] = {
-        {"absent", (mod.Root() / "absent/kettrow-metafile.so").string(),
-         "No such file or directory"},
-        {"no shared object", (mod.Root() / "not-a-module.so").string(), "file too short"},
+        {"absent", (mod.Root() / "absent/kettrow-metafile.so").string()},
+        {"no shared object", (mod.Root() / "not-a-module.so").string()},
     };
     for (const auto &test : cases) {
         SCOPED_TRACE(test.name);
@@ -529,10 +528,9 @@ TEST(MetafileModuleTest, ModuleThatCannotBeLoadedFailsOnlyMetafiles)
             ADD_FAILURE() << "a metafile loaded without its module";
         } catch (const PictureError &error) {
             const std::string text = error.what();
-            EXPECT_EQ(text.rfind("Cannot load the metafile decoder \"" + test.module + "\". ", 0),
-                      0u)
-                << text;
-            EXPECT_NE(text.find(test.reason), std::string::npos) << text;
+            const std::string said = "Cannot load the metafile decoder \"" + test.module + "\". ";
+            EXPECT_EQ(text.rfind(said, 0), 0u) << text;
+            EXPECT_GT(text.size(), said.size()) << "no reason given";
         }
         EXPECT_EQ(pictures.load("gfx\\icon.bmp").size(), QSize(4, 4));
     }
