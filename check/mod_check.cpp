@@ -128,6 +128,7 @@ void CheckIcons(CheckResult &result)
         Problem problem;
         problem.place = use.place;
         problem.number = use.item;
+        problem.item = use.item;
         if (!file) {
             problem.kind = ProblemKind::IconMissing;
             problem.detail = use.icon;
@@ -251,6 +252,33 @@ std::string NotModFolderLine(const std::string &folder)
                       Translated("ModCheck", "holds no sys folder, so it is no mod folder"));
 }
 
+std::vector<ReportedProblem> CheckMod(const std::string &folder)
+{
+    std::vector<ReportedProblem> reported;
+    if (!HasSysFolder()) {
+        std::string line = NotModFolderLine(folder);
+        line.pop_back();
+        reported.push_back({std::move(line), true, 0, 0});
+        return reported;
+    }
+    CheckResult result = CheckDefinitions();
+    CheckIcons(result);
+    std::stable_sort(result.problems.begin(), result.problems.end(),
+                     [](const Problem &a, const Problem &b) {
+                         return a.place.file != b.place.file ? a.place.file < b.place.file
+                                                             : a.place.line < b.place.line;
+                     });
+    for (const Problem &problem : result.problems) {
+        std::string line = ReportLine(UserPath(folder, result.files[problem.place.file]) + ':' +
+                                          std::to_string(problem.place.line),
+                                      IsError(problem.kind), ProblemText(problem, result, folder));
+        line.pop_back();
+        reported.push_back(
+            {std::move(line), IsError(problem.kind), problem.item, problem.combination});
+    }
+    return reported;
+}
+
 int RunModCheck(const std::string &folder, std::ostream &out, std::ostream &err)
 {
     if (const int error = ListingError(); error != 0) {
@@ -262,22 +290,9 @@ int RunModCheck(const std::string &folder, std::ostream &out, std::ostream &err)
             << "\n";
         return CheckFolderUnreadable;
     }
-    if (!HasSysFolder()) {
-        out << NotModFolderLine(folder) << std::flush;
-        return CheckFoundProblems;
-    }
-
-    CheckResult result = CheckDefinitions();
-    CheckIcons(result);
-    std::stable_sort(result.problems.begin(), result.problems.end(),
-                     [](const Problem &a, const Problem &b) {
-                         return a.place.file != b.place.file ? a.place.file < b.place.file
-                                                             : a.place.line < b.place.line;
-                     });
-    for (const Problem &problem : result.problems)
-        out << ReportLine(UserPath(folder, result.files[problem.place.file]) + ':' +
-                              std::to_string(problem.place.line),
-                          IsError(problem.kind), ProblemText(problem, result, folder));
+    const std::vector<ReportedProblem> problems = CheckMod(folder);
+    for (const ReportedProblem &problem : problems)
+        out << problem.line << '\n';
     out.flush();
-    return result.problems.empty() ? CheckFoundNothing : CheckFoundProblems;
+    return problems.empty() ? CheckFoundNothing : CheckFoundProblems;
 }

@@ -3,8 +3,10 @@
 // "kettrow --check": the whole mod read as the window reads it, icons
 // resolved and decoded, every problem reported instead of the first.
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 // Exit statuses of the check.
 constexpr int CheckFoundNothing = 0;
@@ -28,6 +30,19 @@ constexpr int CheckFolderUnreadable = 2;
 // platform while it decodes them. The caller sets the locale, which gives
 // the system's own texts.
 int RunModCheck(const std::string &folder, std::ostream &out, std::ostream &err);
+
+// One problem as the check reports it, and the row of the views it concerns.
+struct ReportedProblem {
+    std::string line; // as RunModCheck prints it, without the line break
+    bool error = false;
+    int32_t item = 0;        // the item's row, 0 for none
+    int32_t combination = 0; // the combination's row, 0 for none
+};
+
+// What RunModCheck reports, each problem with its row: for a folder without
+// a sys folder the one NotModFolderLine. Checks the working directory, which
+// must be listable.
+std::vector<ReportedProblem> CheckMod(const std::string &folder);
 
 // The line, ending in a line break, that says `folder` ("" for the working
 // directory) holds no sys folder, so it is no mod folder: the check's report

@@ -93,6 +93,10 @@ Problem &DefinitionCheck::Note(ProblemKind kind, LinePlace at, std::string detai
     problem.kind = kind;
     problem.detail = std::move(detail);
     problem.number = number;
+    if (readingCombinations)
+        problem.combination = open ? openCombination : 0;
+    else
+        problem.item = rowChosen ? itemRow : 0;
     return result.problems.emplace_back(std::move(problem));
 }
 
@@ -117,9 +121,9 @@ void DefinitionCheck::ItemLine(const std::string &file, size_t number, std::stri
             Note(ProblemKind::ItemIdOutOfRange, at, {}, id);
             return;
         }
-        NoteNumber(at, NumberField::ItemId, EntryKind::Requirement, line.value, id);
         rowChosen = true;
         itemRow = id;
+        NoteNumber(at, NumberField::ItemId, EntryKind::Requirement, line.value, id);
         if (rows[size_t(id)].named)
             Note(ProblemKind::ItemDefinedAgain, at, {}, id).earlier = rows[size_t(id)].defined;
         return;
@@ -143,6 +147,7 @@ void DefinitionCheck::ItemLine(const std::string &file, size_t number, std::stri
 
 void DefinitionCheck::StartCombinations()
 {
+    readingCombinations = true;
     combination = 0;
 }
 
@@ -167,11 +172,11 @@ void DefinitionCheck::EndCombination()
 {
     if (!open)
         return;
-    open = false;
     if (!hasProducts)
         Note(ProblemKind::NoProducts, combinationStart);
     if (!hasRequirements)
         Note(ProblemKind::NoRequirements, combinationStart);
+    open = false;
 }
 
 void DefinitionCheck::Start(bool overCapacity)
@@ -182,6 +187,7 @@ void DefinitionCheck::Start(bool overCapacity)
         return;
     }
     open = true;
+    openCombination = combination;
     combinationStart = place;
     hasProducts = false;
     hasRequirements = false;

@@ -63,6 +63,11 @@ struct Problem {
     EntryKind entry = EntryKind::Requirement;
     NumberField field = NumberField::ItemId;
     LinePlace earlier;
+    // The row the problem concerns, where the views have one: the item whose
+    // lines are being read (or whose icon it is), or the combination; 0 for
+    // none.
+    int32_t item = 0;
+    int32_t combination = 0;
 };
 
 // Whether the window reports the problem in its start-up box (a number the
@@ -133,6 +138,7 @@ private:
     LinePlace idPlace;
     // Combinations.
     int32_t combination = 0;
+    bool readingCombinations = false;
     CombinationLines<DefinitionCheck> combinationLines;
     LinePlace place; // of the line being walked
     std::string_view lineText;
@@ -144,6 +150,7 @@ private:
     bool lineNoted = false; // as being before the first combination
     LinePlace combinationStart;
     bool open = false; // a combination within the table is being read
+    int32_t openCombination = 0;
     bool hasProducts = false;
     bool hasRequirements = false;
 };

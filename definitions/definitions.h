@@ -6,6 +6,7 @@
 // (Windows-1251 in practice); nothing here decodes or trims.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 // Control types of the window layer. The records only point at them, so the
@@ -47,9 +48,30 @@ extern combis combiTable[MaxCombinations + 1];
 // combinations are read: the number of the current / last combination.
 extern int32_t currentIndex;
 
-// Puts both tables and currentIndex back to their start-up state. The program
-// itself never needs it (it reads once); tests and benchmarks do.
+// Puts both tables and currentIndex back to their start-up state.
 void ResetDefinitions();
+
+// The tables' contents set aside while the mod is read again, to be put back
+// should that read fail. Swapping moves no text, so setting aside costs
+// little however large the mod.
+class SavedDefinitions {
+public:
+    SavedDefinitions();
+    ~SavedDefinitions();
+    SavedDefinitions(const SavedDefinitions &) = delete;
+    SavedDefinitions &operator=(const SavedDefinitions &) = delete;
+
+    // Exchanges the tables' contents (currentIndex too) with those kept
+    // here, which start as the tables' start-up state.
+    void SwapWithTables();
+    // Puts what is kept here back to the start-up state, freeing its texts.
+    void Clear();
+
+private:
+    std::unique_ptr<items[]> itemRows;
+    std::unique_ptr<combis[]> combinationRows;
+    int32_t index = 0;
+};
 
 // Reads every "sys\items*.inf" of the working directory into itemTable.
 // Throws ConversionError for an "id=" value that is not a number and

@@ -160,6 +160,21 @@ std::optional<std::string> FindModFile(std::string_view modPath)
     return file;
 }
 
+std::optional<std::string> FindModFolder(std::string_view modPath)
+{
+    bool absolute = false;
+    const std::vector<std::string_view> components = SplitModPath(modPath, absolute);
+    std::optional<std::string> folder = ResolveFolders(components, 0, absolute);
+    if (!folder)
+        return std::nullopt;
+    if (folder->empty())
+        return ".";
+    struct stat info;
+    if (stat(folder->c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return std::nullopt;
+    return folder;
+}
+
 std::vector<std::string> FindDefinitionFiles(std::string_view pattern)
 {
     bool absolute = false;

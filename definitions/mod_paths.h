@@ -19,6 +19,10 @@
 // FIFO, a socket or a device all give nothing. An empty path gives nothing.
 std::optional<std::string> FindModFile(std::string_view modPath);
 
+// The folder (or link to one) that the mod path of a folder names, or
+// nothing when there is none; "" names the working directory.
+std::optional<std::string> FindModFolder(std::string_view modPath);
+
 // The regular files (and links to them) of the folder that `pattern` names,
 // whose names match the pattern's last component, where "*" stands for any
 // run of characters and letter case does not matter (the same decoding and

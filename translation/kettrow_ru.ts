@@ -101,6 +101,13 @@ Exit status:
     </message>
 </context>
 <context>
+    <name>EditLoop</name>
+    <message>
+        <source>Mod problems…</source>
+        <translation>Проблемы мода…</translation>
+    </message>
+</context>
+<context>
     <name>FindBar</name>
     <message>
         <source>Find:</source>
@@ -261,6 +268,21 @@ Exit status:
     <message>
         <source>Show item</source>
         <translation>Показать предмет</translation>
+    </message>
+</context>
+<context>
+    <name>ProblemsPanel</name>
+    <message>
+        <source>Mod problems</source>
+        <translation>Проблемы мода</translation>
+    </message>
+    <message>
+        <source>No problems found</source>
+        <translation>Проблем не найдено</translation>
+    </message>
+    <message>
+        <source>Mod problems: %1 errors, %2 warnings</source>
+        <translation>Проблемы мода: ошибок — %1, предупреждений — %2</translation>
     </message>
 </context>
 </TS>

@@ -133,3 +133,12 @@ void FindAndKeys::escape()
     }
     frontView()->setFocus();
 }
+
+void FindAndKeys::rowsRebuilt()
+{
+    search->forgetRows();
+    if (findOpen()) {
+        bar->setNotFound(false);
+        search->prepare();
+    }
+}

@@ -38,6 +38,9 @@ public slots:
     // Esc: closes the find bar, or else clears the marked row; the focus
     // goes back to the view.
     void escape();
+    // The views' rows were rebuilt: find builds its texts anew, at once when
+    // the bar is open.
+    void rowsRebuilt();
 
 private:
     void createKeys();

@@ -42,6 +42,15 @@ void Finder::forgetMatch()
 
 // A line break, which no field holds, keeps a match from running from one
 // field into the next.
+void Finder::forgetRows()
+{
+    for (View *view : {&itemView, &combinationView}) {
+        view->texts = {};
+        view->built = false;
+        view->match = -1;
+    }
+}
+
 void Finder::build(View &view)
 {
     if (view.built)

@@ -32,6 +32,8 @@ public:
     void prepare();
     // Forgets the current match: the next find starts from what is in sight.
     void forgetMatch();
+    // The rows were rebuilt: their texts are built again when next needed.
+    void forgetRows();
 
 private:
     struct View {

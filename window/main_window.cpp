@@ -1,19 +1,23 @@
 #include "main_window.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
 #include <QMenuBar>
+#include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "about_box.h"
 #include "control_sheet.h"
 #include "definitions.h"
+#include "edit_loop.h"
 #include "find_and_keys.h"
 #include "navigator.h"
 #include "startup_error.h"
@@ -57,6 +61,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     findAndKeys = new FindAndKeys(this, navigator);
 
     FormCreate();
+    editLoop = new EditLoop(this, navigator, startupFailed);
 }
 
 TForm1::~TForm1()
@@ -151,7 +156,67 @@ void TForm1::FormCreate()
         LoadDefinitions();
     } catch (const std::exception &error) {
         ShowStartupError(MessageText(error.what()));
+        startupFailed = true;
     }
+}
+
+std::optional<QString> TForm1::Reload()
+{
+    const Navigator::Place place = navigator->place();
+    const int shownTops[] = {ScrollBox1->verticalScrollBar()->value(),
+                             ScrollBox2->verticalScrollBar()->value()};
+    // The rows are built as at start into fresh sheets, the shown ones set
+    // aside with the tables and the icons; nothing is painted meanwhile.
+    setUpdatesEnabled(false);
+    if (!saved)
+        saved = std::make_unique<SavedDefinitions>();
+    saved->SwapWithTables();
+    Pictures shownPictures = std::exchange(pictures, Pictures());
+    auto installSheets = [this](QWidget *items, QWidget *combinations) {
+        std::pair<QWidget *, QWidget *> taken(ScrollBox1->takeWidget(), ScrollBox2->takeWidget());
+        ScrollBox1->setWidget(items);
+        ScrollBox2->setWidget(combinations);
+        navigator->rowsRebuilt();
+        return taken;
+    };
+    const auto [shownItems, shownCombinations] = installSheets(new ControlSheet, new ControlSheet);
+
+    std::optional<QString> failure;
+    try {
+        LoadDefinitions();
+    } catch (const std::exception &error) {
+        failure = MessageText(error.what());
+    }
+    if (failure) {
+        const auto [builtItems, builtCombinations] = installSheets(shownItems, shownCombinations);
+        delete builtItems;
+        delete builtCombinations;
+        saved->SwapWithTables();
+        pictures = std::move(shownPictures);
+        ScrollBox1->verticalScrollBar()->setValue(shownTops[0]);
+        ScrollBox2->verticalScrollBar()->setValue(shownTops[1]);
+        navigator->restorePlace(place);
+    } else {
+        // A view on the tab behind has not told its scroll area its new
+        // size, which it would do only when shown; its place is set now.
+        for (QScrollArea *box : {ScrollBox1, ScrollBox2}) {
+            QWidget *sheet = box->widget();
+            if (sheet->testAttribute(Qt::WA_PendingResizeEvent)) {
+                sheet->setAttribute(Qt::WA_PendingResizeEvent, false);
+                QResizeEvent resized(sheet->size(), QSize(-1, -1));
+                QCoreApplication::sendEvent(sheet, &resized);
+            }
+        }
+        // Tens of thousands of controls go later, once the new rows are
+        // painted.
+        shownItems->deleteLater();
+        shownCombinations->deleteLater();
+        saved->Clear();
+        navigator->restorePlace(place);
+    }
+    findAndKeys->rowsRebuilt();
+    setUpdatesEnabled(true);
+    return failure;
 }
 
 void TForm1::LoadDefinitions()

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+#include <optional>
+
 #include <QColor>
 #include <QFont>
 #include <QMainWindow>
@@ -7,6 +10,7 @@
 #include "pictures.h"
 
 class ControlSheet;
+class EditLoop;
 class FindAndKeys;
 class Navigator;
 class QAction;
@@ -14,6 +18,7 @@ class QMenu;
 class QMenuBar;
 class QScrollArea;
 class QTabWidget;
+class SavedDefinitions;
 
 // The program's one window. Creating it builds the frame and then runs the
 // start-up sequence, which reads the mod in the working directory and builds
@@ -34,6 +39,12 @@ public:
     void BuildItemRows();
     void BuildCombinationRows();
 
+    // Reads the mod in the working directory again and rebuilds both views
+    // in place, as the start-up sequence builds them, each view at the same
+    // rows. On an error it leaves the views, the tables and the icons as they
+    // were and returns the error's message.
+    std::optional<QString> Reload();
+
     QTabWidget *PageControl1;
     QWidget *TabSheet1;
     QWidget *TabSheet2;
@@ -47,6 +58,8 @@ public:
     // On demand only: the context menus and jumps, and find and the keys.
     Navigator *navigator;
     FindAndKeys *findAndKeys;
+    // Following the mod's files: reload, the problems list.
+    EditLoop *editLoop;
 
 public slots:
     void N2Click();
@@ -71,6 +84,8 @@ private:
 
     QFont labelFont;
     Pictures pictures;
+    bool startupFailed = false;
+    std::unique_ptr<SavedDefinitions> saved;
 };
 
 // The one window, while it exists.

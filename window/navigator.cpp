@@ -60,7 +60,66 @@ Navigator::Navigator(QTabWidget *tabs, QScrollArea *items, QScrollArea *combinat
 
 void Navigator::offerInEveryMenu(QAction *action)
 {
-    menuAction = action;
+    menuActions.push_back(action);
+}
+
+Navigator::Place Navigator::place() const
+{
+    Place here;
+    const int itemTop = itemView.area->verticalScrollBar()->value();
+    const int itemRow = itemTop / ItemRowHeight;
+    here.itemLeft = itemView.area->horizontalScrollBar()->value();
+    if (itemRow < rows(itemView)) {
+        here.topItem = itemRows[size_t(itemRow)];
+        here.itemOffset = itemTop % ItemRowHeight;
+    }
+    const int combinationTop = combinationView.area->verticalScrollBar()->value();
+    const int n = combinationTop / CombinationRowHeight + 1;
+    here.combinationLeft = combinationView.area->horizontalScrollBar()->value();
+    if (n <= rows(combinationView)) {
+        here.topCombination = n;
+        here.combinationOffset = combinationTop % CombinationRowHeight;
+        here.combinationId = combiTable[n].id;
+        for (int m = 1; m <= n; ++m)
+            here.combinationOccurrence += combiTable[m].id == here.combinationId;
+    }
+    return here;
+}
+
+void Navigator::restorePlace(const Place &here)
+{
+    itemView.area->horizontalScrollBar()->setValue(here.itemLeft);
+    combinationView.area->horizontalScrollBar()->setValue(here.combinationLeft);
+    const int itemCount = rows(itemView);
+    if (here.topItem != 0 && itemCount > 0) {
+        const auto next = std::lower_bound(itemRows.begin(), itemRows.end(), here.topItem);
+        const int row = next == itemRows.end() ? itemCount - 1 : int(next - itemRows.begin());
+        const int offset = next != itemRows.end() && *next == here.topItem ? here.itemOffset : 0;
+        itemView.area->verticalScrollBar()->setValue(row * ItemRowHeight + offset);
+    }
+    const int combinationCount = rows(combinationView);
+    if (here.topCombination != 0 && combinationCount > 0) {
+        int found = 0;
+        for (int n = 1, seen = 0; n <= combinationCount && !found; ++n)
+            if (combiTable[n].id == here.combinationId && ++seen == here.combinationOccurrence)
+                found = n;
+        const int n = found ? found : std::min(here.topCombination, combinationCount);
+        combinationView.area->verticalScrollBar()->setValue((n - 1) * CombinationRowHeight +
+                                                            (found ? here.combinationOffset : 0));
+    }
+}
+
+void Navigator::rowsRebuilt()
+{
+    itemView.sheet = static_cast<ControlSheet *>(itemView.area->widget());
+    combinationView.sheet->removeEventFilter(this);
+    combinationView.sheet = static_cast<ControlSheet *>(combinationView.area->widget());
+    combinationView.sheet->installEventFilter(this);
+    reference.reset();
+    itemRows.clear();
+    rowOfItem.clear();
+    combinationRows = 0;
+    rowsIndexed = false;
 }
 
 QString Navigator::ItemCaption(int32_t id)
@@ -209,8 +268,8 @@ QMenu *Navigator::menuAt(QScrollArea *view, const QPoint &point, QWidget *parent
         addUses(menu, item);
         menu->addSeparator();
     }
-    if (menuAction)
-        menu->addAction(menuAction);
+    for (QAction *action : menuActions)
+        menu->addAction(action);
     return menu;
 }
 

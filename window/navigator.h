@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <QObject>
@@ -37,8 +38,32 @@ public:
               QObject *parent = nullptr);
 
     // `action` ends every context menu, after a separator when the menu
-    // names an item.
+    // names an item; several end it in the order offered.
     void offerInEveryMenu(QAction *action);
+
+    // Where the views stand, by what their rows show, so that a rebuild of
+    // the rows can keep it: the row at the top of each view (an item by its
+    // id; a combination by its id text and which of the rows with that text
+    // it is, and by its number) and how far into it, and the horizontal
+    // scrolling.
+    struct Place {
+        int32_t topItem = 0; // 0: the view had no rows
+        int itemOffset = 0;
+        int itemLeft = 0;
+        int topCombination = 0; // 0: the view had no rows
+        std::string combinationId;
+        int combinationOccurrence = 0;
+        int combinationOffset = 0;
+        int combinationLeft = 0;
+    };
+    Place place() const;
+    // After rowsRebuilt: the same rows at the top where they still exist,
+    // else the nearest (the next item by id, the combination of the same
+    // number or the last one).
+    void restorePlace(const Place &place);
+    // The views' sheets were replaced, or their rows rebuilt from the
+    // tables: every index built from them is dropped, and the mark with it.
+    void rowsRebuilt();
 
     // "Камень (id=1)", or "id=99: нет такого предмета" for an id that no
     // item file defined.
@@ -98,7 +123,7 @@ private:
     QTabWidget *tabs;
     View itemView;
     View combinationView;
-    QAction *menuAction = nullptr;
+    std::vector<QAction *> menuActions;
 
     std::optional<CrossReference> reference;
     // Item rows in the order shown, and each item's row: built on first use.

@@ -15,6 +15,7 @@
 #include <QToolBar>
 
 #include "combinations.h"
+#include "edit_loop.h"
 #include "control_sheet.h"
 #include "definitions.h"
 #include "find_and_keys.h"
@@ -161,10 +162,12 @@ TEST_F(NavigationTest, ItemMenuListsWhatMakesAndUsesTheItemOncePerCombination)
         QStringLiteral("> двойной"),
         Said("> костёр (не расходуется)", "> костёр (not used up)"),
         Said("Найти…", "Find…"),
+        Said("Проблемы мода…", "Mod problems…"),
     };
     EXPECT_EQ(Texts(menu.get()), expected);
     EXPECT_FALSE(menu->actions()[0]->isEnabled());
-    EXPECT_EQ(menu->actions().last(), form->findAndKeys->findAction());
+    EXPECT_EQ(menu->actions().last(), form->editLoop->problemsAction());
+    EXPECT_EQ(menu->actions().at(menu->actions().size() - 2), form->findAndKeys->findAction());
     EXPECT_EQ(form->findAndKeys->findAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
 
     // Item 3 is made by nothing: its empty list cannot be opened.
@@ -172,7 +175,8 @@ TEST_F(NavigationTest, ItemMenuListsWhatMakesAndUsesTheItemOncePerCombination)
     EXPECT_EQ(Texts(leaf.get()), (QStringList{QStringLiteral("Лист (id=3)"),
                                               Said("Как получить (0)", "How to get (0)"),
                                               Said("Где используется (1)", "Where used (1)"),
-                                              QStringLiteral("> № 2"), Said("Найти…", "Find…")}));
+                                              QStringLiteral("> № 2"), Said("Найти…", "Find…"),
+                                              Said("Проблемы мода…", "Mod problems…")}));
     EXPECT_FALSE(Find(leaf.get(), Said("Как получить (0)", "How to get (0)"))->isEnabled());
 }
 
@@ -188,13 +192,14 @@ TEST_F(NavigationTest, CombinationMenuNamesTheItemOfTheIconUnderThePointer)
          {QStringLiteral("Ветка (id=2)"), Said("Показать предмет", "Show item"),
           Said("Как получить (1)", "How to get (1)"), QStringLiteral("> костёр"),
           Said("Где используется (1)", "Where used (1)"),
-          Said("> топор (не расходуется)", "> топор (not used up)"), Said("Найти…", "Find…")},
+          Said("> топор (не расходуется)", "> топор (not used up)"), Said("Найти…", "Find…"),
+          Said("Проблемы мода…", "Mod problems…")},
          true},
         {{370, row40 + 20}, // over both requirement icons: the later one, item 99, is on top
          {Said("id=99: нет такого предмета", "id=99: no such item"),
           Said("Показать предмет", "Show item"), Said("Как получить (0)", "How to get (0)"),
           Said("Где используется (1)", "Where used (1)"), QStringLiteral("> костёр"),
-          Said("Найти…", "Find…")},
+          Said("Найти…", "Find…"), Said("Проблемы мода…", "Mod problems…")},
          false},
     };
     for (const Case &c : cases) {
@@ -203,12 +208,11 @@ TEST_F(NavigationTest, CombinationMenuNamesTheItemOfTheIconUnderThePointer)
         EXPECT_EQ(Find(menu.get(), Said("Показать предмет", "Show item"))->isEnabled(),
                   c.showEnabled);
     }
-    // Where no item is: only find.
+    // Where no item is: only find and the problems.
+    const QStringList nothing{Said("Найти…", "Find…"), Said("Проблемы мода…", "Mod problems…")};
     for (QPoint empty : {QPoint(20, row40 + 20), QPoint(170, Combinations * 60 + 5)})
-        EXPECT_EQ(Texts(MenuAt(form->ScrollBox2, empty).get()),
-                  QStringList{Said("Найти…", "Find…")});
-    EXPECT_EQ(Texts(MenuAt(form->ScrollBox1, QPoint(10, ItemRows * 50 + 10)).get()),
-              QStringList{Said("Найти…", "Find…")});
+        EXPECT_EQ(Texts(MenuAt(form->ScrollBox2, empty).get()), nothing);
+    EXPECT_EQ(Texts(MenuAt(form->ScrollBox1, QPoint(10, ItemRows * 50 + 10)).get()), nothing);
 }
 
 // What the indexes cost, and that they wait for their first use, is shown

@@ -56,3 +56,8 @@ QString Said(const char *russian, const char *english)
 {
     return QString::fromUtf8(MessageLanguage() == "ru" ? russian : english);
 }
+
+void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ostream>
 #include <string>
 
 #include <QColor>
@@ -14,6 +15,9 @@ class ControlSheet;
 class TForm1;
 class TImage;
 class TLabel;
+
+// Tests' failures show texts as text.
+void PrintTo(const QString &text, std::ostream *out);
 
 // A text of the program's own as the tests' locale has it: Russian under a
 // Russian locale, else English.

@@ -1,0 +1,431 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+
+#include <QAction>
+#include <QApplication>
+#include <QDockWidget>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+#include <QThread>
+#include <QToolBar>
+
+#include "control_sheet.h"
+#include "definitions.h"
+#include "edit_loop.h"
+#include "find_and_keys.h"
+#include "find_bar.h"
+#include "main_window.h"
+#include "mod_check.h"
+#include "mod_folder.h"
+#include "mod_watch.h"
+#include "navigator.h"
+#include "problems_panel.h"
+#include "test_files.h"
+#include "timage.h"
+#include "tlabel.h"
+#include "window_fixtures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Everything a view shows, control by control: what tells a reloaded
+// window from a fresh start on the same files.
+QStringList Shown(ControlSheet *sheet)
+{
+    QStringList shown;
+    for (int i = 0; i < sheet->controlCount(); ++i) {
+        const Control *control = sheet->control(i);
+        const QRect place = control->geometry();
+        QString line = QStringLiteral("%1,%2 %3x%4 ")
+                           .arg(place.x())
+                           .arg(place.y())
+                           .arg(place.width())
+                           .arg(place.height());
+        if (const auto *label = dynamic_cast<const TLabel *>(control)) {
+            line += QStringLiteral("label %1 %2").arg(label->text(), label->color().name());
+        } else if (const auto *image = dynamic_cast<const TImage *>(control)) {
+            const QImage picture = image->picture().toImage();
+            line += QStringLiteral("image %1 %2x%3 %4")
+                        .arg(image->toolTip())
+                        .arg(picture.width())
+                        .arg(picture.height())
+                        .arg(qHashBits(picture.constBits(), size_t(picture.sizeInBytes())));
+        }
+        shown << line;
+    }
+    return shown;
+}
+
+std::string Lines(int count, const std::function<std::string(int)> &line)
+{
+    std::string text;
+    for (int n = 1; n <= count; ++n)
+        text += line(n);
+    return text;
+}
+
+// A mod of `items` items (each its own icon in gfx/, sized by its id) and
+// as many combinations, each making its item from item 1.
+void WriteMod(const ModFolder &mod, int items, const std::string &extraName = "")
+{
+    for (int id = 1; id <= items; ++id)
+        mod.Write("gfx/i" + std::to_string(id) + ".bmp",
+                  BitmapBytes({8 + id % 20, 8}, id % 2 ? Qt::red : Qt::blue));
+    mod.Write("sys/items.inf", Lines(items, [&](int id) {
+                  return "id=" + std::to_string(id) + "\r\nname=Item " + std::to_string(id) +
+                         extraName + "\r\ninfo=About " + std::to_string(id) + "\r\nicon=gfx\\i" +
+                         std::to_string(id) + ".bmp\r\n";
+              }));
+    mod.Write("sys/combinations.inf", Lines(items, [](int n) {
+                  return "combi=start\r\nid=c" + std::to_string(n) +
+                         "\r\ngen=" + std::to_string(n) + ",2\r\nreq=1,1,stay\r\n";
+              }));
+}
+
+// The window as the program runs it in a mod folder made for each test,
+// shown, so that it follows the files.
+class ReloadTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetDefinitions(); }
+
+    void Start()
+    {
+        MessageBoxWatcher watcher;
+        form = std::make_unique<TForm1>();
+        boxes = watcher.boxes();
+        form->show();
+        // The watches are set up once the window is painted.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return loop().modWatch() != nullptr; }, 5000));
+        reloads = std::make_unique<QSignalSpy>(&loop(), &EditLoop::reloaded);
+        // A change in the same tick of the file system's clock as the start
+        // would look like none.
+        QThread::msleep(20);
+    }
+
+    EditLoop &loop() const { return *form->editLoop; }
+
+    // Waits for the next reload; its outcome.
+    bool Reloaded()
+    {
+        const qsizetype before = reloads->size();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return reloads->size() > before; }, 10000))
+            << "no reload";
+        return reloads->size() > before && reloads->constLast().at(0).toBool();
+    }
+
+    // No reload comes within a few quiet times.
+    void ExpectNoReload()
+    {
+        const qsizetype before = reloads->size();
+        QTest::qWait(ModWatch::QuietTime * 3);
+        EXPECT_EQ(reloads->size(), before);
+    }
+
+    bool ProblemsShown() const
+    {
+        return loop().problemsPanel() && loop().problemsPanel()->isVisible();
+    }
+    QStringList ProblemLines() const
+    {
+        QStringList lines;
+        for (const ReportedProblem &problem : loop().problemsPanel()->problems())
+            lines << QString::fromStdString(problem.line);
+        return lines;
+    }
+
+    // Both views, then the same of a fresh start on the files as they are.
+    std::pair<QStringList, QStringList> ShownNowAndAtAFreshStart()
+    {
+        const QStringList now = Shown(ItemSheet(*form)) + Shown(CombinationSheet(*form));
+        reloads.reset();
+        form.reset();
+        ResetDefinitions();
+        MessageBoxWatcher watcher;
+        TForm1 fresh;
+        return {now, Shown(ItemSheet(fresh)) + Shown(CombinationSheet(fresh))};
+    }
+
+    ModFolder mod;
+    std::unique_ptr<TForm1> form;
+    std::vector<MessageBoxWatcher::Seen> boxes;
+    std::unique_ptr<QSignalSpy> reloads;
+};
+
+struct SaveCase {
+    const char *name;
+    std::function<void(const ModFolder &)> save;
+    QString firstName; // the first item's name afterwards
+    int itemRows;
+};
+
+void PrintTo(const SaveCase &saveCase, std::ostream *out)
+{
+    *out << saveCase.name;
+}
+
+const std::string Renamed = "id=1\r\nname=Renamed\r\nicon=gfx\\i1.bmp\r\n"
+                            "id=2\r\nname=Item 2\r\nicon=gfx\\i2.bmp\r\n";
+
+class EditorSaveTest : public ReloadTest, public ::testing::WithParamInterface<SaveCase> {};
+
+// Each way an editor saves, or a modder changes the files, is followed by
+// one reload that shows what a fresh start would.
+TEST_P(EditorSaveTest, IsFollowedByOneReloadAsAFreshStart)
+{
+    WriteMod(mod, 3);
+    Start();
+    GetParam().save(mod);
+    EXPECT_TRUE(Reloaded());
+    ExpectNoReload();
+    EXPECT_FALSE(ProblemsShown());
+    EXPECT_EQ(ItemSheet(*form)->controlCount(), 2 * GetParam().itemRows);
+    if (GetParam().itemRows > 0) {
+        const QString first = LabelAt(ItemSheet(*form), 0)->text();
+        EXPECT_TRUE(first.contains(GetParam().firstName)) << first.toStdString();
+    }
+    const auto [now, fresh] = ShownNowAndAtAFreshStart();
+    EXPECT_EQ(now, fresh);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, EditorSaveTest,
+    ::testing::Values(SaveCase{"in place",
+                               [](const ModFolder &) {
+                                   // Truncated and written again, as most editors save.
+                                   std::FILE *file = std::fopen("sys/items.inf", "r+");
+                                   ASSERT_NE(file, nullptr);
+                                   ASSERT_EQ(ftruncate(fileno(file), 0), 0);
+                                   std::fputs(Renamed.c_str(), file);
+                                   std::fclose(file);
+                               },
+                               QStringLiteral("Renamed"), 2},
+                      SaveCase{"temporary file renamed over it",
+                               [](const ModFolder &mod) {
+                                   mod.Write("sys/.items.inf.swp", Renamed);
+                                   fs::rename("sys/.items.inf.swp", "sys/items.inf");
+                               },
+                               QStringLiteral("Renamed"), 2},
+                      SaveCase{"deleted and created",
+                               [](const ModFolder &mod) {
+                                   fs::remove("sys/items.inf");
+                                   QThread::msleep(50);
+                                   mod.Write("sys/items.inf", Renamed);
+                               },
+                               QStringLiteral("Renamed"), 2},
+                      SaveCase{"a file added",
+                               [](const ModFolder &mod) {
+                                   mod.Write("sys/items_more.inf", "id=9\r\nname=Added\r\n");
+                               },
+                               QStringLiteral("Item 1"), 4},
+                      SaveCase{"a file removed",
+                               [](const ModFolder &) { fs::remove("sys/items.inf"); }, QString(),
+                               0},
+                      SaveCase{"a thousand writes in a burst",
+                               [](const ModFolder &mod) {
+                                   for (int i = 0; i < 1000; ++i)
+                                       mod.Write("sys/items.inf",
+                                                 i % 2 ? Renamed : Renamed + "id=3\r\n");
+                               },
+                               QStringLiteral("Renamed"), 2}),
+    [](const auto &info) {
+        std::string name = info.param.name;
+        for (char &c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        return name;
+    });
+
+TEST_F(ReloadTest, AChangedIconIsReadAgain)
+{
+    WriteMod(mod, 2);
+    Start();
+    mod.Write("gfx/i2.bmp", BitmapBytes({40, 30}, Qt::green));
+    EXPECT_TRUE(Reloaded());
+    EXPECT_EQ(ImageAt(ItemSheet(*form), 3)->picture().size(), QSize(40, 30));
+    const auto [now, fresh] = ShownNowAndAtAFreshStart();
+    EXPECT_EQ(now, fresh);
+}
+
+// Editors' swap files, backups and other folders change often while the
+// views' files do not.
+TEST_F(ReloadTest, ChangesOutsideTheViewsFilesReadNothing)
+{
+    WriteMod(mod, 2);
+    Start();
+    mod.Write("sys/.items.inf.swp", "swap");
+    mod.Write("sys/items.inf~", "backup");
+    mod.Write("gfx/unused.bmp", BitmapBytes({8, 8}, Qt::red));
+    mod.Write("readme.txt", "notes");
+    ExpectNoReload();
+}
+
+TEST_F(ReloadTest, F5ReloadsAtOnce)
+{
+    WriteMod(mod, 2);
+    Start();
+    ItemSheet(*form)->setMark(QRect(0, 0, 10, 10));
+    QTest::keyClick(form.get(), Qt::Key_F5);
+    ASSERT_EQ(reloads->size(), 1);
+    EXPECT_TRUE(reloads->at(0).at(0).toBool());
+    // A jump's mark goes with the old rows.
+    EXPECT_TRUE(ItemSheet(*form)->mark().isNull());
+    QTest::keyClick(form.get(), Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(reloads->size(), 2);
+}
+
+// The same rows at the top of each view, the tab, the focus and the find
+// bar with its text are where they were; rows gone give their place to the
+// nearest.
+TEST_F(ReloadTest, EachViewKeepsItsPlace)
+{
+    WriteMod(mod, 60);
+    Start();
+    form->PageControl1->setCurrentWidget(form->TabSheet2);
+    form->findAndKeys->openFind();
+    form->findAndKeys->findBar()->field()->setText(QStringLiteral("c5"));
+    ASSERT_FALSE(CombinationSheet(*form)->mark().isNull());
+    form->ScrollBox2->verticalScrollBar()->setValue(30 * 60 + 4); // combination "c31"
+    form->PageControl1->setCurrentWidget(form->TabSheet1);
+    form->ScrollBox1->verticalScrollBar()->setValue(20 * 50 + 7); // item 21
+    form->PageControl1->setCurrentWidget(form->TabSheet2);
+    form->findAndKeys->findBar()->field()->setFocus();
+
+    // Items 2 to 10 and the combinations before c31 go: item 21 and c31
+    // move up.
+    std::string items = "id=1\r\nname=Item 1\r\n";
+    for (int id = 11; id <= 60; ++id)
+        items += "id=" + std::to_string(id) + "\r\nname=Item " + std::to_string(id) + "\r\n";
+    mod.Write("sys/items.inf", items);
+    mod.Write("sys/combinations.inf", Lines(60, [](int n) {
+                  return n < 20 ? std::string()
+                                : "combi=start\r\nid=c" + std::to_string(n) + "\r\n";
+              }));
+    ASSERT_TRUE(Reloaded());
+
+    EXPECT_EQ(form->ScrollBox1->verticalScrollBar()->value(), 11 * 50 + 7);
+    EXPECT_EQ(form->ScrollBox2->verticalScrollBar()->value(), 11 * 60 + 4);
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet2);
+    ASSERT_TRUE(form->findAndKeys->findArea()->isVisible());
+    EXPECT_EQ(form->findAndKeys->findBar()->text(), QStringLiteral("c5"));
+    EXPECT_EQ(QApplication::focusWidget(), form->findAndKeys->findBar()->field());
+    EXPECT_TRUE(CombinationSheet(*form)->mark().isNull());
+    // Find goes on in the new rows.
+    QTest::keyClick(form->findAndKeys->findBar()->field(), Qt::Key_Return);
+    EXPECT_FALSE(CombinationSheet(*form)->mark().isNull());
+
+    // Item 21 gone too: the next one, 22, is at the top.
+    items = "id=1\r\nname=Item 1\r\n";
+    for (int id = 22; id <= 60; ++id)
+        items += "id=" + std::to_string(id) + "\r\nname=Item " + std::to_string(id) + "\r\n";
+    form->ScrollBox1->verticalScrollBar()->setValue(11 * 50 + 7);
+    mod.Write("sys/items.inf", items);
+    ASSERT_TRUE(Reloaded());
+    EXPECT_EQ(form->ScrollBox1->verticalScrollBar()->value(), 1 * 50);
+}
+
+// An error made keeps the rows shown and opens the list; mended, the list
+// closes by itself and the rows are the files' again.
+TEST_F(ReloadTest, AnErrorKeepsTheRowsUntilMended)
+{
+    WriteMod(mod, 30);
+    Start();
+    const QStringList before = Shown(ItemSheet(*form)) + Shown(CombinationSheet(*form));
+    form->PageControl1->setCurrentWidget(form->TabSheet2);
+    form->ScrollBox2->verticalScrollBar()->setValue(130);
+    form->PageControl1->setCurrentWidget(form->TabSheet1);
+    form->ScrollBox1->verticalScrollBar()->setValue(120);
+
+    mod.Write("sys/items.inf",
+              "id=1\r\nname=Changed\r\nid=x\r\n"); // readers cannot read "x"
+    EXPECT_FALSE(Reloaded());
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(Shown(ItemSheet(*form)) + Shown(CombinationSheet(*form)), before);
+    ASSERT_TRUE(ProblemsShown());
+    // The combinations' items 2 to 30 are gone too: warnings.
+    ASSERT_EQ(ProblemLines().size(), 30);
+    EXPECT_EQ(ProblemLines()[0], Said("sys/items.inf:3: ошибка: id предмета: «x» — не число",
+                                      "sys/items.inf:3: error: item id: 'x' is not a number"));
+    // What the rows show stays usable: menus, find.
+    EXPECT_EQ(form->navigator->itemAt(QPoint(300, 25)), 1);
+    EXPECT_EQ(form->ScrollBox1->verticalScrollBar()->value(), 120);
+    EXPECT_EQ(form->ScrollBox2->verticalScrollBar()->value(), 130);
+
+    WriteMod(mod, 2, " mended");
+    EXPECT_TRUE(Reloaded());
+    EXPECT_FALSE(ProblemsShown());
+    const auto [now, fresh] = ShownNowAndAtAFreshStart();
+    EXPECT_EQ(now, fresh);
+}
+
+TEST_F(ReloadTest, ABrokenIconIsAnErrorToo)
+{
+    WriteMod(mod, 2);
+    Start();
+    mod.Write("gfx/i2.bmp", "not a bitmap");
+    EXPECT_FALSE(Reloaded());
+    ASSERT_TRUE(ProblemsShown());
+    EXPECT_EQ(ProblemLines().size(), 1);
+    EXPECT_TRUE(ProblemLines()[0].startsWith(QStringLiteral("sys/items.inf:8: ")))
+        << ProblemLines()[0].toStdString();
+    EXPECT_EQ(ImageAt(ItemSheet(*form), 3)->picture().size(), QSize(10, 8));
+}
+
+// A list the modder opened stays open, brought up to date.
+TEST_F(ReloadTest, AListOpenedByHandStaysOpen)
+{
+    WriteMod(mod, 2);
+    mod.Write("sys/items_more.inf", "id=5\r\nname=No icon\r\nicon=gfx\\missing.bmp\r\n");
+    Start();
+    EXPECT_FALSE(ProblemsShown());
+    QTest::keyClick(form.get(), Qt::Key_F8);
+    ASSERT_TRUE(ProblemsShown());
+    EXPECT_EQ(ProblemLines(),
+              QStringList{Said(
+                  "sys/items_more.inf:3: предупреждение: файл иконки не найден: gfx\\missing.bmp",
+                  "sys/items_more.inf:3: warning: icon file not found: gfx\\missing.bmp")});
+    fs::remove("sys/items_more.inf");
+    EXPECT_TRUE(Reloaded());
+    ASSERT_TRUE(ProblemsShown());
+    EXPECT_EQ(loop().problemsPanel()->list()->count(), 1);
+    EXPECT_EQ(loop().problemsPanel()->list()->item(0)->text(),
+              Said("Проблем не найдено", "No problems found"));
+}
+
+// The sys folder gone (the mod folder deleted or moved away, a branch
+// switched) keeps the views and says why; the mod folder itself renamed
+// changes nothing, since the window reads through its working directory.
+TEST_F(ReloadTest, TheModFolderMovedOrItsSysFolderGone)
+{
+    WriteMod(mod, 2);
+    Start();
+    const QStringList before = Shown(ItemSheet(*form));
+    const fs::path moved = mod.Root().string() + "-moved";
+    fs::rename(mod.Root(), moved);
+    WriteFile("sys/items.inf", Renamed + "id=3\r\nname=Third\r\n");
+    EXPECT_TRUE(Reloaded());
+    EXPECT_EQ(ItemSheet(*form)->controlCount(), 6);
+
+    fs::rename("sys", "sys-old");
+    EXPECT_FALSE(Reloaded());
+    EXPECT_EQ(ItemSheet(*form)->controlCount(), 6);
+    ASSERT_TRUE(ProblemsShown());
+    EXPECT_EQ(ProblemLines(),
+              QStringList{Said(".: ошибка: в папке нет папки sys: это не папка мода",
+                               ".: error: holds no sys folder, so it is no mod folder")});
+    fs::rename("sys-old", "sys");
+    EXPECT_TRUE(Reloaded());
+    EXPECT_FALSE(ProblemsShown());
+    fs::rename(moved, mod.Root());
+}
+
+} // namespace

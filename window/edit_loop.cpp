@@ -1,0 +1,122 @@
+#include "edit_loop.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QListWidget>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+
+#include "main_window.h"
+#include "mod_paths.h"
+#include "mod_watch.h"
+#include "navigator.h"
+#include "problems_panel.h"
+#include "startup_error.h"
+#include "translation.h"
+
+EditLoop::EditLoop(TForm1 *window, Navigator *navigator, bool startFailed)
+    : QObject(window), window(window), navigator(navigator)
+{
+    auto *reloadNow = new QAction(window);
+    reloadNow->setShortcuts({QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R)});
+    connect(reloadNow, &QAction::triggered, this, &EditLoop::reload);
+    window->addAction(reloadNow);
+
+    problems = new QAction(Translated("EditLoop", "Mod problems…"), window);
+    problems->setShortcut(QKeySequence(Qt::Key_F8));
+    connect(problems, &QAction::triggered, this, &EditLoop::showProblems);
+    window->addAction(problems);
+    navigator->offerInEveryMenu(problems);
+
+    // The watches wait for the first paint: a start pays nothing for them.
+    window->ScrollBox1->viewport()->installEventFilter(this);
+
+    if (startFailed)
+        openProblems(true);
+}
+
+bool EditLoop::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Paint && watched == window->ScrollBox1->viewport()) {
+        watched->removeEventFilter(this);
+        QTimer::singleShot(0, this, &EditLoop::startWatching);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void EditLoop::startWatching()
+{
+    if (watch)
+        return;
+    watch = new ModWatch(this);
+    connect(watch, &ModWatch::settled, this, &EditLoop::settled);
+    inputs = CurrentModInputs();
+    watch->watch(inputs.folders);
+}
+
+// Editors' swap and backup files, a build in a sibling folder, a file only
+// opened: the folders change often while the views' files do not.
+void EditLoop::settled()
+{
+    const ModInputs now = CurrentModInputs();
+    watch->watch(now.folders);
+    if (now.definitions != inputs.definitions || now.icons != inputs.icons)
+        reload();
+}
+
+void EditLoop::reload()
+{
+    // The files as they were before reading: a change made while they are
+    // read shows as a difference at the next settling, and is read then.
+    const std::vector<FileState> before = DefinitionFileStates();
+    // A mod folder whose sys folder went (deleted, renamed, the whole folder
+    // moved away) keeps its views: it is taken as an error, not as a mod
+    // without definitions.
+    const bool clean = HasSysFolder() && !window->Reload();
+    inputs = CurrentModInputs();
+    inputs.definitions = before;
+    if (watch)
+        watch->watch(inputs.folders);
+
+    if (!clean)
+        openProblems(!problemsOpen() || panelOpenedByItself);
+
+    else if (problemsOpen() && panelOpenedByItself)
+        closeProblems();
+    else if (problemsOpen())
+        openProblems(false);
+    emit reloaded(clean);
+}
+
+void EditLoop::showProblems()
+{
+    openProblems(false);
+    panel->list()->setFocus(Qt::ShortcutFocusReason);
+}
+
+bool EditLoop::problemsOpen() const
+{
+    return panel && panel->isVisible();
+}
+
+void EditLoop::openProblems(bool byItself)
+{
+    if (!panel) {
+        panel = new ProblemsPanel(window);
+        window->addDockWidget(Qt::BottomDockWidgetArea, panel);
+        connect(panel, &ProblemsPanel::rowWanted, this, [this](int32_t item, int32_t combination) {
+            if (combination == 0 || !navigator->showCombination(combination))
+                navigator->showItem(item);
+        });
+    }
+    panel->setProblems(CheckMod({}));
+    panelOpenedByItself = byItself;
+    panel->show();
+}
+
+void EditLoop::closeProblems()
+{
+    panel->hide();
+    panelOpenedByItself = false;
+}

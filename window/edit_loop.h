@@ -1,0 +1,67 @@
+#pragma once
+
+#include <vector>
+
+#include <QObject>
+
+#include "mod_check.h"
+#include "mod_inputs.h"
+
+class ModWatch;
+class Navigator;
+class ProblemsPanel;
+class QAction;
+class TForm1;
+
+// The window following the modder's edits. Once the window is first painted
+// it watches the mod's folders; when their changes settle and the files the
+// views come from differ, it reloads the views in place (F5 and Ctrl+R do so
+// at once). A reload that hits an error keeps the views as they were and
+// opens the problems list instead of a box; the next clean one closes the
+// list again if it opened by itself. F8, also offered in every context
+// menu, opens the list at any time, with every problem the check finds.
+class EditLoop : public QObject {
+    Q_OBJECT
+
+public:
+    // `startFailed`: the start-up sequence hit an error and its box has been
+    // shown; the problems list opens at once.
+    EditLoop(TForm1 *window, Navigator *navigator, bool startFailed);
+
+    QAction *problemsAction() const { return problems; }
+    // Null until the list is first opened.
+    ProblemsPanel *problemsPanel() const { return panel; }
+    // Null until watching starts.
+    ModWatch *modWatch() const { return watch; }
+
+public slots:
+    // F5: reads the mod again now.
+    void reload();
+    // F8: opens the problems list, or brings it up to date.
+    void showProblems();
+    // Sets up the watches; done by itself after the first paint.
+    void startWatching();
+
+signals:
+    // A reload ended: `clean` when it read without error and the views show
+    // the files as they are.
+    void reloaded(bool clean);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void settled();
+    void openProblems(bool byItself);
+    void closeProblems();
+    bool problemsOpen() const;
+
+    TForm1 *window;
+    Navigator *navigator;
+    QAction *problems;
+    ModWatch *watch = nullptr;
+    ProblemsPanel *panel = nullptr;
+    bool panelOpenedByItself = false;
+    // The files as they were when the views were last read.
+    ModInputs inputs;
+};

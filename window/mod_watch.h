@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <QObject>
+#include <QTimer>
+
+class QSocketNotifier;
+
+// Tells when the entries of some folders have changed and then settled: a
+// burst of writes, an editor's temporary file renamed over the old one, a
+// folder removed, all give one `settled` once no change has come for
+// QuietTime. One inotify watch per folder, not per file: a file written in
+// place, created, deleted, renamed or changed in its attributes counts, and
+// so does a watched folder moved or deleted.
+class ModWatch : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int QuietTime = 300; // milliseconds
+
+    explicit ModWatch(QObject *parent = nullptr);
+    ~ModWatch() override;
+
+    // Watches exactly these folders from now on (paths relative to the
+    // working directory, or absolute). A folder that cannot be watched, or
+    // is gone, is left out; returns how many are watched.
+    int watch(const std::vector<std::string> &folders);
+
+    // Whether a change has come that has not yet settled.
+    bool pending() const { return quiet.isActive(); }
+
+signals:
+    void settled();
+
+private:
+    void readEvents();
+
+    int descriptor = -1;
+    QSocketNotifier *notifier = nullptr;
+    std::vector<int> watches;
+    QTimer quiet;
+};
