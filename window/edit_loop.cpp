@@ -105,9 +105,11 @@ void EditLoop::openProblems(bool byItself)
     if (!panel) {
         panel = new ProblemsPanel(window);
         window->addDockWidget(Qt::BottomDockWidgetArea, panel);
+        // The focus stays in the list, to go through the problems one by one.
         connect(panel, &ProblemsPanel::rowWanted, this, [this](int32_t item, int32_t combination) {
             if (combination == 0 || !navigator->showCombination(combination))
                 navigator->showItem(item);
+            panel->list()->setFocus(Qt::OtherFocusReason);
         });
     }
     panel->setProblems(CheckMod({}));

@@ -428,4 +428,62 @@ TEST_F(ReloadTest, TheModFolderMovedOrItsSysFolderGone)
     fs::rename(moved, mod.Root());
 }
 
+// The box of the start comes first, as ever; the list follows it with
+// every problem, and a clean reload closes it.
+TEST_F(ReloadTest, AStartWithAnErrorShowsTheBoxThenTheList)
+{
+    WriteMod(mod, 3);
+    mod.Write("sys/combinations_z.inf", "combi=start\r\nid=bad\r\nreq=x\r\n");
+    Start();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("'' is not a valid integer value."));
+    // What the start built before the error: every item, no combination.
+    EXPECT_EQ(ItemSheet(*form)->controlCount(), 6);
+    EXPECT_EQ(CombinationSheet(*form)->controlCount(), 0);
+    ASSERT_TRUE(ProblemsShown());
+    EXPECT_TRUE(ProblemLines().contains(
+        Said("sys/combinations_z.inf:3: ошибка: id предмета в req=: в «x» нет цифр",
+             "sys/combinations_z.inf:3: error: item id in req=: 'x' has no digits")))
+        << ProblemLines().join(u'\n').toStdString();
+
+    fs::remove("sys/combinations_z.inf");
+    EXPECT_TRUE(Reloaded());
+    EXPECT_FALSE(ProblemsShown());
+    EXPECT_EQ(CombinationSheet(*form)->controlCount(), 3 * 5);
+}
+
+TEST_F(ReloadTest, ACleanStartShowsNoList)
+{
+    WriteMod(mod, 2);
+    Start();
+    EXPECT_EQ(loop().problemsPanel(), nullptr);
+}
+
+// Choosing a problem shows its row: an item's, or a combination's on its
+// tab; one of a row that does not exist shows nothing.
+TEST_F(ReloadTest, ChoosingAProblemShowsItsRow)
+{
+    WriteMod(mod, 30);
+    mod.Write("sys/items_z.inf", "id=31\r\nname=Item 31\r\nicon=gfx\\gone.bmp\r\n");
+    mod.Write("sys/combinations_z.inf", "combi=start\r\nid=last\r\ngen=99\r\nreq=1\r\n");
+    Start();
+    QTest::keyClick(form.get(), Qt::Key_F8);
+    ASSERT_TRUE(ProblemsShown());
+    QListWidget *list = loop().problemsPanel()->list();
+    EXPECT_EQ(QApplication::focusWidget(), list);
+    ASSERT_EQ(list->count(), 2) << ProblemLines().join(u'\n').toStdString();
+
+    list->setCurrentRow(1); // the combinations' file comes last
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet2);
+    EXPECT_EQ(CombinationSheet(*form)->mark().top(), 30 * 60);
+
+    list->setCurrentRow(0);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet1);
+    EXPECT_EQ(ItemSheet(*form)->mark().top(), 30 * 50);
+    EXPECT_TRUE(CombinationSheet(*form)->mark().isNull());
+    EXPECT_EQ(QApplication::focusWidget(), list);
+}
+
 } // namespace
