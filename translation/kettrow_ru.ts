@@ -281,8 +281,8 @@ Exit status:
         <translation>Проблем не найдено</translation>
     </message>
     <message>
-        <source>Mod problems: %1 errors, %2 warnings</source>
-        <translation>Проблемы мода: ошибок — %1, предупреждений — %2</translation>
+        <source>Mod problems: errors %1, warnings %2</source>
+        <translation>Проблемы мода: ошибок %1, предупреждений %2</translation>
     </message>
 </context>
 </TS>

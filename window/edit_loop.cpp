@@ -105,6 +105,8 @@ void EditLoop::openProblems(bool byItself)
     if (!panel) {
         panel = new ProblemsPanel(window);
         window->addDockWidget(Qt::BottomDockWidgetArea, panel);
+        // A few lines high: the views keep most of the window.
+        window->resizeDocks({panel}, {panel->fontMetrics().height() * 8}, Qt::Vertical);
         // The focus stays in the list, to go through the problems one by one.
         connect(panel, &ProblemsPanel::rowWanted, this, [this](int32_t item, int32_t combination) {
             if (combination == 0 || !navigator->showCombination(combination))

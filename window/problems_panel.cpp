@@ -15,6 +15,7 @@ ProblemsPanel::ProblemsPanel(QWidget *parent) : QDockWidget(parent)
     lines = new QListWidget;
     lines->setUniformItemSizes(true);
     lines->setTextElideMode(Qt::ElideMiddle);
+    lines->setIconSize(QSize(16, 16));
     setWidget(lines);
     connect(lines, &QListWidget::itemClicked, this, &ProblemsPanel::choose);
     connect(lines, &QListWidget::itemActivated, this, &ProblemsPanel::choose);
@@ -41,7 +42,7 @@ void ProblemsPanel::setProblems(const std::vector<ReportedProblem> &problems)
         lines->addItem(line);
         errors += problem.error;
     }
-    setWindowTitle(Translated("ProblemsPanel", "Mod problems: %1 errors, %2 warnings")
+    setWindowTitle(Translated("ProblemsPanel", "Mod problems: errors %1, warnings %2")
                        .arg(errors)
                        .arg(qsizetype(problems.size()) - errors));
     lines->setCurrentRow(0, QItemSelectionModel::NoUpdate);
