@@ -15,9 +15,9 @@
 #include <QToolBar>
 
 #include "combinations.h"
-#include "edit_loop.h"
 #include "control_sheet.h"
 #include "definitions.h"
+#include "edit_loop.h"
 #include "find_and_keys.h"
 #include "find_bar.h"
 #include "finder.h"
@@ -172,11 +172,11 @@ TEST_F(NavigationTest, ItemMenuListsWhatMakesAndUsesTheItemOncePerCombination)
 
     // Item 3 is made by nothing: its empty list cannot be opened.
     const auto leaf = MenuAt(form->ScrollBox1, QPoint(300, 2 * 50 + 49));
-    EXPECT_EQ(Texts(leaf.get()), (QStringList{QStringLiteral("Лист (id=3)"),
-                                              Said("Как получить (0)", "How to get (0)"),
-                                              Said("Где используется (1)", "Where used (1)"),
-                                              QStringLiteral("> № 2"), Said("Найти…", "Find…"),
-                                              Said("Проблемы мода…", "Mod problems…")}));
+    EXPECT_EQ(
+        Texts(leaf.get()),
+        (QStringList{QStringLiteral("Лист (id=3)"), Said("Как получить (0)", "How to get (0)"),
+                     Said("Где используется (1)", "Where used (1)"), QStringLiteral("> № 2"),
+                     Said("Найти…", "Find…"), Said("Проблемы мода…", "Mod problems…")}));
     EXPECT_FALSE(Find(leaf.get(), Said("Как получить (0)", "How to get (0)"))->isEnabled());
 }
 
