@@ -163,60 +163,74 @@ void TForm1::FormCreate()
 std::optional<QString> TForm1::Reload()
 {
     const Navigator::Place place = navigator->place();
-    const int shownTops[] = {ScrollBox1->verticalScrollBar()->value(),
-                             ScrollBox2->verticalScrollBar()->value()};
-    // The rows are built as at start into fresh sheets, the shown ones set
-    // aside with the tables and the icons; nothing is painted meanwhile.
-    setUpdatesEnabled(false);
+    // The files are read and every icon the rows will show is decoded
+    // first, the shown tables set aside: an error leaves the views as they
+    // are. The rows are built only from what read cleanly, each stage as at
+    // start, into sheets that replace the shown ones.
     if (!saved)
         saved = std::make_unique<SavedDefinitions>();
     saved->SwapWithTables();
-    Pictures shownPictures = std::exchange(pictures, Pictures());
-    auto installSheets = [this](QWidget *items, QWidget *combinations) {
-        std::pair<QWidget *, QWidget *> taken(ScrollBox1->takeWidget(), ScrollBox2->takeWidget());
-        ScrollBox1->setWidget(items);
-        ScrollBox2->setWidget(combinations);
-        navigator->rowsRebuilt();
-        return taken;
-    };
-    const auto [shownItems, shownCombinations] = installSheets(new ControlSheet, new ControlSheet);
+    Pictures loaded;
+    try {
+        ReadItemFiles();
+        ReadCombinationFiles();
+        LoadIcons(loaded);
+    } catch (const std::exception &error) {
+        saved->SwapWithTables();
+        saved->Clear();
+        return MessageText(error.what());
+    }
+    saved->Clear();
+    pictures = std::move(loaded);
 
+    // The old rows go before the new ones are made, which then take their
+    // memory: a reload leaves the process no larger. Nothing is painted
+    // meanwhile.
+    setUpdatesEnabled(false);
+    for (QScrollArea *box : {ScrollBox1, ScrollBox2}) {
+        delete box->takeWidget();
+        box->setWidget(new ControlSheet);
+    }
+    navigator->rowsRebuilt();
     std::optional<QString> failure;
     try {
-        LoadDefinitions();
+        BuildItemRows();
+        BuildCombinationRows();
     } catch (const std::exception &error) {
+        // Only what could not be foreseen, such as memory running out: the
+        // views show what was built, as after an error at start.
         failure = MessageText(error.what());
     }
-    if (failure) {
-        const auto [builtItems, builtCombinations] = installSheets(shownItems, shownCombinations);
-        delete builtItems;
-        delete builtCombinations;
-        saved->SwapWithTables();
-        pictures = std::move(shownPictures);
-        ScrollBox1->verticalScrollBar()->setValue(shownTops[0]);
-        ScrollBox2->verticalScrollBar()->setValue(shownTops[1]);
-        navigator->restorePlace(place);
-    } else {
-        // A view on the tab behind has not told its scroll area its new
-        // size, which it would do only when shown; its place is set now.
-        for (QScrollArea *box : {ScrollBox1, ScrollBox2}) {
-            QWidget *sheet = box->widget();
-            if (sheet->testAttribute(Qt::WA_PendingResizeEvent)) {
-                sheet->setAttribute(Qt::WA_PendingResizeEvent, false);
-                QResizeEvent resized(sheet->size(), QSize(-1, -1));
-                QCoreApplication::sendEvent(sheet, &resized);
-            }
+    // A view on the tab behind has not told its scroll area its new size,
+    // which it would do only when shown; its place is set now.
+    for (QScrollArea *box : {ScrollBox1, ScrollBox2}) {
+        QWidget *sheet = box->widget();
+        if (sheet->testAttribute(Qt::WA_PendingResizeEvent)) {
+            sheet->setAttribute(Qt::WA_PendingResizeEvent, false);
+            QResizeEvent resized(sheet->size(), QSize(-1, -1));
+            QCoreApplication::sendEvent(sheet, &resized);
         }
-        // Tens of thousands of controls go later, once the new rows are
-        // painted.
-        shownItems->deleteLater();
-        shownCombinations->deleteLater();
-        saved->Clear();
-        navigator->restorePlace(place);
     }
+    navigator->restorePlace(place);
     findAndKeys->rowsRebuilt();
     setUpdatesEnabled(true);
     return failure;
+}
+
+// Every icon the row builders will show, as they load them.
+void TForm1::LoadIcons(Pictures &into)
+{
+    for (int id = 1; id <= MaxItemId; ++id)
+        if (!itemTable[id].name.empty())
+            into.load(itemTable[id].icon);
+    const int last = std::min<int32_t>(currentIndex, MaxCombinations);
+    for (int n = 1; n <= last; ++n)
+        for (const items(*entries)[EntryPositions] : {&combiTable[n].gen, &combiTable[n].req})
+            for (int p = 1; p < EntryPositions; ++p) {
+                const int32_t id = (*entries)[p].id;
+                if (id >= 1 && id <= MaxItemId)
+                    into.load(itemTable[id].icon);
+            }
 }
 
 void TForm1::LoadDefinitions()

@@ -72,6 +72,7 @@ protected:
 private:
     void FormCreate();
     void LoadDefinitions();
+    void LoadIcons(Pictures &into);
 
     void setFonts();
     void createTabs();

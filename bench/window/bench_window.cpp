@@ -51,6 +51,7 @@
 #include "finder.h"
 #include "main_window.h"
 #include "navigator.h"
+#include "reload_figures.h"
 #include "test_files.h"
 
 extern char **environ;
@@ -267,7 +268,7 @@ void PrintTimes(const char *name, const std::vector<double> &times)
     std::cout << std::endl;
 }
 
-int Child(int argc, char *argv[], const char *folder, bool measure)
+int Child(int argc, char *argv[], const char *folder, bool measure, bool reload)
 {
     if (chdir(folder) != 0)
         return 2;
@@ -294,6 +295,10 @@ int Child(int argc, char *argv[], const char *folder, bool measure)
     form.show();
     application.exec();
     form.removeEventFilter(&firstPaint);
+    if (reload) {
+        std::cout << ReloadLines(MeasureReloads(form, 100)) << std::flush;
+        return 0;
+    }
     if (!measure)
         return 0;
 
@@ -323,9 +328,10 @@ struct Run {
     std::vector<double> findReopening;
     std::vector<double> findSearch;
     std::vector<double> menu;
+    ReloadFigures reloads;
 };
 
-Run RunChild(const std::string &self, const fs::path &folder, bool measure)
+Run RunChild(const std::string &self, const fs::path &folder, bool measure, bool reload = false)
 {
     int out[2];
     if (pipe(out) != 0)
@@ -337,6 +343,8 @@ Run RunChild(const std::string &self, const fs::path &folder, bool measure)
     std::vector<std::string> arguments = {self, "--child", folder.string()};
     if (measure)
         arguments.push_back("--measure");
+    if (reload)
+        arguments.push_back("--reload");
     std::vector<char *> argv;
     for (std::string &argument : arguments)
         argv.push_back(argument.data());
@@ -365,6 +373,8 @@ Run RunChild(const std::string &self, const fs::path &folder, bool measure)
                 run.peakKb = run.peakAtPaintKb;
             } else if (key == "peak") {
                 line >> run.peakKb;
+            } else if (ReadReloadLine(pending.substr(0, end), run.reloads)) {
+                // read into run.reloads
             } else {
                 std::vector<double> &into = key == "scroll"       ? run.scroll
                                             : key == "focus"      ? run.focus
@@ -451,7 +461,8 @@ std::string Format(const char *format, double a, double b = 0)
 int main(int argc, char *argv[])
 {
     if (argc >= 3 && std::string(argv[1]) == "--child")
-        return Child(argc, argv, argv[2], argc >= 4 && std::string(argv[3]) == "--measure");
+        return Child(argc, argv, argv[2], argc >= 4 && std::string(argv[3]) == "--measure",
+                     argc >= 4 && std::string(argv[3]) == "--reload");
     // Only writes the largest mod, for profiling: kettrow can then be started in it.
     if (argc >= 3 && std::string(argv[1]) == "--write-mod") {
         WriteLargestMod(argv[2]);
@@ -481,7 +492,9 @@ int main(int argc, char *argv[])
         largestPaint.push_back(RunChild(self, largest, false).firstPaintMs);
     }
     const Run emptyRun = RunChild(self, empty, true);
-    const Run largestRun = RunChild(self, largest, true);
+    Run largestRun = RunChild(self, largest, true);
+    // Reloads in a window just started, which nothing else has used yet.
+    largestRun.reloads = RunChild(self, largest, false, true).reloads;
 
     const double paintRatio = Median(largestPaint) / Median(emptyPaint);
     const double extraMb = double(largestRun.peakKb - emptyRun.peakKb) / 1024;
@@ -536,6 +549,23 @@ int main(int argc, char *argv[])
            Format("%.1f / %.1f MB", double(largestRun.peakAtPaintKb) / 1024,
                   double(largestRun.peakKb) / 1024),
            "", true);
+
+    // Following the files: a reload pays for reading and building the rows,
+    // not for starting a process and Qt.
+    const std::vector<double> &reloads = largestRun.reloads.milliseconds;
+    const double startDifference = Median(largestPaint) - Median(emptyPaint);
+    std::printf("\nreload of the largest mod (%zu reloads)\n", reloads.size());
+    Report("reload, settled change to repaint",
+           Format("%.0f ms (max %.0f)", Median(reloads), Maximum(reloads)),
+           Format("<= %.0f ms: start - empty start", startDifference),
+           Median(reloads) <= startDifference);
+    const double growthMb =
+        double(largestRun.reloads.residentAfterLastKb - largestRun.reloads.residentAfterFirstKb) /
+        1024;
+    Report("resident memory, after 100 / after 1",
+           Format("%+.1f MB (%.1f MB)", growthMb,
+                  double(largestRun.reloads.residentAfterLastKb) / 1024),
+           "within 2 MB", growthMb <= 2 && growthMb >= -2);
     std::printf("(scroll steps timed: %zu; empty mod's peak %.1f MB)\n", largestRun.scroll.size(),
                 double(emptyRun.peakKb) / 1024);
 

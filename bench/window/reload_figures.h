@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+class TForm1;
+
+// What following the files costs on the mod the window shows: each reload
+// timed from the settled change (the watch's signal) to the repainted
+// window, and the resident memory after the first reload and after the last.
+struct ReloadFigures {
+    std::vector<double> milliseconds;
+    long residentAfterFirstKb = 0;
+    long residentAfterLastKb = 0;
+};
+
+ReloadFigures MeasureReloads(TForm1 &form, int reloads);
+
+// The figures as lines for the parent to read, and back.
+std::string ReloadLines(const ReloadFigures &figures);
+bool ReadReloadLine(const std::string &line, ReloadFigures &figures);
