@@ -136,6 +136,8 @@ TEST_F(MainWindowTest, AboutShowsItsLinesUnwrapped)
 
 TEST_F(MainWindowTest, ExitClosesTheWindowWhichEndsTheEventLoop)
 {
+    // As in the program; the other tests' windows come and go without it.
+    QApplication::setQuitOnLastWindowClosed(true);
     TForm1 form;
     form.show();
     QTimer::singleShot(0, &form, [&form] { form.N2->trigger(); });
@@ -143,6 +145,7 @@ TEST_F(MainWindowTest, ExitClosesTheWindowWhichEndsTheEventLoop)
     QTimer::singleShot(10000, qApp, [] { QApplication::exit(1); });
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_FALSE(form.isVisible());
+    QApplication::setQuitOnLastWindowClosed(false);
 }
 
 } // namespace

@@ -11,6 +11,10 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kettrow"));
+    // Tests close and destroy their windows one after another: the last one
+    // closed must not quit the application, after which every later modal
+    // box would return at once, unseen.
+    QApplication::setQuitOnLastWindowClosed(false);
     // The program's own texts in the locale's language, from the build tree.
     LoadTranslation(KETTROW_TRANSLATIONS);
     ::testing::InitGoogleTest(&argc, argv);
