@@ -141,8 +141,9 @@ TEST_F(MainWindowTest, ExitClosesTheWindowWhichEndsTheEventLoop)
     TForm1 form;
     form.show();
     QTimer::singleShot(0, &form, [&form] { form.N2->trigger(); });
-    // Should the loop not end, this ends it with another code.
-    QTimer::singleShot(10000, qApp, [] { QApplication::exit(1); });
+    // Should the loop not end, this ends it with another code; it goes with
+    // the window, or it would end a later test's modal box, 10 s on.
+    QTimer::singleShot(10000, &form, [] { QApplication::exit(1); });
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_FALSE(form.isVisible());
     QApplication::setQuitOnLastWindowClosed(false);
