@@ -204,6 +204,24 @@ TEST(FindModFile, ResolvesWindowsPathsAsWindowsWould)
         EXPECT_EQ(FindModFile(path), expected) << path;
 }
 
+// The folder an icon would be in, watched for the icon to appear.
+TEST(FindModFolder, ResolvesFolderPathsAsFilesAre)
+{
+    ModFolder mod;
+    mod.Write("Gfx/Items/Stone.BMP", "x");
+    mod.MakeSymlink("linked", "Gfx");
+    const std::pair<const char *, std::optional<std::string>> cases[] = {
+        {"gfx\\items\\", "Gfx/Items"},
+        {"GFX\\ITEMS", "Gfx/Items"},
+        {"linked\\", "linked"}, // a link to a folder is a folder
+        {"", "."},
+        {"Gfx\\Items\\Stone.BMP", std::nullopt}, // a file
+        {"gfx\\nothing\\", std::nullopt},
+    };
+    for (const auto &[path, expected] : cases)
+        EXPECT_EQ(FindModFolder(path), expected) << path;
+}
+
 TEST(FindModFile, FindsNamesThatAreNotAsciiWhateverTheirCaseAndEncoding)
 {
     ModFolder mod;
