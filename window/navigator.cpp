@@ -111,8 +111,8 @@ void Navigator::restorePlace(const Place &here)
 
 void Navigator::rowsRebuilt()
 {
+    // The old sheets are gone, and their filter with them.
     itemView.sheet = static_cast<ControlSheet *>(itemView.area->widget());
-    combinationView.sheet->removeEventFilter(this);
     combinationView.sheet = static_cast<ControlSheet *>(combinationView.area->widget());
     combinationView.sheet->installEventFilter(this);
     reference.reset();

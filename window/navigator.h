@@ -61,8 +61,8 @@ public:
     // else the nearest (the next item by id, the combination of the same
     // number or the last one).
     void restorePlace(const Place &place);
-    // The views' sheets were replaced, or their rows rebuilt from the
-    // tables: every index built from them is dropped, and the mark with it.
+    // The views' sheets were replaced by new ones, the old destroyed: every
+    // index built from them is dropped.
     void rowsRebuilt();
 
     // "Камень (id=1)", or "id=99: нет такого предмета" for an id that no
