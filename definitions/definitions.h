@@ -47,17 +47,19 @@ extern combis combiTable[MaxCombinations + 1];
 // combinations are read: the number of the current / last combination.
 extern int32_t currentIndex;
 
-// Puts both tables and currentIndex back to their start-up state. The program
-// itself never needs it (it reads once); tests and benchmarks do.
+// Puts both tables, currentIndex and definitionPlaces (definition_places.h)
+// back to their start-up state.
 void ResetDefinitions();
 
-// Reads every "sys\items*.inf" of the working directory into itemTable.
+// Reads every "sys\items*.inf" of the working directory into itemTable, and
+// the place of each row's last "id=" into definitionPlaces.
 // Throws ConversionError for an "id=" value that is not a number and
 // InputOutputError when a file cannot be read; rows written before the error
 // keep their values.
 void ReadItemFiles();
 
 // Sets currentIndex to 0, then reads every "sys\combinations*.inf" of the
-// working directory into combiTable; afterwards currentIndex is the number of
+// working directory into combiTable, and the place of each combination's
+// "combi=start" into definitionPlaces; afterwards currentIndex is the number of
 // combinations read. Throws as ReadItemFiles does.
 void ReadCombinationFiles();
