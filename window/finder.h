@@ -32,6 +32,9 @@ public:
     void prepare();
     // Forgets the current match: the next find starts from what is in sight.
     void forgetMatch();
+    // Drops the views' texts and matches, for rows built anew: they are
+    // built again when next searched.
+    void forgetRows();
 
 private:
     struct View {

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QMenuBar>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -19,6 +20,7 @@
 #include "startup_error.h"
 #include "timage.h"
 #include "tlabel.h"
+#include "translation.h"
 #include "view_scroll_area.h"
 #include "windows1251.h"
 
@@ -123,6 +125,16 @@ void TForm1::placeOnScreen()
 {
     move(0, 0);
     resize(ClientArea.width(), ClientArea.height() + MainMenu1->sizeHint().height());
+    // On a small or scaled screen the window, frame included as far as it is
+    // known yet, keeps within the screen's available area: the find bar at
+    // its bottom stays in sight.
+    const QRect available = screen()->availableGeometry();
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const QSize fitting = size().boundedTo(available.size() - frame);
+    if (fitting != size()) {
+        resize(fitting);
+        move(available.topLeft());
+    }
 }
 
 void TForm1::showViewMenu(QScrollArea *scrollBox, const QPoint &viewportPoint)
@@ -219,11 +231,18 @@ void TForm1::BuildCombinationRows()
             text = QString::number(count);
         return text;
     };
-    auto addEntry = [&](items &entry, int32_t count, int x, int y, const QColor &countColor) {
+    // A requirement that is not used up has its count in red, which its
+    // tooltips say, the count's and the icon's.
+    const QString notUsedUp = Translated("CombinationView", "not used up");
+    const QString itemNotUsedUp = Translated("CombinationView", "%1, not used up");
+    auto addEntry = [&](items &entry, int32_t count, int x, int y, bool stays) {
         const Shown &item = shownFor(entry.id);
-        entry.image = sheet->addImage(QPoint(x, y + 10), item.picture, item.name, item.name);
-        entry.label =
-            sheet->addLabel(QPoint(x + 15, y + 50), countText(count), labelFont, countColor);
+        entry.image = sheet->addImage(QPoint(x, y + 10), item.picture,
+                                      stays ? itemNotUsedUp.arg(item.name) : item.name, item.name);
+        entry.label = sheet->addLabel(QPoint(x + 15, y + 50), countText(count), labelFont,
+                                      stays ? Red : text);
+        if (stays)
+            sheet->setToolTip(entry.label, notUsedUp);
     };
 
     const int last = std::min<int32_t>(currentIndex, MaxCombinations);
@@ -236,7 +255,7 @@ void TForm1::BuildCombinationRows()
         for (int p = 1; p < EntryPositions; ++p) {
             if (combination.gen[p].id == 0)
                 continue;
-            addEntry(combination.gen[p], combination.genCount[p], x, y, text);
+            addEntry(combination.gen[p], combination.genCount[p], x, y, false);
             x += 50;
         }
         x += 100;
@@ -244,7 +263,7 @@ void TForm1::BuildCombinationRows()
             if (combination.req[p].id == 0)
                 continue;
             addEntry(combination.req[p], combination.reqCount[p], x, y,
-                     combination.req[p].marked == 1 ? Red : text);
+                     combination.req[p].marked == 1);
             x += 50;
         }
         y += Navigator::CombinationRowHeight;

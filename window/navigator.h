@@ -11,6 +11,7 @@
 
 class ControlSheet;
 class QAction;
+class QKeyEvent;
 class QMenu;
 class QPoint;
 class QScrollArea;
@@ -22,6 +23,22 @@ struct items;
 // jumps it offers and the one marked row. It reads the tables and the rows
 // the window built from them, and builds its indexes only when first asked,
 // so that a window that is only looked at costs nothing more.
+//
+// The context menu, from top to bottom, each part only where it applies:
+//   an item's part, for an item row or an entry icon of a combination row:
+//     its caption (disabled), "Show item" (icons only), "How to get" and
+//     "Where used";
+//   the row's part: for an item row the item's place, for a combination row
+//     the combination's caption (disabled) and then its place (disabled,
+//     "sys/items.inf:21", left out when the readers noted none), "Open in
+//     editor" (with a place), "Copy";
+//   the action offered in every menu (find).
+// Parts are set apart by separators.
+//
+// The keys give each view a current row: Up and Down, PageUp and PageDown,
+// Home and End (with or without Ctrl) move it and scroll it into sight; the
+// Menu key and Shift+F10 open its menu at it; Ctrl+C (FindAndKeys) copies
+// it. It is outlined like the focus frame, and only when that is shown.
 class Navigator : public QObject {
     Q_OBJECT
 
@@ -71,6 +88,20 @@ public:
     int firstRowInSight(QScrollArea *view) const;
     void showRow(QScrollArea *view, int row);
 
+    // The keyboard's current row of a view, -1 before a key chose one.
+    int currentRow(QScrollArea *view) const;
+    // Copies the current row, or before a key chose one the first row in
+    // sight, to the clipboard as text (row_actions.h). Nothing without rows.
+    void copyRow(QScrollArea *view);
+    // Opens the context menu of the current row at that row, as the Menu
+    // key does.
+    void openMenuAtCurrentRow(QScrollArea *view);
+
+    // Drops every index and cache built from the tables and the rows, and
+    // the current rows, so that they are built again on next use: for rows
+    // built anew. The views' sheets are looked up again.
+    void forgetRows();
+
 signals:
     // showItem or showCombination brought a row of `view` to the front.
     void rowShown(QScrollArea *view);
@@ -85,6 +116,7 @@ private:
         QScrollArea *area = nullptr;
         ControlSheet *sheet = nullptr; // the area's content
         int rowHeight = 0;
+        int current = -1; // the keyboard's current row
     };
 
     const CrossReference &crossReference();
@@ -94,6 +126,12 @@ private:
     int rowAt(const View &view, const QPoint &point) const;
     void reveal(const View &view, int row);
     void addUses(QMenu *menu, int32_t item);
+    void addRowPart(QMenu *menu, const View &view, int row);
+    View &viewFor(QObject *area);
+    bool rowKey(View &view, QKeyEvent *event);
+    void setCurrent(View &view, int row);
+    void showCurrent(View &view);
+    void watch(View &view);
 
     QTabWidget *tabs;
     View itemView;

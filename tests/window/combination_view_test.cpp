@@ -142,7 +142,7 @@ TEST_F(CombinationViewTest, IconsAreTheItemsIconsNamedWithTheirIds)
     }
     EXPECT_EQ(pane->child(4)->text(QAccessible::Name), QStringLiteral("2"));
     // The tooltip is the one under the pointer.
-    EXPECT_EQ(sheet->toolTipImageAt(QPoint(330, 30)), ImageAt(sheet, 3));
+    EXPECT_EQ(sheet->toolTipControlAt(QPoint(330, 30)), ImageAt(sheet, 3));
 }
 
 TEST_F(CombinationViewTest, NoCombinationsLeaveTheTabEmpty)
