@@ -624,6 +624,44 @@ TEST_F(NavigationTest, CtrlCCopiesTheCurrentRowOfTheViewInFront)
     EXPECT_EQ(clipboard->text(), QStringLiteral("ветк"));
 }
 
+// Rows built anew into fresh sheets, as a reload does: forgetRows drops
+// what was built from the old ones, the current rows included.
+TEST_F(NavigationTest, ForgetRowsLetsRowsBuiltAnewBeFoundAndMovedIn)
+{
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Down);
+    ASSERT_EQ(navigator().currentRow(form->ScrollBox1), 1);
+    ASSERT_EQ(navigator().rowCount(form->ScrollBox1), ItemRows);
+    ASSERT_NE(MenuAt(form->ScrollBox2, QPoint(20, 20)), nullptr); // the cross-reference is built
+
+    ResetDefinitions();
+    itemTable[7].name = Cp1251(QStringLiteral("Верёвка"));
+    itemTable[8].name = "Rope";
+    Combination({{1, 8}}, {{1, 7}}, "rope");
+    form->ScrollBox1->setWidget(new ControlSheet);
+    form->ScrollBox2->setWidget(new ControlSheet);
+    form->BuildItemRows();
+    form->BuildCombinationRows();
+    navigator().forgetRows();
+
+    EXPECT_EQ(navigator().currentRow(form->ScrollBox1), -1);
+    EXPECT_EQ(navigator().rowCount(form->ScrollBox1), 2);
+    EXPECT_EQ(navigator().rowCount(form->ScrollBox2), 1);
+    EXPECT_EQ(
+        Texts(MenuAt(form->ScrollBox1, QPoint(300, 75)).get()),
+        (QStringList{QStringLiteral("Rope (id=8)"), Said("Как получить (1)", "How to get (1)"),
+                     QStringLiteral("> rope"), Said("Где используется (0)", "Where used (0)"),
+                     Said("Копировать", "Copy"), Said("Найти…", "Find…")}));
+    Key(Qt::Key_End);
+    EXPECT_EQ(navigator().currentRow(form->ScrollBox1), 1);
+    EXPECT_EQ(items()->focusRow(), QRect(0, 50, items()->width(), 50));
+    // A double-click in the new combination sheet still jumps.
+    form->PageControl1->setCurrentWidget(form->TabSheet2);
+    QTest::mouseDClick(combinations(), Qt::LeftButton, {}, QPoint(170, 20));
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet1);
+    ExpectMarkedInSight(1);
+}
+
 // The find field lies outside the tab control, which takes its keys only
 // from inside: the keys switch tabs from there too. From a view the focus
 // follows to the new tab's view; in the find field it stays put.
