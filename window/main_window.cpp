@@ -206,12 +206,14 @@ void TForm1::BuildCombinationRows()
         bool known = false;
         QPixmap picture;
         QString name;
+        QString kept; // the tooltip of a requirement that is not used up
     };
     std::vector<Shown> shown(MaxItemId + 1);
     Shown outside;
-    auto shownFor = [&](int32_t id) -> const Shown & {
+    auto shownFor = [&](int32_t id) -> Shown & {
         if (id < 1 || id > MaxItemId) { // the table has no row for it
             outside.name = Navigator::ItemCaption(id);
+            outside.kept = QString();
             return outside;
         }
         Shown &entry = shown[size_t(id)];
@@ -236,9 +238,11 @@ void TForm1::BuildCombinationRows()
     const QString notUsedUp = Translated("CombinationView", "not used up");
     const QString itemNotUsedUp = Translated("CombinationView", "%1, not used up");
     auto addEntry = [&](items &entry, int32_t count, int x, int y, bool stays) {
-        const Shown &item = shownFor(entry.id);
+        Shown &item = shownFor(entry.id);
+        if (stays && item.kept.isNull())
+            item.kept = itemNotUsedUp.arg(item.name);
         entry.image = sheet->addImage(QPoint(x, y + 10), item.picture,
-                                      stays ? itemNotUsedUp.arg(item.name) : item.name, item.name);
+                                      stays ? item.kept : item.name, item.name);
         entry.label = sheet->addLabel(QPoint(x + 15, y + 50), countText(count), labelFont,
                                       stays ? Red : text);
         if (stays)

@@ -155,11 +155,13 @@ TEST_F(CombinationViewTest, IconsAndRedCountsOfKeptRequirementsSayNotUsedUp)
     TForm1 form;
     itemTable[5].name = Cp1251(QStringLiteral("Камень"));
     itemTable[6].name = "Rope";
-    Combination({{1, 6, 1}}, {{1, 5, 1, 2}, {2, 6}}); // a product's ",stay" means nothing
+    // A product's ",stay" means nothing; ids beyond the table each keep
+    // their own name.
+    Combination({{1, 6, 1}}, {{1, 5, 1, 2}, {2, 6}, {3, 2001, 1}, {4, 2002, 1}});
     form.BuildCombinationRows();
     form.show();
     ControlSheet *sheet = CombinationSheet(form);
-    ASSERT_EQ(sheet->controlCount(), 7);
+    ASSERT_EQ(sheet->controlCount(), 11);
     const QString notUsedUp = Said("не расходуется", "not used up");
     const std::pair<int, QString> tips[] = {
         {0, QString()},                                     // the id
@@ -169,6 +171,8 @@ TEST_F(CombinationViewTest, IconsAndRedCountsOfKeptRequirementsSayNotUsedUp)
         {4, notUsedUp},                                     // its red count
         {5, QStringLiteral("Rope (id=6)")},                 // used up
         {6, QString()},
+        {7, Said("id=2001: нет такого предмета, ", "id=2001: no such item, ") + notUsedUp},
+        {9, Said("id=2002: нет такого предмета, ", "id=2002: no such item, ") + notUsedUp},
     };
     for (const auto &[index, tip] : tips)
         EXPECT_EQ(sheet->toolTipOf(sheet->control(index)), tip) << index;
