@@ -219,6 +219,24 @@ TEST_F(RowActionsTest, OpenInEditorStartsTheModdersEditorAtTheLine)
               (QStringList{QStringLiteral("+2"), Absolute("sys/combinations.inf")}));
 }
 
+// Without VISUAL and EDITOR the desktop is asked to open the file; the
+// tests' platform has no desktop to open it, which the box says, naming the
+// file and where to name an editor.
+TEST_F(RowActionsTest, WithoutAnEditorTheDesktopIsAskedAndItsFailureReported)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("offscreen"));
+    const auto menu = MenuAt(form->ScrollBox1, QPoint(300, 75));
+    MessageBoxWatcher watcher;
+    Find(menu.get(), Said("Открыть в редакторе", "Open in editor"))->trigger();
+    ASSERT_EQ(watcher.boxes().size(), 1u);
+    EXPECT_EQ(watcher.boxes()[0].text,
+              Said("Не удалось запустить приложение, чтобы открыть %1. Укажите нужный редактор "
+                   "в переменной VISUAL или EDITOR.",
+                   "No application could be started to open %1. Set VISUAL or EDITOR to the "
+                   "editor of your choice.")
+                  .arg(Absolute(CyrillicFile)));
+}
+
 TEST_F(RowActionsTest, AnEditorThatCannotStartIsReported)
 {
     qputenv("VISUAL", "/nonexistent/editor --wait");
