@@ -1,4 +1,5 @@
 #include "combination_lines.h"
+#include "definition_places.h"
 #include "definitions.h"
 #include "line_handlers.h"
 #include "mod_files.h"
@@ -12,7 +13,16 @@ namespace {
 // error ends the reading at its line; what was stored before stays.
 class TableWriter {
 public:
-    void Start(bool) {}
+    // The line being walked, when the lines come with their places.
+    const std::string *path = nullptr;
+    size_t number = 0;
+
+    void Start(bool overCapacity)
+    {
+        if (path && !overCapacity)
+            definitionPlaces.combinations[size_t(currentIndex)] =
+                PlaceIn(definitionPlaces.files, *path, number);
+    }
 
     void Id(std::string_view text) { combiTable[currentIndex].id.assign(text); }
 
@@ -39,6 +49,12 @@ public:
     CombinationReader &operator=(const CombinationReader &) = delete;
 
     void HandleLine(std::string_view line) { lines.HandleLine(line); }
+    void HandleLine(const std::string &path, size_t number, std::string_view line)
+    {
+        writer.path = &path;
+        writer.number = number;
+        lines.HandleLine(line);
+    }
 
 private:
     TableWriter writer;
@@ -58,5 +74,11 @@ LineHandler MakeCombinationLineHandler()
 void ReadCombinationFiles()
 {
     currentIndex = 0;
-    ForEachDefinitionFile("sys\\combinations*.inf", MakeCombinationLineHandler());
+    CombinationReader reader;
+    ForEachNumberedLine(
+        "sys\\combinations*.inf",
+        [&reader](const std::string &path, size_t number, std::string_view line) {
+            reader.HandleLine(path, number, line);
+        },
+        RethrowFileError);
 }

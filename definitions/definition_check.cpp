@@ -80,10 +80,7 @@ DefinitionCheck::DefinitionCheck() : rows(MaxItemId + 1), combinationLines(*this
 
 LinePlace DefinitionCheck::PlaceOf(const std::string &file, size_t number)
 {
-    // The scan reads each file once, to its end, before the next.
-    if (result.files.empty() || result.files.back() != file)
-        result.files.push_back(file);
-    return {result.files.size() - 1, number};
+    return PlaceIn(result.files, file, number);
 }
 
 Problem &DefinitionCheck::Note(ProblemKind kind, LinePlace at, std::string detail, int64_t number)

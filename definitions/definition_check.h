@@ -11,16 +11,9 @@
 #include <vector>
 
 #include "combination_lines.h"
+#include "definition_places.h"
 
 class InputOutputError;
-
-// A place in the definition files: the index of the file in CheckResult's
-// `files` (in reading order) and the line's number from 1, or 0 for the file
-// as a whole.
-struct LinePlace {
-    size_t file = 0;
-    size_t line = 0;
-};
 
 // Which number of a line a problem is about.
 enum class NumberField {
@@ -54,6 +47,7 @@ enum class ProblemKind {
     IconUnloadable, // detail: the picture error's message
 };
 
+// A place is an index into CheckResult's `files`.
 struct Problem {
     LinePlace place;
     ProblemKind kind;

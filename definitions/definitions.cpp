@@ -1,10 +1,20 @@
 #include "definitions.h"
 
+#include "definition_places.h"
+
 #include <utility>
 
 items itemTable[MaxItemId + 1];
 combis combiTable[MaxCombinations + 1];
 int32_t currentIndex = 0;
+DefinitionPlaces definitionPlaces;
+
+LinePlace PlaceIn(std::vector<std::string> &files, const std::string &file, size_t number)
+{
+    if (files.empty() || files.back() != file)
+        files.push_back(file);
+    return {files.size() - 1, number};
+}
 
 void ResetDefinitions()
 {
@@ -13,10 +23,12 @@ void ResetDefinitions()
     for (combis &row : combiTable)
         row = combis{};
     currentIndex = 0;
+    definitionPlaces = DefinitionPlaces{};
 }
 
 SavedDefinitions::SavedDefinitions()
-    : itemRows(new items[MaxItemId + 1]), combinationRows(new combis[MaxCombinations + 1])
+    : itemRows(new items[MaxItemId + 1]), combinationRows(new combis[MaxCombinations + 1]),
+      places(std::make_unique<DefinitionPlaces>())
 {
 }
 
@@ -29,6 +41,7 @@ void SavedDefinitions::SwapWithTables()
     for (int i = 0; i <= MaxCombinations; ++i)
         std::swap(combiTable[i], combinationRows[size_t(i)]);
     std::swap(currentIndex, index);
+    std::swap(definitionPlaces, *places);
 }
 
 void SavedDefinitions::Clear()
@@ -38,4 +51,5 @@ void SavedDefinitions::Clear()
     for (int i = 0; i <= MaxCombinations; ++i)
         combinationRows[size_t(i)] = combis{};
     index = 0;
+    *places = DefinitionPlaces{};
 }

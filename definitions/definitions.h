@@ -48,8 +48,11 @@ extern combis combiTable[MaxCombinations + 1];
 // combinations are read: the number of the current / last combination.
 extern int32_t currentIndex;
 
-// Puts both tables and currentIndex back to their start-up state.
+// Puts both tables, currentIndex and definitionPlaces (definition_places.h)
+// back to their start-up state.
 void ResetDefinitions();
+
+struct DefinitionPlaces;
 
 // The tables' contents set aside while the mod is read again, to be put back
 // should that read fail. Swapping moves no text, so setting aside costs
@@ -61,8 +64,8 @@ public:
     SavedDefinitions(const SavedDefinitions &) = delete;
     SavedDefinitions &operator=(const SavedDefinitions &) = delete;
 
-    // Exchanges the tables' contents (currentIndex too) with those kept
-    // here, which start as the tables' start-up state.
+    // Exchanges the tables' contents (currentIndex and definitionPlaces too)
+    // with those kept here, which start as the tables' start-up state.
     void SwapWithTables();
     // Puts what is kept here back to the start-up state, freeing its texts.
     void Clear();
@@ -71,15 +74,18 @@ private:
     std::unique_ptr<items[]> itemRows;
     std::unique_ptr<combis[]> combinationRows;
     int32_t index = 0;
+    std::unique_ptr<DefinitionPlaces> places;
 };
 
-// Reads every "sys\items*.inf" of the working directory into itemTable.
+// Reads every "sys\items*.inf" of the working directory into itemTable, and
+// the place of each row's last "id=" into definitionPlaces.
 // Throws ConversionError for an "id=" value that is not a number and
 // InputOutputError when a file cannot be read; rows written before the error
 // keep their values.
 void ReadItemFiles();
 
 // Sets currentIndex to 0, then reads every "sys\combinations*.inf" of the
-// working directory into combiTable; afterwards currentIndex is the number of
+// working directory into combiTable, and the place of each combination's
+// "combi=start" into definitionPlaces; afterwards currentIndex is the number of
 // combinations read. Throws as ReadItemFiles does.
 void ReadCombinationFiles();

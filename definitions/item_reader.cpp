@@ -1,3 +1,4 @@
+#include "definition_places.h"
 #include "definitions.h"
 #include "item_lines.h"
 #include "line_handlers.h"
@@ -6,17 +7,20 @@
 
 #include <string_view>
 
-void HandleItemLine(std::string_view text)
+namespace {
+
+// Which key the line had.
+ItemKey HandleLine(std::string_view text)
 {
     const ItemLine line = ParseItemLine(text);
     if (line.key == ItemKey::None)
-        return;
+        return line.key;
     if (line.key == ItemKey::Id) {
         currentIndex = StrToInt(line.value);
-        return;
+        return line.key;
     }
     if (!HasItemRow(currentIndex))
-        return;
+        return line.key;
     items &row = itemTable[currentIndex];
     switch (line.key) {
     case ItemKey::Name:
@@ -35,9 +39,26 @@ void HandleItemLine(std::string_view text)
     case ItemKey::Id:
         break;
     }
+    return line.key;
+}
+
+} // namespace
+
+void HandleItemLine(std::string_view text)
+{
+    HandleLine(text);
 }
 
 void ReadItemFiles()
 {
-    ForEachDefinitionFile("sys\\items*.inf", HandleItemLine);
+    ForEachNumberedLine(
+        "sys\\items*.inf",
+        [](const std::string &path, size_t number, std::string_view line) {
+            // The row's place is that of the last "id=" that chose it, as the
+            // check names where a row is defined.
+            if (HandleLine(line) == ItemKey::Id && HasItemRow(currentIndex))
+                definitionPlaces.items[size_t(currentIndex)] =
+                    PlaceIn(definitionPlaces.files, path, number);
+        },
+        RethrowFileError);
 }

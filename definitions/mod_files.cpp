@@ -88,19 +88,22 @@ void ForEachDefinitionFile(std::string_view pattern, const LineHandler &lineHand
         ReadFile(path, lineHandler, buffer.get());
 }
 
-void ForEachNumberedLine(std::string_view pattern, const NumberedLineHandler &lineHandler,
-                         const FileErrorHandler &onError)
+void ForEachFileLines(std::string_view pattern,
+                      const std::function<LineHandler(const std::string &path)> &lineHandlerFor,
+                      const FileErrorHandler &onError)
 {
     const std::unique_ptr<char[]> buffer(new char[ReadChunkSize]);
     for (const std::string &path : FindDefinitionFiles(pattern)) {
-        size_t number = 0;
-        const LineHandler numbered = [&](std::string_view line) {
-            lineHandler(path, ++number, line);
-        };
+        const LineHandler lineHandler = lineHandlerFor(path);
         try {
-            ReadFile(path, numbered, buffer.get());
+            ReadFile(path, lineHandler, buffer.get());
         } catch (const InputOutputError &error) {
             onError(path, error);
         }
     }
+}
+
+void RethrowFileError(const std::string &, const InputOutputError &)
+{
+    throw;
 }

@@ -22,14 +22,36 @@ void ForEachDefinitionFile(std::string_view pattern, const LineHandler &lineHand
 
 class InputOutputError;
 
-// A line with where it stands: the path of its file as FindDefinitionFiles
-// gives it, and its number in that file, counting from 1.
-using NumberedLineHandler =
-    std::function<void(const std::string &path, size_t number, std::string_view line)>;
 using FileErrorHandler = std::function<void(const std::string &path, const InputOutputError &)>;
 
-// As ForEachDefinitionFile, with each line's place, but a file that cannot be
-// opened, read or closed is handed to onError and the scan goes on with the
-// next file; the lines read before the error have been handed over.
+// Calls lineHandlerFor with the path of every file that FindDefinitionFiles
+// gives for `pattern`, then hands every line of that file to the handler it
+// returned. A file that cannot be opened, read or closed is handed to onError
+// and the scan goes on with the next file; the lines read before the error
+// have been handed over. onError is called while the error is being handled:
+// it may rethrow it.
+void ForEachFileLines(std::string_view pattern,
+                      const std::function<LineHandler(const std::string &path)> &lineHandlerFor,
+                      const FileErrorHandler &onError);
+
+// As ForEachDefinitionFile, with each line's place: lineHandler is called as
+// lineHandler(path, number, line) with the path of its file as
+// FindDefinitionFiles gives it and its number in that file, counting from 1.
+// Files that cannot be read go to onError as in ForEachFileLines. A template,
+// so that a line costs the readers no more than without its place.
+template <typename NumberedLineHandler>
 void ForEachNumberedLine(std::string_view pattern, const NumberedLineHandler &lineHandler,
-                         const FileErrorHandler &onError);
+                         const FileErrorHandler &onError)
+{
+    ForEachFileLines(
+        pattern,
+        [&lineHandler](const std::string &path) -> LineHandler {
+            return [&lineHandler, &path, number = size_t(0)](std::string_view line) mutable {
+                lineHandler(path, ++number, line);
+            };
+        },
+        onError);
+}
+
+// An onError that ends the scan with the error, as ForEachDefinitionFile does.
+void RethrowFileError(const std::string &path, const InputOutputError &error);

@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
 <context>
+    <name>CombinationView</name>
+    <message>
+        <source>not used up</source>
+        <translation>не расходуется</translation>
+    </message>
+    <message>
+        <source>%1, not used up</source>
+        <translation>%1, не расходуется</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>&apos;%1&apos;</source>
@@ -268,6 +279,25 @@ Exit status:
     <message>
         <source>Show item</source>
         <translation>Показать предмет</translation>
+    </message>
+    <message>
+        <source>Open in editor</source>
+        <translation>Открыть в редакторе</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Копировать</translation>
+    </message>
+</context>
+<context>
+    <name>RowActions</name>
+    <message>
+        <source>The editor %1 could not be started: %2</source>
+        <translation>Не удалось запустить редактор %1: %2</translation>
+    </message>
+    <message>
+        <source>No application could be started to open %1. Set VISUAL or EDITOR to the editor of your choice.</source>
+        <translation>Не удалось запустить приложение, чтобы открыть %1. Укажите нужный редактор в переменной VISUAL или EDITOR.</translation>
     </message>
 </context>
 <context>

@@ -80,6 +80,13 @@ void ControlSheet::clearMark()
     setMark(QRect());
 }
 
+void ControlSheet::setFocusRow(const QRect &area)
+{
+    update(focused);
+    focused = area;
+    update(focused);
+}
+
 void ControlSheet::sortIndex() const
 {
     if (byTopSorted)
@@ -110,13 +117,28 @@ std::vector<int> ControlSheet::controlsIn(const QRect &area) const
     return found;
 }
 
-const TImage *ControlSheet::toolTipImageAt(const QPoint &point) const
+void ControlSheet::setToolTip(const TLabel *label, const QString &text)
+{
+    if (text.isEmpty())
+        labelTips.remove(label);
+    else
+        labelTips.insert(label, text);
+}
+
+QString ControlSheet::toolTipOf(const Control *control) const
+{
+    if (const auto *image = dynamic_cast<const TImage *>(control))
+        return image->toolTip();
+    return labelTips.isEmpty() ? QString() : labelTips.value(control);
+}
+
+const Control *ControlSheet::toolTipControlAt(const QPoint &point) const
 {
     const std::vector<int> under = controlsIn(QRect(point, QSize(1, 1)));
     for (auto it = under.rbegin(); it != under.rend(); ++it) {
-        const auto *image = dynamic_cast<const TImage *>(controls[size_t(*it)]);
-        if (image && !image->toolTip().isEmpty())
-            return image;
+        const Control *control = controls[size_t(*it)];
+        if (!toolTipOf(control).isEmpty())
+            return control;
     }
     return nullptr;
 }
@@ -125,8 +147,8 @@ bool ControlSheet::event(QEvent *event)
 {
     if (event->type() == QEvent::ToolTip) {
         const auto *help = static_cast<QHelpEvent *>(event);
-        if (const TImage *image = toolTipImageAt(help->pos())) {
-            QToolTip::showText(help->globalPos(), image->toolTip(), this, image->geometry());
+        if (const Control *control = toolTipControlAt(help->pos())) {
+            QToolTip::showText(help->globalPos(), toolTipOf(control), this, control->geometry());
         } else {
             QToolTip::hideText();
             event->ignore();
@@ -150,4 +172,9 @@ void ControlSheet::paintEvent(QPaintEvent *event)
     }
     for (int index : controlsIn(event->rect()))
         controls[size_t(index)]->paint(painter);
+    if (focused.intersects(event->rect())) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(focused.adjusted(0, 0, -1, -1));
+    }
 }

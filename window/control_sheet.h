@@ -3,6 +3,7 @@
 #include <deque>
 #include <vector>
 
+#include <QHash>
 #include <QWidget>
 
 #include "text_widths.h"
@@ -37,8 +38,13 @@ public:
 
     // Indices of the controls that meet `area`, bottom-most first.
     std::vector<int> controlsIn(const QRect &area) const;
-    // The topmost icon under `point` that has a tooltip, or none.
-    const TImage *toolTipImageAt(const QPoint &point) const;
+    // A label's tooltip. The sheet keeps the few there are, so that the
+    // labels without one, tens of thousands, cost nothing more.
+    void setToolTip(const TLabel *label, const QString &text);
+    // A control's tooltip: an icon's own, or a label's set above; "" for none.
+    QString toolTipOf(const Control *control) const;
+    // The topmost control under `point` that has a tooltip, or none.
+    const Control *toolTipControlAt(const QPoint &point) const;
 
     QSize sizeHint() const override { return extent; }
 
@@ -47,6 +53,11 @@ public:
     void setMark(const QRect &area);
     void clearMark();
     QRect mark() const { return marked; }
+
+    // The keyboard's current row, outlined by a dotted focus rectangle over
+    // the controls while set; at most one at a time.
+    void setFocusRow(const QRect &area);
+    QRect focusRow() const { return focused; }
 
 protected:
     bool event(QEvent *event) override;
@@ -65,5 +76,7 @@ private:
     int tallest = 0;
     QSize extent{0, 0};
     QRect marked;
+    QRect focused;
+    QHash<const Control *, QString> labelTips;
     TextWidths widths;
 };

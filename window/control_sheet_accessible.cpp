@@ -89,9 +89,7 @@ QString ControlAccessible::text(QAccessible::Text kind) const
     case QAccessible::Name:
         return control->accessibleName();
     case QAccessible::Description:
-        if (const auto *image = dynamic_cast<const TImage *>(control))
-            return image->toolTip();
-        return {};
+        return sheet->toolTipOf(control);
     default:
         return {};
     }

@@ -44,6 +44,8 @@ void FindAndKeys::createKeys()
     addKey(QKeySequence(Qt::Key_F3), [this] { findAgain(true); });
     addKey(QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { findAgain(false); });
     addKey(QKeySequence(Qt::Key_Escape), &FindAndKeys::escape);
+    // The find field takes Ctrl+C first, for its own selection.
+    addKey(QKeySequence::Copy, [this] { navigator->copyRow(frontView()); });
     // Not on "Выход" itself, which would then show the key beside its text.
     addKey(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { window->N2Click(); });
     // The tab control takes Ctrl+Tab only while the focus is inside it: from

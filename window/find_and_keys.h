@@ -14,7 +14,8 @@ class TForm1;
 // the window (made when first asked for: a window only looked at does not
 // pay for its widgets), Enter, F3 and Shift+F3 find again, Esc closes it or
 // clears the mark, Ctrl+Tab and Ctrl+Shift+Tab switch tabs from anywhere,
-// Ctrl+Q quits. The keyboard focus starts in the view in front and follows
+// Ctrl+C copies the current row of the view in front (outside the find
+// field), Ctrl+Q quits. The keyboard focus starts in the view in front and follows
 // the tabs and the navigator's jumps.
 class FindAndKeys : public QObject {
     Q_OBJECT

@@ -40,17 +40,17 @@ void Finder::forgetMatch()
     combinationView.match = -1;
 }
 
-// A line break, which no field holds, keeps a match from running from one
-// field into the next.
 void Finder::forgetRows()
 {
     for (View *view : {&itemView, &combinationView}) {
-        view->texts = {};
+        view->texts.clear();
         view->built = false;
         view->match = -1;
     }
 }
 
+// A line break, which no field holds, keeps a match from running from one
+// field into the next.
 void Finder::build(View &view)
 {
     if (view.built)

@@ -32,7 +32,8 @@ public:
     void prepare();
     // Forgets the current match: the next find starts from what is in sight.
     void forgetMatch();
-    // The rows were rebuilt: their texts are built again when next needed.
+    // Drops the views' texts and matches, for rows built anew: they are
+    // built again when next searched.
     void forgetRows();
 
 private:

@@ -9,6 +9,7 @@
 #include <QFontDatabase>
 #include <QMenuBar>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -23,6 +24,7 @@
 #include "startup_error.h"
 #include "timage.h"
 #include "tlabel.h"
+#include "translation.h"
 #include "view_scroll_area.h"
 #include "windows1251.h"
 
@@ -128,6 +130,16 @@ void TForm1::placeOnScreen()
 {
     move(0, 0);
     resize(ClientArea.width(), ClientArea.height() + MainMenu1->sizeHint().height());
+    // On a small or scaled screen the window, frame included as far as it is
+    // known yet, keeps within the screen's available area: the find bar at
+    // its bottom stays in sight.
+    const QRect available = screen()->availableGeometry();
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const QSize fitting = size().boundedTo(available.size() - frame);
+    if (fitting != size()) {
+        resize(fitting);
+        move(available.topLeft());
+    }
 }
 
 void TForm1::showViewMenu(QScrollArea *scrollBox, const QPoint &viewportPoint)
@@ -273,12 +285,14 @@ void TForm1::BuildCombinationRows()
         bool known = false;
         QPixmap picture;
         QString name;
+        QString kept; // the tooltip of a requirement that is not used up
     };
     std::vector<Shown> shown(MaxItemId + 1);
     Shown outside;
-    auto shownFor = [&](int32_t id) -> const Shown & {
+    auto shownFor = [&](int32_t id) -> Shown & {
         if (id < 1 || id > MaxItemId) { // the table has no row for it
             outside.name = Navigator::ItemCaption(id);
+            outside.kept = QString();
             return outside;
         }
         Shown &entry = shown[size_t(id)];
@@ -298,11 +312,20 @@ void TForm1::BuildCombinationRows()
             text = QString::number(count);
         return text;
     };
-    auto addEntry = [&](items &entry, int32_t count, int x, int y, const QColor &countColor) {
-        const Shown &item = shownFor(entry.id);
-        entry.image = sheet->addImage(QPoint(x, y + 10), item.picture, item.name, item.name);
-        entry.label =
-            sheet->addLabel(QPoint(x + 15, y + 50), countText(count), labelFont, countColor);
+    // A requirement that is not used up has its count in red, which its
+    // tooltips say, the count's and the icon's.
+    const QString notUsedUp = Translated("CombinationView", "not used up");
+    const QString itemNotUsedUp = Translated("CombinationView", "%1, not used up");
+    auto addEntry = [&](items &entry, int32_t count, int x, int y, bool stays) {
+        Shown &item = shownFor(entry.id);
+        if (stays && item.kept.isNull())
+            item.kept = itemNotUsedUp.arg(item.name);
+        entry.image = sheet->addImage(QPoint(x, y + 10), item.picture,
+                                      stays ? item.kept : item.name, item.name);
+        entry.label = sheet->addLabel(QPoint(x + 15, y + 50), countText(count), labelFont,
+                                      stays ? Red : text);
+        if (stays)
+            sheet->setToolTip(entry.label, notUsedUp);
     };
 
     const int last = std::min<int32_t>(currentIndex, MaxCombinations);
@@ -315,7 +338,7 @@ void TForm1::BuildCombinationRows()
         for (int p = 1; p < EntryPositions; ++p) {
             if (combination.gen[p].id == 0)
                 continue;
-            addEntry(combination.gen[p], combination.genCount[p], x, y, text);
+            addEntry(combination.gen[p], combination.genCount[p], x, y, false);
             x += 50;
         }
         x += 100;
@@ -323,7 +346,7 @@ void TForm1::BuildCombinationRows()
             if (combination.req[p].id == 0)
                 continue;
             addEntry(combination.req[p], combination.reqCount[p], x, y,
-                     combination.req[p].marked == 1 ? Red : text);
+                     combination.req[p].marked == 1);
             x += 50;
         }
         y += Navigator::CombinationRowHeight;

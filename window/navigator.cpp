@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollArea>
@@ -11,9 +14,11 @@
 
 #include "control_sheet.h"
 #include "definitions.h"
+#include "row_actions.h"
 #include "timage.h"
 #include "tlabel.h"
 #include "translation.h"
+#include "view_scroll_area.h"
 #include "windows1251.h"
 
 namespace {
@@ -56,6 +61,32 @@ Navigator::Navigator(QTabWidget *tabs, QScrollArea *items, QScrollArea *combinat
     combinationView.sheet = static_cast<ControlSheet *>(combinations->widget());
     combinationView.rowHeight = CombinationRowHeight;
     combinationView.sheet->installEventFilter(this);
+    watch(itemView);
+    watch(combinationView);
+}
+
+// The keys reach the navigator before the view, which would scroll by them.
+void Navigator::watch(View &view)
+{
+    view.area->installEventFilter(this);
+    if (auto *area = qobject_cast<ViewScrollArea *>(view.area))
+        connect(area, &ViewScrollArea::focusCueChanged, this, [this, &view] { showCurrent(view); });
+}
+
+void Navigator::rowsRebuilt()
+{
+    reference.reset();
+    itemRows.clear();
+    rowOfItem.clear();
+    combinationRows = 0;
+    rowsIndexed = false;
+    // The old sheets are gone, and the filter on them with them.
+    for (View *view : {&itemView, &combinationView}) {
+        view->current = -1;
+        view->sheet = static_cast<ControlSheet *>(view->area->widget());
+        view->sheet->setFocusRow(QRect());
+    }
+    combinationView.sheet->installEventFilter(this);
 }
 
 void Navigator::offerInEveryMenu(QAction *action)
@@ -63,63 +94,67 @@ void Navigator::offerInEveryMenu(QAction *action)
     menuActions.push_back(action);
 }
 
+Navigator::RowKey Navigator::keyOf(const View &view, int row) const
+{
+    RowKey key;
+    if (row < 0 || row >= rows(view))
+        return key;
+    if (&view == &itemView) {
+        key.item = itemRows[size_t(row)];
+        return key;
+    }
+    key.combination = row + 1;
+    key.id = combiTable[row + 1].id;
+    for (int n = 1; n <= row + 1; ++n)
+        key.occurrence += combiTable[n].id == key.id;
+    return key;
+}
+
+int Navigator::rowOf(const View &view, const RowKey &key, bool &exact) const
+{
+    exact = false;
+    const int count = rows(view);
+    if (count == 0 || (key.item == 0 && key.combination == 0))
+        return -1;
+    if (&view == &itemView) {
+        const auto next = std::lower_bound(itemRows.begin(), itemRows.end(), key.item);
+        exact = next != itemRows.end() && *next == key.item;
+        return next == itemRows.end() ? count - 1 : int(next - itemRows.begin());
+    }
+    for (int n = 1, seen = 0; n <= count; ++n)
+        if (combiTable[n].id == key.id && ++seen == key.occurrence) {
+            exact = true;
+            return n - 1;
+        }
+    return std::min(key.combination, count) - 1;
+}
+
 Navigator::Place Navigator::place() const
 {
     Place here;
-    const int itemTop = itemView.area->verticalScrollBar()->value();
-    const int itemRow = itemTop / ItemRowHeight;
-    here.itemLeft = itemView.area->horizontalScrollBar()->value();
-    if (itemRow < rows(itemView)) {
-        here.topItem = itemRows[size_t(itemRow)];
-        here.itemOffset = itemTop % ItemRowHeight;
-    }
-    const int combinationTop = combinationView.area->verticalScrollBar()->value();
-    const int n = combinationTop / CombinationRowHeight + 1;
-    here.combinationLeft = combinationView.area->horizontalScrollBar()->value();
-    if (n <= rows(combinationView)) {
-        here.topCombination = n;
-        here.combinationOffset = combinationTop % CombinationRowHeight;
-        here.combinationId = combiTable[n].id;
-        for (int m = 1; m <= n; ++m)
-            here.combinationOccurrence += combiTable[m].id == here.combinationId;
+    for (const View *view : {&itemView, &combinationView}) {
+        ViewPlace &kept = view == &itemView ? here.items : here.combinations;
+        const int top = view->area->verticalScrollBar()->value();
+        kept.top = keyOf(*view, top / view->rowHeight);
+        kept.offset = top % view->rowHeight;
+        kept.left = view->area->horizontalScrollBar()->value();
+        kept.current = keyOf(*view, view->current);
     }
     return here;
 }
 
 void Navigator::restorePlace(const Place &here)
 {
-    itemView.area->horizontalScrollBar()->setValue(here.itemLeft);
-    combinationView.area->horizontalScrollBar()->setValue(here.combinationLeft);
-    const int itemCount = rows(itemView);
-    if (here.topItem != 0 && itemCount > 0) {
-        const auto next = std::lower_bound(itemRows.begin(), itemRows.end(), here.topItem);
-        const int row = next == itemRows.end() ? itemCount - 1 : int(next - itemRows.begin());
-        const int offset = next != itemRows.end() && *next == here.topItem ? here.itemOffset : 0;
-        itemView.area->verticalScrollBar()->setValue(row * ItemRowHeight + offset);
+    for (View *view : {&itemView, &combinationView}) {
+        const ViewPlace &kept = view == &itemView ? here.items : here.combinations;
+        view->area->horizontalScrollBar()->setValue(kept.left);
+        bool exact = false;
+        if (const int row = rowOf(*view, kept.top, exact); row >= 0)
+            view->area->verticalScrollBar()->setValue(row * view->rowHeight +
+                                                      (exact ? kept.offset : 0));
+        view->current = rowOf(*view, kept.current, exact);
+        showCurrent(*view);
     }
-    const int combinationCount = rows(combinationView);
-    if (here.topCombination != 0 && combinationCount > 0) {
-        int found = 0;
-        for (int n = 1, seen = 0; n <= combinationCount && !found; ++n)
-            if (combiTable[n].id == here.combinationId && ++seen == here.combinationOccurrence)
-                found = n;
-        const int n = found ? found : std::min(here.topCombination, combinationCount);
-        combinationView.area->verticalScrollBar()->setValue((n - 1) * CombinationRowHeight +
-                                                            (found ? here.combinationOffset : 0));
-    }
-}
-
-void Navigator::rowsRebuilt()
-{
-    // The old sheets are gone, and their filter with them.
-    itemView.sheet = static_cast<ControlSheet *>(itemView.area->widget());
-    combinationView.sheet = static_cast<ControlSheet *>(combinationView.area->widget());
-    combinationView.sheet->installEventFilter(this);
-    reference.reset();
-    itemRows.clear();
-    rowOfItem.clear();
-    combinationRows = 0;
-    rowsIndexed = false;
 }
 
 QString Navigator::ItemCaption(int32_t id)
@@ -242,11 +277,35 @@ void Navigator::addUses(QMenu *menu, int32_t item)
     addList(Translated("Navigator", "Where used"), uses.consumers(item));
 }
 
+// The row's place, opening it, and copying the row.
+void Navigator::addRowPart(QMenu *menu, const View &view, int row)
+{
+    const bool itemRow = &view == &itemView;
+    const int32_t item = itemRow ? itemRows[size_t(row)] : 0;
+    const int n = row + 1;
+    if (!itemRow)
+        menu->addAction(MenuText(CombinationCaption(n)))->setEnabled(false);
+    if (const std::optional<LinePlace> place = itemRow ? ItemPlace(item) : CombinationPlace(n)) {
+        menu->addAction(MenuText(PlaceText(*place)))->setEnabled(false);
+        QAction *open = menu->addAction(Translated("Navigator", "Open in editor"));
+        QWidget *parent = view.area->window();
+        const LinePlace at = *place;
+        connect(open, &QAction::triggered, this, [at, parent] { OpenInEditor(at, parent); });
+    }
+    QAction *copy = menu->addAction(Translated("Navigator", "Copy"));
+    connect(copy, &QAction::triggered, this, [itemRow, item, n] {
+        QGuiApplication::clipboard()->setText(itemRow ? ItemRowText(item) : CombinationRowText(n));
+    });
+    menu->addSeparator();
+}
+
 QMenu *Navigator::menuAt(QScrollArea *view, const QPoint &point, QWidget *parent)
 {
     auto *menu = new QMenu(parent);
     int32_t item = 0;
     bool fromCombination = false;
+    const View &shown = viewOf(view);
+    const int row = rowAt(shown, point);
     if (view == itemView.area) {
         item = itemAt(point);
     } else if (const items *entry = entryAt(point)) {
@@ -268,6 +327,8 @@ QMenu *Navigator::menuAt(QScrollArea *view, const QPoint &point, QWidget *parent
         addUses(menu, item);
         menu->addSeparator();
     }
+    if (row >= 0)
+        addRowPart(menu, shown, row);
     for (QAction *action : menuActions)
         menu->addAction(action);
     return menu;
@@ -316,7 +377,21 @@ void Navigator::clearMark()
 bool Navigator::eventFilter(QObject *watched, QEvent *event)
 {
     // Events come here while the window is being destroyed too: only the
-    // pointer is compared until the event is known to be a double-click.
+    // pointer is compared until the event is known to be one handled here.
+    if ((watched == itemView.area || watched == combinationView.area) &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::ContextMenu)) {
+        View &view = viewFor(watched);
+        if (event->type() == QEvent::KeyPress)
+            return rowKey(view, static_cast<QKeyEvent *>(event)) ||
+                   QObject::eventFilter(watched, event);
+        // From the keyboard (the Menu key, as X11 reports it): at the
+        // current row, not at the middle of the view.
+        if (static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard &&
+            rows(view) > 0) {
+            openMenuAtCurrentRow(view.area);
+            return true;
+        }
+    }
     if (event->type() == QEvent::MouseButtonDblClick && watched == combinationView.sheet) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::LeftButton) {
@@ -328,6 +403,133 @@ bool Navigator::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+Navigator::View &Navigator::viewFor(QObject *area)
+{
+    return area == combinationView.area ? combinationView : itemView;
+}
+
+int Navigator::currentRow(QScrollArea *view) const
+{
+    return viewOf(view).current;
+}
+
+void Navigator::copyRow(QScrollArea *area)
+{
+    const View &view = viewOf(area);
+    if (rows(view) == 0)
+        return;
+    const int row = view.current >= 0 ? view.current : firstRowInSight(area);
+    QGuiApplication::clipboard()->setText(&view == &itemView ? ItemRowText(itemRows[size_t(row)])
+                                                             : CombinationRowText(row + 1));
+}
+
+// The current row is outlined only while the view shows its focus frame.
+void Navigator::showCurrent(View &view)
+{
+    const auto *area = qobject_cast<ViewScrollArea *>(view.area);
+    const bool shown = view.current >= 0 && area && area->focusCueShown() && area->hasFocus();
+    view.sheet->setFocusRow(
+        shown ? QRect(0, view.current * view.rowHeight, view.sheet->width(), view.rowHeight)
+              : QRect());
+}
+
+// Scrolls only as far as the row, its icons included, needs to be in sight;
+// the view stays where it is across.
+void Navigator::setCurrent(View &view, int row)
+{
+    view.current = row;
+    QScrollBar *bar = view.area->verticalScrollBar();
+    const int top = row * view.rowHeight;
+    const int page = view.area->viewport()->height();
+    if (top + RowReach > bar->value() + page)
+        bar->setValue(top + RowReach - page);
+    if (top < bar->value())
+        bar->setValue(top);
+    showCurrent(view);
+}
+
+bool Navigator::rowKey(View &view, QKeyEvent *event)
+{
+    const int count = rows(view);
+    if (count == 0)
+        return false;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool menuKey = (event->key() == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
+                         (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
+    // A modifier alone chooses nothing: Ctrl+C before any other key copies
+    // the row in sight.
+    switch (event->key()) {
+    case Qt::Key_Control:
+    case Qt::Key_Shift:
+    case Qt::Key_Alt:
+    case Qt::Key_Meta:
+    case Qt::Key_AltGr:
+        return false;
+    default:
+        break;
+    }
+    // Before any key the first row in sight (the first whose top is in
+    // sight, where find starts too) becomes current: the first key shows
+    // where the keys start rather than moving off it at once.
+    const bool chosen = view.current >= 0;
+    if (!chosen)
+        view.current = firstRowInSight(view.area);
+    if (menuKey) {
+        openMenuAtCurrentRow(view.area);
+        return true;
+    }
+    // Ctrl changes nothing for the row keys, as for the scrolling keys.
+    if (modifiers != Qt::NoModifier && modifiers != Qt::ControlModifier) {
+        showCurrent(view);
+        return false;
+    }
+    const int page = std::max(1, view.area->viewport()->height() / view.rowHeight);
+    int row = view.current;
+    switch (event->key()) {
+    case Qt::Key_Up:
+        row -= chosen ? 1 : 0;
+        break;
+    case Qt::Key_Down:
+        row += chosen ? 1 : 0;
+        break;
+    case Qt::Key_PageUp:
+        row -= chosen ? page : 0;
+        break;
+    case Qt::Key_PageDown:
+        row += chosen ? page : 0;
+        break;
+    case Qt::Key_Home:
+        row = 0;
+        break;
+    case Qt::Key_End:
+        row = count - 1;
+        break;
+    default:
+        showCurrent(view);
+        return false;
+    }
+    if (auto *area = qobject_cast<ViewScrollArea *>(view.area))
+        area->showFocusCue();
+    setCurrent(view, std::clamp(row, 0, count - 1));
+    return true;
+}
+
+void Navigator::openMenuAtCurrentRow(QScrollArea *area)
+{
+    View &view = viewFor(area);
+    if (rows(view) == 0)
+        return;
+    if (auto *scrollArea = qobject_cast<ViewScrollArea *>(area))
+        scrollArea->showFocusCue();
+    setCurrent(view, view.current >= 0 ? view.current : firstRowInSight(area));
+    // At the start of the row's text, as far left as the view is scrolled.
+    const QPoint point(area->horizontalScrollBar()->value() + 10,
+                       view.current * view.rowHeight + view.rowHeight / 2);
+    QMenu *menu = menuAt(area, point, area->window());
+    menu->exec(view.sheet->mapToGlobal(point));
+    delete menu;
 }
 
 int Navigator::firstRowInSight(QScrollArea *area) const

@@ -12,6 +12,7 @@
 
 class ControlSheet;
 class QAction;
+class QKeyEvent;
 class QMenu;
 class QPoint;
 class QScrollArea;
@@ -23,6 +24,22 @@ struct items;
 // jumps it offers and the one marked row. It reads the tables and the rows
 // the window built from them, and builds its indexes only when first asked,
 // so that a window that is only looked at costs nothing more.
+//
+// The context menu, from top to bottom, each part only where it applies:
+//   an item's part, for an item row or an entry icon of a combination row:
+//     its caption (disabled), "Show item" (icons only), "How to get" and
+//     "Where used";
+//   the row's part: for an item row the item's place, for a combination row
+//     the combination's caption (disabled) and then its place (disabled,
+//     "sys/items.inf:21", left out when the readers noted none), "Open in
+//     editor" (with a place), "Copy";
+//   the action offered in every menu (find).
+// Parts are set apart by separators.
+//
+// The keys give each view a current row: Up and Down, PageUp and PageDown,
+// Home and End (with or without Ctrl) move it and scroll it into sight; the
+// Menu key and Shift+F10 open its menu at it; Ctrl+C (FindAndKeys) copies
+// it. It is outlined like the focus frame, and only when that is shown.
 class Navigator : public QObject {
     Q_OBJECT
 
@@ -42,27 +59,34 @@ public:
     void offerInEveryMenu(QAction *action);
 
     // Where the views stand, by what their rows show, so that a rebuild of
-    // the rows can keep it: the row at the top of each view (an item by its
-    // id; a combination by its id text and which of the rows with that text
-    // it is, and by its number) and how far into it, and the horizontal
-    // scrolling.
+    // the rows can keep it: in each view the row at the top and how far into
+    // it, the horizontal scrolling and the current row. A row is kept as an
+    // item's id, or as a combination's id text and which of the rows with
+    // that text it is (and its number, for when none is left).
+    struct RowKey {
+        int32_t item = 0;    // 0: no row
+        int combination = 0; // 0: no row
+        std::string id;
+        int occurrence = 0;
+    };
+    struct ViewPlace {
+        RowKey top;
+        int offset = 0;
+        int left = 0;
+        RowKey current;
+    };
     struct Place {
-        int32_t topItem = 0; // 0: the view had no rows
-        int itemOffset = 0;
-        int itemLeft = 0;
-        int topCombination = 0; // 0: the view had no rows
-        std::string combinationId;
-        int combinationOccurrence = 0;
-        int combinationOffset = 0;
-        int combinationLeft = 0;
+        ViewPlace items;
+        ViewPlace combinations;
     };
     Place place() const;
-    // After rowsRebuilt: the same rows at the top where they still exist,
-    // else the nearest (the next item by id, the combination of the same
-    // number or the last one).
+    // After rowsRebuilt: the same rows at the top and current where they
+    // still exist, else the nearest (the next item by id, the combination of
+    // the same number or the last one).
     void restorePlace(const Place &place);
     // The views' sheets were replaced by new ones, the old destroyed: every
-    // index built from them is dropped.
+    // index and cache built from the tables and the rows is dropped, and
+    // the current rows, so that they are built again on next use.
     void rowsRebuilt();
 
     // "Камень (id=1)", or "id=99: нет такого предмета" for an id that no
@@ -96,6 +120,15 @@ public:
     int firstRowInSight(QScrollArea *view) const;
     void showRow(QScrollArea *view, int row);
 
+    // The keyboard's current row of a view, -1 before a key chose one.
+    int currentRow(QScrollArea *view) const;
+    // Copies the current row, or before a key chose one the first row in
+    // sight, to the clipboard as text (row_actions.h). Nothing without rows.
+    void copyRow(QScrollArea *view);
+    // Opens the context menu of the current row at that row, as the Menu
+    // key does.
+    void openMenuAtCurrentRow(QScrollArea *view);
+
 signals:
     // showItem or showCombination brought a row of `view` to the front.
     void rowShown(QScrollArea *view);
@@ -110,15 +143,25 @@ private:
         QScrollArea *area = nullptr;
         ControlSheet *sheet = nullptr; // the area's content
         int rowHeight = 0;
+        int current = -1; // the keyboard's current row
     };
 
     const CrossReference &crossReference();
     void indexRows() const;
     const View &viewOf(QScrollArea *area) const;
+    RowKey keyOf(const View &view, int row) const;
+    // The row of `key`, or the nearest (`exact` false); -1 for none.
+    int rowOf(const View &view, const RowKey &key, bool &exact) const;
     int rows(const View &view) const;
     int rowAt(const View &view, const QPoint &point) const;
     void reveal(const View &view, int row);
     void addUses(QMenu *menu, int32_t item);
+    void addRowPart(QMenu *menu, const View &view, int row);
+    View &viewFor(QObject *area);
+    bool rowKey(View &view, QKeyEvent *event);
+    void setCurrent(View &view, int row);
+    void showCurrent(View &view);
+    void watch(View &view);
 
     QTabWidget *tabs;
     View itemView;

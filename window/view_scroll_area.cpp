@@ -49,12 +49,14 @@ void ViewScrollArea::focusInEvent(QFocusEvent *event)
         showFocusCue();
     QScrollArea::focusInEvent(event);
     update();
+    emit focusCueChanged();
 }
 
 void ViewScrollArea::focusOutEvent(QFocusEvent *event)
 {
     QScrollArea::focusOutEvent(event);
     update();
+    emit focusCueChanged();
 }
 
 void ViewScrollArea::showFocusCue()
@@ -63,6 +65,7 @@ void ViewScrollArea::showFocusCue()
         return;
     cueShown = true;
     update();
+    emit focusCueChanged();
 }
 
 // A scroll area's own paint events, which draw its frame, come here; its

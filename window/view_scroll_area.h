@@ -14,6 +14,13 @@ public:
     explicit ViewScrollArea(QWidget *parent = nullptr);
 
     bool focusCueShown() const { return cueShown; }
+    // From the first key pressed in the view on; keys handled by others
+    // (the navigator's row keys) show it through here.
+    void showFocusCue();
+
+signals:
+    // The focus cue may have come or gone: with a key, or with the focus.
+    void focusCueChanged();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -22,7 +29,6 @@ protected:
     bool event(QEvent *event) override;
 
 private:
-    void showFocusCue();
     void paintFocusCue();
 
     bool cueShown = false;

@@ -65,12 +65,13 @@ start_watchdog() {
 
 main_caption='Kettrow Stranded II Ver 1.0'
 
+# $1: the screen, WIDTHxHEIGHTxDEPTH, 1280x1024x24 unless given.
 start_xserver() {
     # -displayfd: Xvfb picks a free display, so tests can run at once.
     # -ac: the unprivileged user that some cases run as must reach it too.
     # -noreset: the server would otherwise reset each time its last client
     # leaves, and the next program started could find no display.
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -ac -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 "${1:-1280x1024x24}" -nolisten tcp -ac -noreset 3>"$work/display" 2>"$work/xvfb.log" &
     xvfb=$!
     # The number is whole once its line has ended.
     for _ in $(seq 100); do

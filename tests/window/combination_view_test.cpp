@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
+#include <QHelpEvent>
+#include <QToolTip>
 
 #include "combinations.h"
 #include "control_sheet.h"
@@ -142,7 +145,54 @@ TEST_F(CombinationViewTest, IconsAreTheItemsIconsNamedWithTheirIds)
     }
     EXPECT_EQ(pane->child(4)->text(QAccessible::Name), QStringLiteral("2"));
     // The tooltip is the one under the pointer.
-    EXPECT_EQ(sheet->toolTipImageAt(QPoint(330, 30)), ImageAt(sheet, 3));
+    EXPECT_EQ(sheet->toolTipControlAt(QPoint(330, 30)), ImageAt(sheet, 3));
+}
+
+// Red counts are those of requirements that are not used up: their
+// tooltips say so, and so does their icon's.
+TEST_F(CombinationViewTest, IconsAndRedCountsOfKeptRequirementsSayNotUsedUp)
+{
+    TForm1 form;
+    itemTable[5].name = Cp1251(QStringLiteral("Камень"));
+    itemTable[6].name = "Rope";
+    // A product's ",stay" means nothing; ids beyond the table each keep
+    // their own name.
+    Combination({{1, 6, 1}}, {{1, 5, 1, 2}, {2, 6}, {3, 2001, 1}, {4, 2002, 1}});
+    form.BuildCombinationRows();
+    form.show();
+    ControlSheet *sheet = CombinationSheet(form);
+    ASSERT_EQ(sheet->controlCount(), 11);
+    const QString notUsedUp = Said("не расходуется", "not used up");
+    const std::pair<int, QString> tips[] = {
+        {0, QString()},                                     // the id
+        {1, QStringLiteral("Rope (id=6)")},                 // the product
+        {2, QString()},                                     // its count
+        {3, QStringLiteral("Камень (id=5), ") + notUsedUp}, // kept
+        {4, notUsedUp},                                     // its red count
+        {5, QStringLiteral("Rope (id=6)")},                 // used up
+        {6, QString()},
+        {7, Said("id=2001: нет такого предмета, ", "id=2001: no such item, ") + notUsedUp},
+        {9, Said("id=2002: нет такого предмета, ", "id=2002: no such item, ") + notUsedUp},
+    };
+    for (const auto &[index, tip] : tips)
+        EXPECT_EQ(sheet->toolTipOf(sheet->control(index)), tip) << index;
+    EXPECT_EQ(LabelAt(sheet, 4)->color(), QColor(255, 0, 0));
+    EXPECT_EQ(ImageAt(sheet, 3)->accessibleName(), QStringLiteral("Камень (id=5)"));
+
+    // Over a count the label is on top of its icon: with a tooltip it
+    // answers, without one the icon beneath does.
+    const struct {
+        int label;
+        QString shown;
+    } pointed[] = {{4, notUsedUp}, {6, QStringLiteral("Rope (id=6)")}};
+    for (const auto &p : pointed) {
+        const QPoint at = sheet->control(p.label)->geometry().center();
+        QHelpEvent help(QEvent::ToolTip, at, sheet->mapToGlobal(at));
+        QApplication::sendEvent(sheet, &help);
+        EXPECT_TRUE(QToolTip::isVisible());
+        EXPECT_EQ(QToolTip::text(), p.shown);
+        QToolTip::hideText();
+    }
 }
 
 TEST_F(CombinationViewTest, NoCombinationsLeaveTheTabEmpty)

@@ -134,7 +134,7 @@ TEST(ControlSheetTest, TooltipOfTheTopmostIconThatHasOne)
         {{300, 300}, nullptr},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(sheet.toolTipImageAt(c.point), c.answers) << c.point.x() << "," << c.point.y();
+        EXPECT_EQ(sheet.toolTipControlAt(c.point), c.answers) << c.point.x() << "," << c.point.y();
 
     QHelpEvent overStone(QEvent::ToolTip, {5, 5}, sheet.mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(&sheet, &overStone);

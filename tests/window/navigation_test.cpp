@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -161,6 +163,7 @@ TEST_F(NavigationTest, ItemMenuListsWhatMakesAndUsesTheItemOncePerCombination)
         QStringLiteral("> топор"),
         QStringLiteral("> двойной"),
         Said("> костёр (не расходуется)", "> костёр (not used up)"),
+        Said("Копировать", "Copy"), // no place: these tables were filled by hand
         Said("Найти…", "Find…"),
         Said("Проблемы мода…", "Mod problems…"),
     };
@@ -176,7 +179,8 @@ TEST_F(NavigationTest, ItemMenuListsWhatMakesAndUsesTheItemOncePerCombination)
         Texts(leaf.get()),
         (QStringList{QStringLiteral("Лист (id=3)"), Said("Как получить (0)", "How to get (0)"),
                      Said("Где используется (1)", "Where used (1)"), QStringLiteral("> № 2"),
-                     Said("Найти…", "Find…"), Said("Проблемы мода…", "Mod problems…")}));
+                     Said("Копировать", "Copy"), Said("Найти…", "Find…"),
+                     Said("Проблемы мода…", "Mod problems…")}));
     EXPECT_FALSE(Find(leaf.get(), Said("Как получить (0)", "How to get (0)"))->isEnabled());
 }
 
@@ -192,14 +196,16 @@ TEST_F(NavigationTest, CombinationMenuNamesTheItemOfTheIconUnderThePointer)
          {QStringLiteral("Ветка (id=2)"), Said("Показать предмет", "Show item"),
           Said("Как получить (1)", "How to get (1)"), QStringLiteral("> костёр"),
           Said("Где используется (1)", "Where used (1)"),
-          Said("> топор (не расходуется)", "> топор (not used up)"), Said("Найти…", "Find…"),
+          Said("> топор (не расходуется)", "> топор (not used up)"), QStringLiteral("костёр"),
+          Said("Копировать", "Copy"), Said("Найти…", "Find…"),
           Said("Проблемы мода…", "Mod problems…")},
          true},
         {{370, row40 + 20}, // over both requirement icons: the later one, item 99, is on top
          {Said("id=99: нет такого предмета", "id=99: no such item"),
           Said("Показать предмет", "Show item"), Said("Как получить (0)", "How to get (0)"),
           Said("Где используется (1)", "Where used (1)"), QStringLiteral("> костёр"),
-          Said("Найти…", "Find…"), Said("Проблемы мода…", "Mod problems…")},
+          QStringLiteral("костёр"), Said("Копировать", "Copy"), Said("Найти…", "Find…"),
+          Said("Проблемы мода…", "Mod problems…")},
          false},
     };
     for (const Case &c : cases) {
@@ -208,11 +214,14 @@ TEST_F(NavigationTest, CombinationMenuNamesTheItemOfTheIconUnderThePointer)
         EXPECT_EQ(Find(menu.get(), Said("Показать предмет", "Show item"))->isEnabled(),
                   c.showEnabled);
     }
-    // Where no item is: only find and the problems.
-    const QStringList nothing{Said("Найти…", "Find…"), Said("Проблемы мода…", "Mod problems…")};
-    for (QPoint empty : {QPoint(20, row40 + 20), QPoint(170, Combinations * 60 + 5)})
-        EXPECT_EQ(Texts(MenuAt(form->ScrollBox2, empty).get()), nothing);
-    EXPECT_EQ(Texts(MenuAt(form->ScrollBox1, QPoint(10, ItemRows * 50 + 10)).get()), nothing);
+    // Where no item is, the row's part; below the rows only find.
+    EXPECT_EQ(Texts(MenuAt(form->ScrollBox2, QPoint(20, row40 + 20)).get()),
+              (QStringList{QStringLiteral("костёр"), Said("Копировать", "Copy"),
+                           Said("Найти…", "Find…"), Said("Проблемы мода…", "Mod problems…")}));
+    EXPECT_EQ(Texts(MenuAt(form->ScrollBox2, QPoint(170, Combinations * 60 + 5)).get()),
+              (QStringList{Said("Найти…", "Find…"), Said("Проблемы мода…", "Mod problems…")}));
+    EXPECT_EQ(Texts(MenuAt(form->ScrollBox1, QPoint(10, ItemRows * 50 + 10)).get()),
+              (QStringList{Said("Найти…", "Find…"), Said("Проблемы мода…", "Mod problems…")}));
 }
 
 // What the indexes cost, and that they wait for their first use, is shown
@@ -444,34 +453,221 @@ TEST_F(NavigationTest, NotFoundThenEscLeavesTheWindowAsBefore)
     EXPECT_EQ(form->findAndKeys->findBar()->field()->selectedText(), QStringLiteral("камень"));
 }
 
-TEST_F(NavigationTest, KeysScrollAtOnceAndTheFocusFrameWaitsForThem)
+// The rows' keys move a current row and scroll only as far as it needs to
+// be wholly in sight, icons included; the first key makes the first row
+// whose top is in sight current. Ctrl changes nothing.
+TEST_F(NavigationTest, KeysMoveTheCurrentRowAndKeepItInSight)
 {
     auto *view = static_cast<ViewScrollArea *>(form->ScrollBox1);
     EXPECT_EQ(QApplication::focusWidget(), view);
-    EXPECT_FALSE(view->focusCueShown());
     QScrollBar *bar = view->verticalScrollBar();
-    ASSERT_GT(bar->maximum(), bar->pageStep());
+    const int page = view->viewport()->height();
+    const int pageRows = page / Navigator::ItemRowHeight;
+    ASSERT_GT(bar->maximum(), page);
+    ASSERT_GE(pageRows, 3);
     const struct {
         int key;
         Qt::KeyboardModifiers modifiers;
-        int value;
+        int row;
+        int scrolled;
     } steps[] = {
-        {Qt::Key_End, Qt::NoModifier, bar->maximum()},
-        {Qt::Key_Home, Qt::NoModifier, 0},
-        {Qt::Key_End, Qt::ControlModifier, bar->maximum()},
-        {Qt::Key_Home, Qt::ControlModifier, 0},
-        {Qt::Key_Down, Qt::NoModifier, bar->singleStep()},
-        {Qt::Key_Down, Qt::ControlModifier, 2 * bar->singleStep()},
-        {Qt::Key_Up, Qt::NoModifier, bar->singleStep()},
-        {Qt::Key_PageDown, Qt::NoModifier, bar->singleStep() + bar->pageStep()},
-        {Qt::Key_PageUp, Qt::ControlModifier, bar->singleStep()},
+        {Qt::Key_Down, Qt::NoModifier, 0, 0}, // the first key: the row in sight
+        {Qt::Key_Down, Qt::NoModifier, 1, 0},
+        {Qt::Key_Down, Qt::ControlModifier, 2, 0},
+        {Qt::Key_Up, Qt::NoModifier, 1, 0},
+        {Qt::Key_Up, Qt::NoModifier, 0, 0},
+        {Qt::Key_Up, Qt::NoModifier, 0, 0}, // stays at the first
+        {Qt::Key_PageDown, Qt::NoModifier, pageRows, pageRows * 50 + 115 - page},
+        {Qt::Key_End, Qt::NoModifier, ItemRows - 1, bar->maximum()},
+        {Qt::Key_Down, Qt::NoModifier, ItemRows - 1, bar->maximum()}, // stays at the last
+        {Qt::Key_Up, Qt::NoModifier, ItemRows - 2, bar->maximum()},   // still in sight
+        {Qt::Key_PageUp, Qt::ControlModifier, ItemRows - 2 - pageRows,
+         (ItemRows - 2 - pageRows) * 50},
+        {Qt::Key_Home, Qt::ControlModifier, 0, 0},
+        {Qt::Key_PageUp, Qt::NoModifier, 0, 0},
+        {Qt::Key_End, Qt::ControlModifier, ItemRows - 1, bar->maximum()},
+        {Qt::Key_Home, Qt::NoModifier, 0, 0},
     };
     for (const auto &step : steps) {
         Key(step.key, step.modifiers);
-        EXPECT_EQ(bar->value(), step.value)
-            << QKeySequence(step.key | step.modifiers).toString().toStdString();
+        SCOPED_TRACE(QKeySequence(step.key | step.modifiers).toString().toStdString());
+        EXPECT_EQ(navigator().currentRow(view), step.row);
+        EXPECT_EQ(bar->value(), step.scrolled);
+        EXPECT_EQ(items()->focusRow(), QRect(0, step.row * 50, items()->width(), 50));
     }
+
+    // In the other view, from where it was scrolled to: its first row whose
+    // top is in sight.
+    Key(Qt::Key_Tab, Qt::ControlModifier);
+    form->ScrollBox2->verticalScrollBar()->setValue(5 * 60 + 1);
+    Key(Qt::Key_Down);
+    EXPECT_EQ(navigator().currentRow(form->ScrollBox2), 6);
+    EXPECT_EQ(combinations()->focusRow(), QRect(0, 6 * 60, combinations()->width(), 60));
+    Key(Qt::Key_End);
+    EXPECT_EQ(navigator().currentRow(form->ScrollBox2), Combinations - 1);
+    EXPECT_EQ(form->ScrollBox2->verticalScrollBar()->value(),
+              form->ScrollBox2->verticalScrollBar()->maximum());
+    // Each view keeps its own.
+    EXPECT_EQ(navigator().currentRow(view), 0);
+}
+
+// Like the focus frame, the current row shows only once a key was pressed
+// in the view, and only while the view has the focus: a window only looked
+// at is drawn as before.
+TEST_F(NavigationTest, TheCurrentRowWaitsForAKeyAndFollowsTheFocus)
+{
+    auto *view = static_cast<ViewScrollArea *>(form->ScrollBox1);
+    const QImage before = items()->grab().toImage();
+    form->ScrollBox1->verticalScrollBar()->setValue(120); // by the mouse
+    form->ScrollBox1->verticalScrollBar()->setValue(0);
+    EXPECT_FALSE(view->focusCueShown());
+    EXPECT_EQ(navigator().currentRow(view), -1);
+    EXPECT_TRUE(items()->focusRow().isNull());
+    EXPECT_EQ(items()->grab().toImage(), before);
+
+    Key(Qt::Key_Down);
     EXPECT_TRUE(view->focusCueShown());
+    const QRect row0(0, 0, items()->width(), 50);
+    EXPECT_EQ(items()->focusRow(), row0);
+    EXPECT_NE(items()->grab().toImage(), before);
+
+    Key(Qt::Key_F, Qt::ControlModifier); // the focus goes to the find field
+    EXPECT_TRUE(items()->focusRow().isNull());
+    Key(Qt::Key_Escape); // and back
+    EXPECT_EQ(QApplication::focusWidget(), view);
+    EXPECT_EQ(items()->focusRow(), row0);
+
+    // Other keys choose the row too, without moving it.
+    form->ScrollBox2->setFocus();
+    Key(Qt::Key_Right);
+    EXPECT_EQ(navigator().currentRow(form->ScrollBox2), 0);
+}
+
+// The Menu key and Shift+F10, and the context-menu event X11 makes of the
+// Menu key, open the current row's menu at that row, not in the middle of
+// the view.
+TEST_F(NavigationTest, TheMenuKeyOpensTheCurrentRowsMenuAtTheRow)
+{
+    struct Seen {
+        QStringList texts;
+        QPoint at;
+    };
+    const auto opened = [](const std::function<void()> &open) {
+        Seen seen;
+        QTimer answer; // dies with the test, should no menu open
+        answer.setSingleShot(true);
+        QObject::connect(&answer, &QTimer::timeout, [&seen] {
+            auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!popup)
+                return;
+            seen = {Texts(popup), popup->pos()};
+            popup->close();
+        });
+        answer.start(50);
+        open();
+        return seen;
+    };
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Down); // row 2, item 3
+    const QPoint itemRow = items()->mapToGlobal(QPoint(10, 2 * 50 + 25));
+    const std::pair<const char *, std::function<void()>> ways[] = {
+        {"Menu", [this] { Key(Qt::Key_Menu); }},
+        {"Shift+F10", [this] { Key(Qt::Key_F10, Qt::ShiftModifier); }},
+        {"the keyboard's context-menu event",
+         [this] {
+             const QPoint middle = form->ScrollBox1->rect().center();
+             QContextMenuEvent event(QContextMenuEvent::Keyboard, middle,
+                                     form->ScrollBox1->mapToGlobal(middle));
+             QApplication::sendEvent(form->ScrollBox1, &event);
+         }},
+    };
+    for (const auto &[way, open] : ways) {
+        SCOPED_TRACE(way);
+        const Seen seen = opened(open);
+        ASSERT_FALSE(seen.texts.isEmpty()) << "no menu opened";
+        EXPECT_EQ(seen.texts.first(), QStringLiteral("Лист (id=3)"));
+        EXPECT_EQ(seen.at, itemRow);
+    }
+
+    // A combination row's menu is the row's part, at the row.
+    Key(Qt::Key_Tab, Qt::ControlModifier);
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Down); // row 1, combination 2
+    const Seen seen = opened([this] { Key(Qt::Key_Menu); });
+    EXPECT_EQ(seen.texts,
+              (QStringList{QStringLiteral("№ 2"), Said("Копировать", "Copy"),
+                           Said("Найти…", "Find…"), Said("Проблемы мода…", "Mod problems…")}));
+    EXPECT_EQ(seen.at, combinations()->mapToGlobal(QPoint(10, 60 + 30)));
+}
+
+// Ctrl+C copies the current row, or before a key the first row in sight;
+// in the find field, its own selection.
+TEST_F(NavigationTest, CtrlCCopiesTheCurrentRowOfTheViewInFront)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    form->ScrollBox1->verticalScrollBar()->setValue(2 * 50);
+    Key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard->text(), QStringLiteral("3\tЛист\tОписание 3"));
+    EXPECT_EQ(navigator().currentRow(form->ScrollBox1), -1) << "copying chooses no row";
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Down);
+    Key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard->text(), QStringLiteral("4\tItem 4\tОписание 4"));
+
+    Key(Qt::Key_Tab, Qt::ControlModifier);
+    Key(Qt::Key_End);
+    Key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard->text(),
+              Said("костёр\t1 × Ветка (id=2)\t1 × Камень (id=1) (не расходуется); "
+                   "1 × id=99: нет такого предмета",
+                   "костёр\t1 × Ветка (id=2)\t1 × Камень (id=1) (not used up); "
+                   "1 × id=99: no such item"));
+
+    Key(Qt::Key_F, Qt::ControlModifier);
+    Type(QStringLiteral("ветк"));
+    form->findAndKeys->findBar()->field()->selectAll();
+    Key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard->text(), QStringLiteral("ветк"));
+}
+
+// Rows built anew into fresh sheets, as a reload does: rowsRebuilt drops
+// what was built from the old ones, the current rows included.
+TEST_F(NavigationTest, RowsRebuiltLetsRowsBuiltAnewBeFoundAndMovedIn)
+{
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Down);
+    ASSERT_EQ(navigator().currentRow(form->ScrollBox1), 1);
+    ASSERT_EQ(navigator().rowCount(form->ScrollBox1), ItemRows);
+    ASSERT_NE(MenuAt(form->ScrollBox2, QPoint(20, 20)), nullptr); // the cross-reference is built
+
+    ResetDefinitions();
+    itemTable[7].name = Cp1251(QStringLiteral("Верёвка"));
+    itemTable[8].name = "Rope";
+    Combination({{1, 8}}, {{1, 7}}, "rope");
+    form->ScrollBox1->setWidget(new ControlSheet);
+    form->ScrollBox2->setWidget(new ControlSheet);
+    form->BuildItemRows();
+    form->BuildCombinationRows();
+    navigator().rowsRebuilt();
+
+    EXPECT_EQ(navigator().currentRow(form->ScrollBox1), -1);
+    EXPECT_EQ(navigator().rowCount(form->ScrollBox1), 2);
+    EXPECT_EQ(navigator().rowCount(form->ScrollBox2), 1);
+    EXPECT_EQ(
+        Texts(MenuAt(form->ScrollBox1, QPoint(300, 75)).get()),
+        (QStringList{QStringLiteral("Rope (id=8)"), Said("Как получить (1)", "How to get (1)"),
+                     QStringLiteral("> rope"), Said("Где используется (0)", "Where used (0)"),
+                     Said("Копировать", "Copy"), Said("Найти…", "Find…"),
+                     Said("Проблемы мода…", "Mod problems…")}));
+    Key(Qt::Key_End);
+    EXPECT_EQ(navigator().currentRow(form->ScrollBox1), 1);
+    EXPECT_EQ(items()->focusRow(), QRect(0, 50, items()->width(), 50));
+    // A double-click in the new combination sheet still jumps.
+    form->PageControl1->setCurrentWidget(form->TabSheet2);
+    QTest::mouseDClick(combinations(), Qt::LeftButton, {}, QPoint(170, 20));
+    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet1);
+    ExpectMarkedInSight(1);
 }
 
 // The find field lies outside the tab control, which takes its keys only

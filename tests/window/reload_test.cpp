@@ -333,6 +333,32 @@ TEST_F(ReloadTest, EachViewKeepsItsPlace)
     EXPECT_EQ(form->ScrollBox1->verticalScrollBar()->value(), 1 * 50);
 }
 
+// The keyboard's current row stays on its item, outlined; gone, the next
+// item takes its place.
+TEST_F(ReloadTest, TheCurrentRowStaysOnItsItem)
+{
+    WriteMod(mod, 10);
+    Start();
+    QApplication::setActiveWindow(form.get());
+    form->ScrollBox1->setFocus();
+    for (int key = 0; key < 4; ++key) // the first key chooses the first row
+        QTest::keyClick(form->ScrollBox1, Qt::Key_Down);
+    ASSERT_EQ(form->navigator->currentRow(form->ScrollBox1), 3); // item 4
+
+    std::string items;
+    for (int id : {3, 4, 5, 6})
+        items += "id=" + std::to_string(id) + "\r\nname=Item " + std::to_string(id) + "\r\n";
+    mod.Write("sys/items.inf", items);
+    ASSERT_TRUE(Reloaded());
+    EXPECT_EQ(form->navigator->currentRow(form->ScrollBox1), 1);
+    EXPECT_EQ(QApplication::focusWidget(), form->ScrollBox1);
+    EXPECT_EQ(ItemSheet(*form)->focusRow(), QRect(0, 50, ItemSheet(*form)->width(), 50));
+
+    mod.Write("sys/items.inf", "id=3\r\nname=Item 3\r\nid=6\r\nname=Item 6\r\n");
+    ASSERT_TRUE(Reloaded());
+    EXPECT_EQ(form->navigator->currentRow(form->ScrollBox1), 1); // item 6
+}
+
 // An error made keeps the rows shown and opens the list; mended, the list
 // closes by itself and the rows are the files' again.
 TEST_F(ReloadTest, AnErrorKeepsTheRowsUntilMended)

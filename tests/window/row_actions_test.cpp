@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QScrollArea>
+#include <QTest>
+
+#include "definitions.h"
+#include "main_window.h"
+#include "mod_folder.h"
+#include "navigator.h"
+#include "row_actions.h"
+#include "window_fixtures.h"
+
+namespace {
+
+const std::string CyrillicFile = "sys/items_камень и дерево.inf";
+// Every character a shell would read otherwise; the name must reach the
+// editor as it is.
+const std::string HostileFile = "sys/items_x; $(touch pwned) `id` 'q' \"d\" -rf *.inf";
+
+// The texts of a menu's items, separators left out, with whether each is
+// enabled; a submenu's items follow its title, each after "> ".
+QStringList Texts(const QMenu *menu)
+{
+    QStringList texts;
+    for (QAction *action : menu->actions()) {
+        if (action->isSeparator())
+            continue;
+        texts << (action->isEnabled() ? QString() : QStringLiteral("(off) ")) + action->text();
+        if (action->menu())
+            for (const QString &text : Texts(action->menu()))
+                texts << QStringLiteral("> ") + text;
+    }
+    return texts;
+}
+
+QAction *Find(const QMenu *menu, const QString &text)
+{
+    for (QAction *action : menu->actions())
+        if (action->text() == text)
+            return action;
+    ADD_FAILURE() << "no menu item " << text.toStdString();
+    return nullptr;
+}
+
+// A mod read as the program reads it, whose definitions lie in files with
+// awkward names; an editor that writes the arguments it was given, one a
+// line, beside itself.
+//   item 1 "Камень" at items_камень и дерево.inf:1, item 2 "Ветка" at :5,
+//   item 3 "Лист" at the hostile file's line 2;
+//   combination 1 "axe" at combinations.inf:2: makes 2, needs 1 twice, kept
+class RowActionsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char *variable : {"VISUAL", "EDITOR"}) {
+            saved.push_back(qEnvironmentVariableIsSet(variable)
+                                ? std::optional<QByteArray>(qgetenv(variable))
+                                : std::nullopt);
+            qunsetenv(variable);
+        }
+        ResetDefinitions();
+        mod.Write(CyrillicFile, Cp1251(QStringLiteral("id=1\r\nname=Камень\r\ninfo=Серый\tи "
+                                                      "тяжёлый\r\n\r\nid=2\r\nname=Ветка\r\n")));
+        mod.Write(HostileFile, Cp1251(QStringLiteral("\r\nid=3\r\nname=Лист\r\n")));
+        mod.Write("sys/combinations.inf", "\r\ncombi=start\r\nid=axe\r\ngen=2\r\nreq=1,2,stay\r\n");
+        mod.Write("editor.sh", "#!/bin/sh\n"
+                               "out=\"$(dirname \"$0\")/arguments\"\n"
+                               "for a in \"$@\"; do printf '%s\\n' \"$a\"; done >\"$out.part\"\n"
+                               "mv \"$out.part\" \"$out\"\n");
+        QFile::setPermissions(QStringLiteral("editor.sh"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        form = std::make_unique<TForm1>();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        const char *variables[] = {"VISUAL", "EDITOR"};
+        for (size_t i = 0; i < saved.size(); ++i) {
+            if (saved[i])
+                qputenv(variables[i], *saved[i]);
+            else
+                qunsetenv(variables[i]);
+        }
+    }
+
+    std::unique_ptr<QMenu> MenuAt(QScrollArea *view, QPoint point) const
+    {
+        return std::unique_ptr<QMenu>(form->navigator->menuAt(view, point));
+    }
+    static QString Editor()
+    {
+        return QDir::current().absoluteFilePath(QStringLiteral("editor.sh"));
+    }
+    static QString Absolute(const std::string &path)
+    {
+        return QDir::current().absoluteFilePath(QString::fromStdString(path));
+    }
+    // What the editor was given, once it has run; empty when it never did.
+    static QStringList EditorArguments()
+    {
+        QFile file(QStringLiteral("arguments"));
+        QTest::qWaitFor([&file] { return file.exists(); }, 10000);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+        lines.removeLast();
+        file.remove();
+        return lines;
+    }
+
+    ModFolder mod;
+    std::unique_ptr<TForm1> form;
+    std::vector<std::optional<QByteArray>> saved;
+};
+
+TEST_F(RowActionsTest, MenusNameThePlaceOfTheRowAsTheCheckDoes)
+{
+    const QString open = Said("Открыть в редакторе", "Open in editor");
+    const QString copy = Said("Копировать", "Copy");
+    const QString find = Said("Найти…", "Find…");
+    const QString problems = Said("Проблемы мода…", "Mod problems…");
+    const QString cyrillic = QString::fromStdString(CyrillicFile);
+    struct Case {
+        const char *row;
+        QScrollArea *view;
+        QPoint point;
+        QStringList texts;
+    } cases[] = {
+        {"item 2",
+         form->ScrollBox1,
+         {300, 75},
+         {QStringLiteral("(off) Ветка (id=2)"), Said("Как получить (1)", "How to get (1)"),
+          QStringLiteral("> axe"), Said("(off) Где используется (0)", "(off) Where used (0)"),
+          QStringLiteral("(off) ") + cyrillic + QStringLiteral(":5"), open, copy, find, problems}},
+        {"item 3",
+         form->ScrollBox1,
+         {300, 125},
+         {QStringLiteral("(off) Лист (id=3)"),
+          Said("(off) Как получить (0)", "(off) How to get (0)"),
+          Said("(off) Где используется (0)", "(off) Where used (0)"),
+          // A menu shows "&" doubled; this name has none.
+          QStringLiteral("(off) ") + QString::fromStdString(HostileFile) + QStringLiteral(":2"),
+          open, copy, find, problems}},
+        {"combination 1, its label",
+         form->ScrollBox2,
+         {20, 25},
+         {QStringLiteral("(off) axe"), QStringLiteral("(off) sys/combinations.inf:2"), open, copy,
+          find, problems}},
+        {"combination 1, the icon of its product",
+         form->ScrollBox2,
+         {170, 25},
+         {QStringLiteral("(off) Ветка (id=2)"), Said("Показать предмет", "Show item"),
+          Said("Как получить (1)", "How to get (1)"), QStringLiteral("> axe"),
+          Said("(off) Где используется (0)", "(off) Where used (0)"), QStringLiteral("(off) axe"),
+          QStringLiteral("(off) sys/combinations.inf:2"), open, copy, find, problems}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.row);
+        EXPECT_EQ(Texts(MenuAt(c.view, c.point).get()), c.texts);
+    }
+}
+
+// The editor gets "+LINE" and the file's absolute path as arguments of their
+// own, after what VISUAL or EDITOR holds, whatever the file's name.
+TEST_F(RowActionsTest, OpenInEditorStartsTheModdersEditorAtTheLine)
+{
+    const QString open = Said("Открыть в редакторе", "Open in editor");
+    const QString quoted = QStringLiteral("\"%1\"").arg(Editor());
+    const struct {
+        const char *how;
+        const char *visual; // nullptr: unset
+        QString editor;     // null: unset
+        QPoint point;
+        QStringList arguments;
+    } cases[] = {
+        {"VISUAL", "", QString(), {300, 75}, {"+5", Absolute(CyrillicFile)}},
+        {"EDITOR, VISUAL unset", nullptr, quoted, {300, 25}, {"+1", Absolute(CyrillicFile)}},
+        {"EDITOR, VISUAL blank", "  ", quoted, {300, 125}, {"+2", Absolute(HostileFile)}},
+        {"VISUAL with arguments, over EDITOR",
+         "-x \"a b\"",
+         "/nonexistent/editor",
+         {300, 125},
+         {"-x", "a b", "+2", Absolute(HostileFile)}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        if (!c.visual)
+            qunsetenv("VISUAL");
+        else if (*c.visual == '-' || *c.visual == '\0')
+            qputenv("VISUAL", (quoted + u' ' + QString::fromUtf8(c.visual)).toUtf8());
+        else
+            qputenv("VISUAL", c.visual);
+        if (c.editor.isNull())
+            qunsetenv("EDITOR");
+        else
+            qputenv("EDITOR", c.editor.toUtf8());
+        const auto menu = MenuAt(form->ScrollBox1, c.point);
+        MessageBoxWatcher watcher;
+        Find(menu.get(), open)->trigger();
+        EXPECT_TRUE(watcher.boxes().empty())
+            << (watcher.boxes().empty() ? std::string() : watcher.boxes()[0].text.toStdString());
+        EXPECT_EQ(EditorArguments(), c.arguments);
+    }
+    EXPECT_FALSE(QFile::exists(QStringLiteral("pwned")));
+
+    // The combination's place.
+    qputenv("VISUAL", quoted.toUtf8());
+    const auto menu = MenuAt(form->ScrollBox2, QPoint(170, 25));
+    Find(menu.get(), open)->trigger();
+    EXPECT_EQ(EditorArguments(),
+              (QStringList{QStringLiteral("+2"), Absolute("sys/combinations.inf")}));
+}
+
+// Without VISUAL and EDITOR the desktop is asked to open the file; the
+// tests' platform has no desktop to open it, which the box says, naming the
+// file and where to name an editor.
+TEST_F(RowActionsTest, WithoutAnEditorTheDesktopIsAskedAndItsFailureReported)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("offscreen"));
+    const auto menu = MenuAt(form->ScrollBox1, QPoint(300, 75));
+    MessageBoxWatcher watcher;
+    Find(menu.get(), Said("Открыть в редакторе", "Open in editor"))->trigger();
+    ASSERT_EQ(watcher.boxes().size(), 1u);
+    EXPECT_EQ(watcher.boxes()[0].text,
+              Said("Не удалось запустить приложение, чтобы открыть %1. Укажите нужный редактор "
+                   "в переменной VISUAL или EDITOR.",
+                   "No application could be started to open %1. Set VISUAL or EDITOR to the "
+                   "editor of your choice.")
+                  .arg(Absolute(CyrillicFile)));
+}
+
+TEST_F(RowActionsTest, AnEditorThatCannotStartIsReported)
+{
+    qputenv("VISUAL", "/nonexistent/editor --wait");
+    const auto menu = MenuAt(form->ScrollBox1, QPoint(300, 25));
+    MessageBoxWatcher watcher;
+    Find(menu.get(), Said("Открыть в редакторе", "Open in editor"))->trigger();
+    ASSERT_EQ(watcher.boxes().size(), 1u);
+    const MessageBoxWatcher::Seen &box = watcher.boxes()[0];
+    EXPECT_EQ(box.icon, QMessageBox::Warning);
+    EXPECT_TRUE(box.text.startsWith(Said("Не удалось запустить редактор /nonexistent/editor: ",
+                                         "The editor /nonexistent/editor could not be started: ")))
+        << box.text.toStdString();
+    EXPECT_GT(box.text.size(), Said("Не удалось запустить редактор /nonexistent/editor: ",
+                                    "The editor /nonexistent/editor could not be started: ")
+                                   .size())
+        << "no reason given";
+}
+
+TEST_F(RowActionsTest, CopyPutsTheRowOnTheClipboardAsTabSeparatedText)
+{
+    const QString copy = Said("Копировать", "Copy");
+    const struct {
+        QScrollArea *view;
+        QPoint point;
+        QString text;
+    } cases[] = {
+        // A tab in a text would split its column.
+        {form->ScrollBox1, {300, 25}, QStringLiteral("1\tКамень\tСерый и тяжёлый")},
+        {form->ScrollBox1, {300, 75}, QStringLiteral("2\tВетка\t")},
+        {form->ScrollBox2,
+         {170, 25},
+         Said("axe\t1 × Ветка (id=2)\t2 × Камень (id=1) (не расходуется)",
+              "axe\t1 × Ветка (id=2)\t2 × Камень (id=1) (not used up)")},
+    };
+    for (const auto &c : cases) {
+        const auto menu = MenuAt(c.view, c.point);
+        Find(menu.get(), copy)->trigger();
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), c.text);
+    }
+}
+
+} // namespace
