@@ -1,14 +1,12 @@
 #include "definitions.h"
 
-items itemTable[MaxItemId + 1];
-combis combiTable[MaxCombinations + 1];
+constinit StartupTable<items, MaxItemId + 1> itemTable;
+constinit StartupTable<combis, MaxCombinations + 1> combiTable;
 int32_t currentIndex = 0;
 
 void ResetDefinitions()
 {
-    for (items &row : itemTable)
-        row = items{};
-    for (combis &row : combiTable)
-        row = combis{};
+    itemTable.clear();
+    combiTable.clear();
     currentIndex = 0;
 }

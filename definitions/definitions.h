@@ -5,7 +5,9 @@
 // read. Every text is kept byte for byte as the definition file gave it
 // (Windows-1251 in practice); nothing here decodes or trims.
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 
 // Control types of the window layer. The records only point at them, so the
@@ -40,8 +42,57 @@ struct combis {
     TLabel *label = nullptr; // not owned
 };
 
-extern items itemTable[MaxItemId + 1];
-extern combis combiTable[MaxCombinations + 1];
+// A process-wide table whose rows are built at their first use. The combination
+// table alone is over 5 MB of records that hold strings: built whole before
+// main(), as a plain array is, every page of it would be written at every
+// start, empty mod or not. Unbuilt, the storage is zeroed memory the program
+// never touches, and a mod with few combinations only pays for its rows.
+// Indexing and iterating are as with the array; iterating builds every row.
+// Like the readers that fill it, it is for one thread.
+template <typename Row, int Rows> class StartupTable {
+public:
+    constexpr StartupTable() = default;
+    StartupTable(const StartupTable &) = delete;
+    StartupTable &operator=(const StartupTable &) = delete;
+    ~StartupTable() { clear(); }
+
+    Row &operator[](int row)
+    {
+        if (!built[row]) {
+            new (storage + size_t(row) * sizeof(Row)) Row();
+            built[row] = true;
+        }
+        return *slot(row);
+    }
+
+    Row *begin()
+    {
+        for (int row = 0; row < Rows; ++row)
+            (*this)[row];
+        return slot(0);
+    }
+    Row *end() { return slot(0) + Rows; }
+
+    // Back to no row built, as at start.
+    void clear()
+    {
+        for (int row = 0; row < Rows; ++row)
+            if (built[row]) {
+                slot(row)->~Row();
+                built[row] = false;
+            }
+    }
+    static constexpr int size() { return Rows; }
+
+private:
+    Row *slot(int row) { return std::launder(reinterpret_cast<Row *>(storage) + row); }
+
+    alignas(Row) unsigned char storage[sizeof(Row) * Rows] = {};
+    bool built[Rows] = {};
+};
+
+extern constinit StartupTable<items, MaxItemId + 1> itemTable;
+extern constinit StartupTable<combis, MaxCombinations + 1> combiTable;
 
 // While items are read: the row the last "id=" chose. While and after
 // combinations are read: the number of the current / last combination.
