@@ -36,8 +36,8 @@ TLabel *ControlSheet::addLabel(const QPoint &topLeft, const QString &text, const
     const TextWidths::Measured measured =
         widths.measure(font, cut ? text.left(TLabel::MaxShownLength) + u'\u2026' : text);
     const QRect geometry(topLeft, QSize(measured.width, measured.height));
-    TLabel *label = &labels.emplace_back(geometry, measured.ascent, cut ? text : measured.text,
-                                         measured.text, font, color);
+    TLabel *label = &labels.emplace_back(geometry, styleFor(font, color, measured.ascent),
+                                         cut ? text : measured.text, measured.text);
     place(label);
     return label;
 }
@@ -48,6 +48,15 @@ TImage *ControlSheet::addImage(const QPoint &topLeft, const QPixmap &picture,
     TImage *image = &images.emplace_back(topLeft, picture, toolTip, accessibleName);
     place(image);
     return image;
+}
+
+const LabelStyle &ControlSheet::styleFor(const QFont &font, const QColor &color, int ascent)
+{
+    for (const LabelStyle &style : styles)
+        if (style.color == color && style.font == font)
+            return style;
+    styles.push_back({font, color, ascent});
+    return styles.back();
 }
 
 void ControlSheet::place(Control *control)

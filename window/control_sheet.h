@@ -10,6 +10,7 @@
 class Control;
 class TImage;
 class TLabel;
+struct LabelStyle;
 
 // The content of a view's scroll area: it owns the view's labels and icons,
 // in the order they were created, and paints them itself, later ones above
@@ -53,11 +54,13 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    const LabelStyle &styleFor(const QFont &font, const QColor &color, int ascent);
     void place(Control *control);
     void sortIndex() const;
 
     // The controls live in blocks, far fewer allocations than one each.
     std::deque<TLabel> labels;
+    std::deque<LabelStyle> styles; // few: a linear search is fastest; kept in place for the labels
     std::deque<TImage> images;
     std::vector<Control *> controls; // creation order
     mutable std::vector<int> byTop;  // indices ordered by top edge, then creation

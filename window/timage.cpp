@@ -4,8 +4,10 @@
 
 TImage::TImage(const QPoint &topLeft, const QPixmap &picture, const QString &toolTip,
                const QString &accessibleName)
-    : Control(QRect(topLeft, QSize(Size, Size))), image(picture), tip(toolTip), name(accessibleName)
+    : Control(QRect(topLeft, QSize(Size, Size))), image(picture), name(accessibleName)
 {
+    if (toolTip != accessibleName)
+        otherTip = std::make_unique<QString>(toolTip);
 }
 
 void TImage::paint(QPainter &painter) const

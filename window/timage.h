@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QPixmap>
 
 #include "control.h"
@@ -15,7 +17,7 @@ public:
            const QString &accessibleName);
 
     QPixmap picture() const { return image; }
-    QString toolTip() const { return tip; }
+    QString toolTip() const { return otherTip ? *otherTip : name; }
 
     QString accessibleName() const override { return name; }
     QAccessible::Role accessibleRole() const override { return QAccessible::Graphic; }
@@ -23,6 +25,8 @@ public:
 
 private:
     QPixmap image;
-    QString tip;
     QString name;
+    // The views' icons are named by their tooltips: a second text only when
+    // the two differ, since tens of thousands of icons are made at start.
+    std::unique_ptr<QString> otherTip;
 };
