@@ -1,6 +1,10 @@
 #include "definitions.h"
 
+#include <cstdint>
 #include <string>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +58,34 @@ TEST_F(StartupTableTest, ClearingAndDestroyingEndOnlyTheBuiltRows)
         EXPECT_EQ(CountedRow::built, 3);
     }
     EXPECT_EQ(CountedRow::destroyed, 3);
+}
+
+struct PageRow {
+    char bytes[4096] = {1};
+};
+constinit StartupTable<PageRow, 256> pageTable;
+
+bool Resident(const void *address)
+{
+    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    unsigned char state = 0;
+    void *start = reinterpret_cast<void *>(reinterpret_cast<uintptr_t>(address) & ~(page - 1));
+    EXPECT_EQ(mincore(start, 1, &state), 0);
+    return state & 1;
+}
+
+// What start-up gains: rows not used are memory never touched, and the rows
+// after a used one are made ready with it, not faulted in one page at a time.
+TEST(StartupTableMemory, UnusedRowsStayUntouchedAndTheNextStretchIsReady)
+{
+    const PageRow *first = &pageTable[0];
+    EXPECT_TRUE(Resident(first));
+    EXPECT_TRUE(Resident(first + 8)); // within the stretch made ready
+    EXPECT_FALSE(Resident(first + 200));
+    EXPECT_FALSE(Resident(first + 255));
+    pageTable[200];
+    EXPECT_TRUE(Resident(first + 200));
+    EXPECT_FALSE(Resident(first + 255));
 }
 
 // The program's tables come back to their start after a reset: rows built
