@@ -45,7 +45,12 @@ TLabel *ControlSheet::addLabel(const QPoint &topLeft, const QString &text, const
 TImage *ControlSheet::addImage(const QPoint &topLeft, const QPixmap &picture,
                                const QString &toolTip, const QString &accessibleName)
 {
-    TImage *image = &images.emplace_back(topLeft, picture, toolTip, accessibleName);
+    // A copy of each picture, for all the controls that show it: tens of
+    // thousands of icons show a few hundred pictures.
+    const QPixmap *&kept = pictures[picture.cacheKey()];
+    if (!kept)
+        kept = &pictureCopies.emplace_back(picture);
+    TImage *image = &images.emplace_back(topLeft, *kept, toolTip, accessibleName);
     place(image);
     return image;
 }

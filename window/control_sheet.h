@@ -3,6 +3,8 @@
 #include <deque>
 #include <vector>
 
+#include <QHash>
+#include <QPixmap>
 #include <QWidget>
 
 #include "text_widths.h"
@@ -59,8 +61,10 @@ private:
     void sortIndex() const;
 
     // The controls live in blocks, far fewer allocations than one each.
-    std::deque<TLabel> labels;
     std::deque<LabelStyle> styles; // few: a linear search is fastest; kept in place for the labels
+    std::deque<TLabel> labels;
+    std::deque<QPixmap> pictureCopies;       // kept in place for the icons
+    QHash<qint64, const QPixmap *> pictures; // by QPixmap::cacheKey()
     std::deque<TImage> images;
     std::vector<Control *> controls; // creation order
     mutable std::vector<int> byTop;  // indices ordered by top edge, then creation
