@@ -2,10 +2,15 @@
 
 #include "definition_places.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
-items itemTable[MaxItemId + 1];
-combis combiTable[MaxCombinations + 1];
+#include <sys/mman.h>
+#include <unistd.h>
+
+constinit StartupTable<items, MaxItemId + 1> itemTable;
+constinit StartupTable<combis, MaxCombinations + 1> combiTable;
 int32_t currentIndex = 0;
 DefinitionPlaces definitionPlaces;
 
@@ -18,38 +23,77 @@ LinePlace PlaceIn(std::vector<std::string> &files, const std::string &file, size
 
 void ResetDefinitions()
 {
-    for (items &row : itemTable)
-        row = items{};
-    for (combis &row : combiTable)
-        row = combis{};
+    itemTable.clear();
+    combiTable.clear();
     currentIndex = 0;
     definitionPlaces = DefinitionPlaces{};
 }
 
-SavedDefinitions::SavedDefinitions()
-    : itemRows(new items[MaxItemId + 1]), combinationRows(new combis[MaxCombinations + 1]),
-      places(std::make_unique<DefinitionPlaces>())
-{
-}
+SavedDefinitions::SavedDefinitions() : places(std::make_unique<DefinitionPlaces>()) {}
 
 SavedDefinitions::~SavedDefinitions() = default;
 
-void SavedDefinitions::SwapWithTables()
+namespace {
+
+template <typename Row, int Rows>
+void TakeRows(StartupTable<Row, Rows> &table, std::vector<std::pair<int, Row>> &into)
 {
-    for (int i = 0; i <= MaxItemId; ++i)
-        std::swap(itemTable[i], itemRows[size_t(i)]);
-    for (int i = 0; i <= MaxCombinations; ++i)
-        std::swap(combiTable[i], combinationRows[size_t(i)]);
-    std::swap(currentIndex, index);
-    std::swap(definitionPlaces, *places);
+    into.clear();
+    for (int row = 0; row < Rows; ++row)
+        if (table.isBuilt(row))
+            into.emplace_back(row, std::move(table[row]));
+    table.clear();
+}
+
+template <typename Row, int Rows>
+void PutRows(std::vector<std::pair<int, Row>> &from, StartupTable<Row, Rows> &table)
+{
+    table.clear();
+    for (auto &[row, contents] : from)
+        table[row] = std::move(contents);
+    from.clear();
+}
+
+} // namespace
+
+void SavedDefinitions::TakeFromTables()
+{
+    TakeRows(itemTable, itemRows);
+    TakeRows(combiTable, combinationRows);
+    index = std::exchange(currentIndex, 0);
+    *places = std::exchange(definitionPlaces, DefinitionPlaces{});
+}
+
+void SavedDefinitions::PutBackIntoTables()
+{
+    PutRows(itemRows, itemTable);
+    PutRows(combinationRows, combiTable);
+    currentIndex = std::exchange(index, 0);
+    definitionPlaces = std::exchange(*places, DefinitionPlaces{});
 }
 
 void SavedDefinitions::Clear()
 {
-    for (int i = 0; i <= MaxItemId; ++i)
-        itemRows[size_t(i)] = items{};
-    for (int i = 0; i <= MaxCombinations; ++i)
-        combinationRows[size_t(i)] = combis{};
+    itemRows.clear();
+    combinationRows.clear();
     index = 0;
     *places = DefinitionPlaces{};
+}
+
+void PrepareTableMemory(unsigned char *storage, size_t size, size_t start, size_t end,
+                        size_t &ready)
+{
+    // Enough for a few dozen combinations: a small mod pays little for it.
+    constexpr size_t Stretch = 64 * 1024;
+    // Kernels before 5.14 refuse the request; rows then fault in page by page.
+    static bool refused = false;
+    if (end <= ready || refused)
+        return;
+    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t base = reinterpret_cast<uintptr_t>(storage);
+    const uintptr_t from = (base + std::max(start, ready)) & ~(page - 1);
+    const uintptr_t to = (base + std::min(size, end + Stretch) + page - 1) & ~(page - 1);
+    if (madvise(reinterpret_cast<void *>(from), to - from, MADV_POPULATE_WRITE) != 0)
+        refused = true;
+    ready = to - base;
 }

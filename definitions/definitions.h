@@ -5,9 +5,13 @@
 // read. Every text is kept byte for byte as the definition file gave it
 // (Windows-1251 in practice); nothing here decodes or trims.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
+#include <utility>
+#include <vector>
 
 // Control types of the window layer. The records only point at them, so the
 // data layer stays free of any GUI toolkit.
@@ -41,8 +45,69 @@ struct combis {
     TLabel *label = nullptr; // not owned
 };
 
-extern items itemTable[MaxItemId + 1];
-extern combis combiTable[MaxCombinations + 1];
+// Makes the pages of storage[start, end) writable memory, with those of the
+// next stretch after it, in one request to the system: the readers fill rows
+// in order, and a page fault for each page of a large table costs more than
+// writing it (twice the time, on a virtual machine). `ready` is where the last
+// stretch ended, so rows already within it cost nothing more.
+void PrepareTableMemory(unsigned char *storage, size_t size, size_t start, size_t end,
+                        size_t &ready);
+
+// A process-wide table whose rows are built at their first use. The combination
+// table alone is over 5 MB of records that hold strings: built whole before
+// main(), as a plain array is, every page of it would be written at every
+// start, empty mod or not. Unbuilt, the storage is zeroed memory the program
+// never touches, and a mod with few combinations only pays for its rows.
+// Indexing and iterating are as with the array; iterating builds every row.
+// Like the readers that fill it, it is for one thread.
+template <typename Row, int Rows> class StartupTable {
+public:
+    constexpr StartupTable() = default;
+    StartupTable(const StartupTable &) = delete;
+    StartupTable &operator=(const StartupTable &) = delete;
+    ~StartupTable() { clear(); }
+
+    Row &operator[](int row)
+    {
+        if (!built[row]) {
+            const size_t start = size_t(row) * sizeof(Row);
+            PrepareTableMemory(storage, sizeof storage, start, start + sizeof(Row), ready);
+            new (storage + start) Row();
+            built[row] = true;
+        }
+        return *slot(row);
+    }
+
+    Row *begin()
+    {
+        for (int row = 0; row < Rows; ++row)
+            (*this)[row];
+        return slot(0);
+    }
+    Row *end() { return slot(0) + Rows; }
+
+    // Back to no row built, as at start.
+    void clear()
+    {
+        for (int row = 0; row < Rows; ++row)
+            if (built[row]) {
+                slot(row)->~Row();
+                built[row] = false;
+            }
+    }
+    static constexpr int size() { return Rows; }
+    bool isBuilt(int row) const { return built[row]; }
+
+private:
+    Row *slot(int row) { return std::launder(reinterpret_cast<Row *>(storage) + row); }
+
+    alignas(Row) unsigned char storage[sizeof(Row) * Rows] = {};
+    bool built[Rows] = {};
+    size_t ready = 0; // storage before it is known to be in memory
+};
+
+extern constinit StartupTable<items, MaxItemId + 1> itemTable;
+extern constinit StartupTable<combis, MaxCombinations + 1> combiTable;
 
 // While items are read: the row the last "id=" chose. While and after
 // combinations are read: the number of the current / last combination.
@@ -55,8 +120,8 @@ void ResetDefinitions();
 struct DefinitionPlaces;
 
 // The tables' contents set aside while the mod is read again, to be put back
-// should that read fail. Swapping moves no text, so setting aside costs
-// little however large the mod.
+// should that read fail. Only the rows built are moved, no text is copied,
+// and the room is kept from one reload to the next.
 class SavedDefinitions {
 public:
     SavedDefinitions();
@@ -64,15 +129,17 @@ public:
     SavedDefinitions(const SavedDefinitions &) = delete;
     SavedDefinitions &operator=(const SavedDefinitions &) = delete;
 
-    // Exchanges the tables' contents (currentIndex and definitionPlaces too)
-    // with those kept here, which start as the tables' start-up state.
-    void SwapWithTables();
-    // Puts what is kept here back to the start-up state, freeing its texts.
+    // Moves the tables' contents (currentIndex and definitionPlaces too)
+    // here, leaving the tables as at start.
+    void TakeFromTables();
+    // Moves them back, replacing what the tables hold.
+    void PutBackIntoTables();
+    // Forgets what is kept here, freeing its texts.
     void Clear();
 
 private:
-    std::unique_ptr<items[]> itemRows;
-    std::unique_ptr<combis[]> combinationRows;
+    std::vector<std::pair<int, items>> itemRows;
+    std::vector<std::pair<int, combis>> combinationRows;
     int32_t index = 0;
     std::unique_ptr<DefinitionPlaces> places;
 };

@@ -54,20 +54,29 @@ const Windows1251Table &CodePage()
 
 } // namespace
 
+// ASCII is the same in Windows-1251: the file names the program itself looks
+// for, and a mod written in English, never open ICU's converter and its data.
 char16_t Windows1251Unit(unsigned char byte)
 {
+    if (byte < 0x80)
+        return char16_t(byte);
     return CodePage().units[byte];
 }
 
 bool IsWindows1251Defined(unsigned char byte)
 {
-    return CodePage().defined[byte];
+    return byte < 0x80 || CodePage().defined[byte];
 }
 
 void DecodeWindows1251(std::string_view bytes, char16_t *out)
 {
+    size_t ascii = 0;
+    while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80)
+        *out++ = char16_t(bytes[ascii++]);
+    if (ascii == bytes.size())
+        return;
     const Windows1251Table &table = CodePage();
-    for (const char c : bytes)
+    for (const char c : bytes.substr(ascii))
         *out++ = table.units[static_cast<unsigned char>(c)];
 }
 

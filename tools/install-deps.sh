@@ -15,6 +15,7 @@ packages=(
     fonts-urw-base35                  # libwmf refuses every WMF without its font map
     fonts-wine                        # Tahoma with Cyrillic, the font the layout was drawn for
     xvfb xdotool x11-utils x11-apps imagemagick strace
+    libxcb-damage0-dev                # the window benchmark watches the real program draw its first frame
     locales                           # localedef, for the tests under ru_RU.UTF-8
     desktop-file-utils appstream man-db   # the tests validate the launcher, metainfo and manual page
     dpkg-dev file lintian python3-debian  # the Debian package: dpkg-shlibdeps, and its test's inspection

@@ -36,8 +36,8 @@ TLabel *ControlSheet::addLabel(const QPoint &topLeft, const QString &text, const
     const TextWidths::Measured measured =
         widths.measure(font, cut ? text.left(TLabel::MaxShownLength) + u'\u2026' : text);
     const QRect geometry(topLeft, QSize(measured.width, measured.height));
-    TLabel *label = &labels.emplace_back(geometry, measured.ascent, cut ? text : measured.text,
-                                         measured.text, font, color);
+    TLabel *label = &labels.emplace_back(geometry, styleFor(font, color, measured.ascent),
+                                         cut ? text : measured.text, measured.text);
     place(label);
     return label;
 }
@@ -45,9 +45,23 @@ TLabel *ControlSheet::addLabel(const QPoint &topLeft, const QString &text, const
 TImage *ControlSheet::addImage(const QPoint &topLeft, const QPixmap &picture,
                                const QString &toolTip, const QString &accessibleName)
 {
-    TImage *image = &images.emplace_back(topLeft, picture, toolTip, accessibleName);
+    // A copy of each picture, for all the controls that show it: tens of
+    // thousands of icons show a few hundred pictures.
+    const QPixmap *&kept = pictures[picture.cacheKey()];
+    if (!kept)
+        kept = &pictureCopies.emplace_back(picture);
+    TImage *image = &images.emplace_back(topLeft, *kept, toolTip, accessibleName);
     place(image);
     return image;
+}
+
+const LabelStyle &ControlSheet::styleFor(const QFont &font, const QColor &color, int ascent)
+{
+    for (const LabelStyle &style : styles)
+        if (style.color == color && style.font == font)
+            return style;
+    styles.push_back({font, color, ascent});
+    return styles.back();
 }
 
 void ControlSheet::place(Control *control)

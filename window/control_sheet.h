@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <QHash>
+#include <QPixmap>
 #include <QWidget>
 
 #include "text_widths.h"
@@ -11,6 +12,7 @@
 class Control;
 class TImage;
 class TLabel;
+struct LabelStyle;
 
 // The content of a view's scroll area: it owns the view's labels and icons,
 // in the order they were created, and paints them itself, later ones above
@@ -64,11 +66,15 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    const LabelStyle &styleFor(const QFont &font, const QColor &color, int ascent);
     void place(Control *control);
     void sortIndex() const;
 
     // The controls live in blocks, far fewer allocations than one each.
+    std::deque<LabelStyle> styles; // few: a linear search is fastest; kept in place for the labels
     std::deque<TLabel> labels;
+    std::deque<QPixmap> pictureCopies;       // kept in place for the icons
+    QHash<qint64, const QPixmap *> pictures; // by QPixmap::cacheKey()
     std::deque<TImage> images;
     std::vector<Control *> controls; // creation order
     mutable std::vector<int> byTop;  // indices ordered by top edge, then creation

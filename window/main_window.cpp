@@ -181,15 +181,14 @@ std::optional<QString> TForm1::Reload()
     // start, into sheets that replace the shown ones.
     if (!saved)
         saved = std::make_unique<SavedDefinitions>();
-    saved->SwapWithTables();
+    saved->TakeFromTables();
     Pictures loaded;
     try {
         ReadItemFiles();
         ReadCombinationFiles();
         LoadIcons(loaded);
     } catch (const std::exception &error) {
-        saved->SwapWithTables();
-        saved->Clear();
+        saved->PutBackIntoTables();
         return MessageText(error.what());
     }
     saved->Clear();

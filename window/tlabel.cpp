@@ -2,15 +2,17 @@
 
 #include <QPainter>
 
-TLabel::TLabel(const QRect &geometry, int ascent, const QString &text, const QString &shownText,
-               const QFont &font, const QColor &color)
-    : Control(geometry), caption(text), shown(shownText), typeface(font), ink(color), ascent(ascent)
+TLabel::TLabel(const QRect &geometry, const LabelStyle &style, const QString &text,
+               const QString &shownText)
+    : Control(geometry), caption(text), look(&style)
 {
+    if (shownText != text)
+        cutText = std::make_unique<QString>(shownText);
 }
 
 void TLabel::paint(QPainter &painter) const
 {
-    painter.setFont(typeface);
-    painter.setPen(ink);
-    painter.drawText(QPoint(left(), top() + ascent), shown);
+    painter.setFont(look->font);
+    painter.setPen(look->color);
+    painter.drawText(QPoint(left(), top() + look->ascent), shown());
 }

@@ -1,4 +1,13 @@
-// Measures the real TForm1 on the largest mod the tables allow (2000 items,
+// Starts, in interleaved rounds, the real kettrow program on an empty mod
+// (an empty sys folder) and on the largest mod the tables allow, and a bare Qt
+// window of kettrow's frame (bench_bare_window), each watched from outside
+// until its window is mapped and first drawn into, and prints kettrow's
+// figures as ratios to the bare window's in the same round:
+//   empty mod, exec to mapped      within 1.15x the bare window's
+//   empty mod, peak memory         within 5 MB of the bare window's
+//   largest mod, exec to mapped    within 1.5x the bare window's
+//   largest mod, peak memory       within 10 MB of the empty mod's
+// Then measures the real TForm1 on the largest mod the tables allow (2000 items,
 // 2000 combinations of 9 + 9 entries, 300 distinct 32 x 32 BMP icons) against
 // an empty mod folder, and prints each figure beside its target:
 //   whole process to first paint   within 3x the empty mod's
@@ -52,6 +61,7 @@
 #include "main_window.h"
 #include "navigator.h"
 #include "reload_figures.h"
+#include "start_watch.h"
 #include "test_files.h"
 
 extern char **environ;
@@ -445,7 +455,7 @@ pid_t StartXvfb()
 
 void Report(const char *figure, const std::string &value, const std::string &target, bool met)
 {
-    std::printf("%-36s %-24s %-28s %s\n", figure, value.c_str(), target.c_str(),
+    std::printf("%-36s %-30s %-28s %s\n", figure, value.c_str(), target.c_str(),
                 met ? "met" : "MISSED");
 }
 
@@ -454,6 +464,123 @@ std::string Format(const char *format, double a, double b = 0)
     char text[128];
     std::snprintf(text, sizeof text, format, a, b);
     return text;
+}
+
+// ---- the real program against the bare window ----
+
+struct StartsAgainstBare {
+    int rounds = 0;
+    std::vector<StartFigures> bare, empty, largest;
+};
+
+StartsAgainstBare MeasureStarts(const fs::path &empty, const fs::path &largest)
+{
+    StartWatch watch;
+    if (!watch.ready()) {
+        std::cerr << "cannot watch the X server's windows (no DAMAGE extension?)\n";
+        std::exit(1);
+    }
+    struct Program {
+        std::vector<std::string> command;
+        fs::path folder;
+        std::vector<StartFigures> StartsAgainstBare::*into;
+    } programs[] = {{{BARE_WINDOW_PROGRAM}, empty, &StartsAgainstBare::bare},
+                    {{KETTROW_PROGRAM}, empty, &StartsAgainstBare::empty},
+                    {{KETTROW_PROGRAM}, largest, &StartsAgainstBare::largest}};
+    StartsAgainstBare starts;
+    starts.rounds = 9;
+    // One start of each first, not counted: it fills the file cache.
+    for (int round = -1; round < starts.rounds; ++round)
+        for (size_t i = 0; i < std::size(programs); ++i) {
+            // Each round in another order, so that none always follows the same.
+            const Program &program =
+                programs[(i + size_t(std::max(round, 0))) % std::size(programs)];
+            const std::optional<StartFigures> figures =
+                watch.measure(program.command, program.folder);
+            if (!figures) {
+                std::cerr << program.command.front() << " showed no window in " << program.folder
+                          << "\n";
+                std::exit(1);
+            }
+            if (round >= 0)
+                (starts.*program.into).push_back(*figures);
+        }
+    return starts;
+}
+
+// The median of the per-round values and their spread, as "median (min..max)".
+std::string Spread(const std::vector<double> &values, const char *format)
+{
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+    char median[32], least[32], most[32];
+    std::snprintf(median, sizeof median, format, Median(values));
+    std::snprintf(least, sizeof least, format, *low);
+    std::snprintf(most, sizeof most, format, *high);
+    return std::string(median) + " (" + least + ".." + most + ")";
+}
+
+void PrintStarts(const StartsAgainstBare &starts)
+{
+    auto figure = [](const std::vector<StartFigures> &runs, auto field) {
+        std::vector<double> values;
+        for (const StartFigures &run : runs)
+            values.push_back(double(run.*field));
+        return values;
+    };
+    auto perRound = [](const std::vector<double> &a, const std::vector<double> &b, auto combine) {
+        std::vector<double> values;
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+            values.push_back(combine(a[i], b[i]));
+        return values;
+    };
+    auto ratio = [](double a, double b) { return a / b; };
+    auto megabytesAbove = [](double a, double b) { return (a - b) / 1024; };
+
+    const std::vector<double> bareMapped = figure(starts.bare, &StartFigures::mappedMs),
+                              emptyMapped = figure(starts.empty, &StartFigures::mappedMs),
+                              largestMapped = figure(starts.largest, &StartFigures::mappedMs),
+                              barePainted = figure(starts.bare, &StartFigures::paintedMs),
+                              emptyPainted = figure(starts.empty, &StartFigures::paintedMs),
+                              largestPainted = figure(starts.largest, &StartFigures::paintedMs),
+                              barePeak = figure(starts.bare, &StartFigures::peakKb),
+                              emptyPeak = figure(starts.empty, &StartFigures::peakKb),
+                              largestPeak = figure(starts.largest, &StartFigures::peakKb);
+    std::printf(
+        "the kettrow program against a bare Qt window of its frame: %d interleaved rounds;\n"
+        "medians, and in brackets the least..most of the rounds\n\n",
+        starts.rounds);
+    std::printf("%-22s %-24s %-24s %-20s\n", "", "exec to mapped, ms", "exec to drawn, ms",
+                "peak memory, MB");
+    auto row = [&](const char *name, const std::vector<double> &mapped,
+                   const std::vector<double> &painted, const std::vector<double> &peak) {
+        std::vector<double> megabytes;
+        for (double kb : peak)
+            megabytes.push_back(kb / 1024);
+        std::printf("%-22s %-24s %-24s %-20s\n", name, Spread(mapped, "%.0f").c_str(),
+                    Spread(painted, "%.0f").c_str(), Spread(megabytes, "%.1f").c_str());
+    };
+    row("bare window", bareMapped, barePainted, barePeak);
+    row("kettrow, empty mod", emptyMapped, emptyPainted, emptyPeak);
+    row("kettrow, largest mod", largestMapped, largestPainted, largestPeak);
+    std::printf("\n");
+
+    const std::vector<double> emptyRatio = perRound(emptyMapped, bareMapped, ratio),
+                              largestRatio = perRound(largestMapped, bareMapped, ratio),
+                              emptyDrawnRatio = perRound(emptyPainted, barePainted, ratio),
+                              largestDrawnRatio = perRound(largestPainted, barePainted, ratio),
+                              emptyAbove = perRound(emptyPeak, barePeak, megabytesAbove),
+                              largestAbove = perRound(largestPeak, emptyPeak, megabytesAbove);
+    std::printf("%-36s %-30s %-28s\n", "figure (per round)", "measured", "target");
+    Report("empty mod, mapped / bare's", Spread(emptyRatio, "%.2fx"), "<= 1.15x",
+           Median(emptyRatio) <= 1.15);
+    Report("empty mod, peak above bare's", Spread(emptyAbove, "%+.1f MB"), "<= 5 MB",
+           Median(emptyAbove) <= 5);
+    Report("largest mod, mapped / bare's", Spread(largestRatio, "%.2fx"), "<= 1.5x",
+           Median(largestRatio) <= 1.5);
+    Report("largest mod, peak above empty's", Spread(largestAbove, "%+.1f MB"), "<= 10 MB",
+           Median(largestAbove) <= 10);
+    Report("empty mod, drawn / bare's", Spread(emptyDrawnRatio, "%.2fx"), "", true);
+    Report("largest mod, drawn / bare's", Spread(largestDrawnRatio, "%.2fx"), "", true);
 }
 
 } // namespace
@@ -486,6 +613,9 @@ int main(int argc, char *argv[])
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     const int starts = 7;
 
+    fs::create_directories(empty / "sys");
+    const StartsAgainstBare startFigures = MeasureStarts(empty, largest);
+
     std::vector<double> emptyPaint, largestPaint;
     for (int i = 0; i < starts; ++i) {
         emptyPaint.push_back(RunChild(self, empty, false).firstPaintMs);
@@ -499,10 +629,12 @@ int main(int argc, char *argv[])
     const double paintRatio = Median(largestPaint) / Median(emptyPaint);
     const double extraMb = double(largestRun.peakKb - emptyRun.peakKb) / 1024;
     const double extraAtPaintMb = double(largestRun.peakAtPaintKb - emptyRun.peakAtPaintKb) / 1024;
-    std::printf("largest mod: 2000 items, 2000 combinations of 9 + 9 entries, 300 icons; %d starts "
-                "each\n\n",
-                starts);
-    std::printf("%-36s %-24s %-28s\n", "figure", "measured", "target");
+    PrintStarts(startFigures);
+    std::printf(
+        "\nlargest mod: 2000 items, 2000 combinations of 9 + 9 entries, 300 icons; %d starts "
+        "each\n\n",
+        starts);
+    std::printf("%-36s %-30s %-28s\n", "figure", "measured", "target");
     Report("first paint, empty mod (median)", Format("%.0f ms", Median(emptyPaint)), "", true);
     Report("first paint, largest mod (median)",
            Format("%.0f ms = %.2fx", Median(largestPaint), paintRatio), "<= 3x the empty mod's",

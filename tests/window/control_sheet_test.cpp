@@ -1,3 +1,5 @@
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -50,6 +52,37 @@ TEST(ControlSheetTest, LabelSizesItselfToItsTextOnOneLine)
                   QRect(10, 20, metrics.horizontalAdvance(text), metrics.height()))
             << text.toStdString();
         EXPECT_EQ(label->text(), text);
+    }
+}
+
+// Labels of one look share it: each still keeps its own font, colour and
+// baseline, in whatever order the looks come, and draws in its colour.
+TEST(ControlSheetTest, LabelsKeepTheirOwnLookAmongOthers)
+{
+    ControlSheet sheet;
+    QFont large = LabelFont();
+    large.setPixelSize(30);
+    const struct {
+        QFont font;
+        QColor color;
+    } looks[] = {{LabelFont(), Qt::black},
+                 {LabelFont(), QColor(255, 0, 0)},
+                 {large, QColor(255, 0, 0)},
+                 {LabelFont(), Qt::black},
+                 {large, QColor(0, 0, 255)}};
+    std::vector<const TLabel *> labels;
+    int y = 0;
+    for (const auto &look : looks) {
+        labels.push_back(sheet.addLabel({0, y}, QStringLiteral("█"), look.font, look.color));
+        y += 40;
+    }
+    const QImage image = Rendered(sheet);
+    for (size_t i = 0; i < labels.size(); ++i) {
+        const TLabel *label = labels[i];
+        EXPECT_EQ(label->font(), looks[i].font) << i;
+        EXPECT_EQ(label->color(), looks[i].color) << i;
+        EXPECT_EQ(label->height(), QFontMetrics(looks[i].font).height()) << i;
+        EXPECT_EQ(image.pixelColor(label->geometry().center()), looks[i].color) << i;
     }
 }
 

@@ -10,6 +10,8 @@ TEST(Windows1251Test, DecodesCyrillicAndLeavesAsciiAlone)
     // "Камень ёЁ" in Windows-1251, then plain ASCII.
     EXPECT_EQ(FromWindows1251("\xCA\xE0\xEC\xE5\xED\xFC \xB8\xA8"), QStringLiteral("Камень ёЁ"));
     EXPECT_EQ(FromWindows1251("id=5 ||||||| Stone"), QStringLiteral("id=5 ||||||| Stone"));
+    // ASCII is decoded apart from the code page: the rest after it still is not.
+    EXPECT_EQ(FromWindows1251("id=5 \xCA\xE0 a\xB8"), QStringLiteral("id=5 Ка aё"));
     EXPECT_EQ(FromWindows1251(""), QString());
 }
 

@@ -1,0 +1,163 @@
+#include "start_watch.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <xcb/damage.h>
+
+extern char **environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Milliseconds(Clock::duration duration)
+{
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+long PeakKilobytesOf(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6));
+    return 0;
+}
+
+} // namespace
+
+StartWatch::StartWatch()
+{
+    connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        connection = nullptr;
+        return;
+    }
+    root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    // Without a window manager every top-level window is a child of the root:
+    // its creation and its mapping are reported here.
+    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
+    const char name[] = "_NET_WM_PID";
+    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
+    pidAtom = atom ? atom->atom : 0;
+    free(atom);
+    const xcb_query_extension_reply_t *damage = xcb_get_extension_data(connection, &xcb_damage_id);
+    if (!damage || !damage->present)
+        return;
+    xcb_damage_query_version_reply_t *version = xcb_damage_query_version_reply(
+        connection, xcb_damage_query_version(connection, 1, 1), nullptr);
+    if (version)
+        damageEvent = damage->first_event;
+    free(version);
+    xcb_flush(connection);
+}
+
+StartWatch::~StartWatch()
+{
+    if (connection)
+        xcb_disconnect(connection);
+}
+
+long StartWatch::windowPid(xcb_window_t window)
+{
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, pidAtom, XCB_ATOM_CARDINAL, 0, 1),
+        nullptr);
+    long pid = -1;
+    if (reply && reply->format == 32 && xcb_get_property_value_length(reply) == 4)
+        pid = *static_cast<uint32_t *>(xcb_get_property_value(reply));
+    free(reply);
+    return pid;
+}
+
+std::optional<StartFigures> StartWatch::measure(const std::vector<std::string> &command,
+                                                const std::filesystem::path &folder)
+{
+    if (!ready())
+        return std::nullopt;
+    while (xcb_generic_event_t *old = xcb_poll_for_event(connection))
+        free(old); // an earlier program's last words
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<std::string> arguments = command;
+    std::vector<char *> argv;
+    for (std::string &argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    const Clock::time_point start = Clock::now();
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, argv.front(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return std::nullopt;
+
+    // Every top-level window made from now on is watched for drawing, from
+    // its creation: the program may draw as soon as it is mapped, before this
+    // client has heard of the mapping.
+    StartFigures figures;
+    xcb_window_t shown = 0;
+    bool painted = false;
+    const Clock::time_point deadline = start + std::chrono::seconds(30);
+    pollfd watched{xcb_get_file_descriptor(connection), POLLIN, 0};
+    while (!painted && Clock::now() < deadline && !xcb_connection_has_error(connection)) {
+        xcb_generic_event_t *event = xcb_poll_for_event(connection);
+        if (!event) {
+            if (waitpid(child, nullptr, WNOHANG) == child) {
+                child = 0; // ended before it showed a window
+                break;
+            }
+            poll(&watched, 1, 100);
+            continue;
+        }
+        const Clock::time_point now = Clock::now();
+        const uint8_t type = event->response_type & 0x7f;
+        if (type == XCB_CREATE_NOTIFY) {
+            const auto *created = reinterpret_cast<xcb_create_notify_event_t *>(event);
+            if (created->parent == root) {
+                xcb_damage_create(connection, xcb_generate_id(connection), created->window,
+                                  XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+                xcb_flush(connection);
+            }
+        } else if (type == XCB_MAP_NOTIFY && !shown) {
+            const auto *mapped = reinterpret_cast<xcb_map_notify_event_t *>(event);
+            if (!mapped->override_redirect && windowPid(mapped->window) == child) {
+                shown = mapped->window;
+                figures.mappedMs = Milliseconds(now - start);
+            }
+        } else if (type == damageEvent + XCB_DAMAGE_NOTIFY && shown) {
+            const auto *damaged = reinterpret_cast<xcb_damage_notify_event_t *>(event);
+            if (damaged->drawable == shown) {
+                figures.paintedMs = Milliseconds(now - start);
+                figures.peakKb = PeakKilobytesOf(child);
+                painted = true;
+            }
+        }
+        free(event);
+    }
+    if (child) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+    if (!painted)
+        return std::nullopt;
+    return figures;
+}

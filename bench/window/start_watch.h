@@ -1,0 +1,44 @@
+#pragma once
+
+// Times an unmodified program's start from outside it, as a user sees it:
+// from exec to its window mapped on the X server, and to the first drawing
+// into that window. The watcher is an X client of its own that listens on the
+// root window before the program starts, so nothing is missed and nothing
+// needs to be built into the program.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <xcb/xcb.h>
+
+struct StartFigures {
+    double mappedMs = 0;
+    double paintedMs = 0;
+    long peakKb = 0; // VmHWM when the first drawing arrived
+};
+
+class StartWatch {
+public:
+    StartWatch(); // on $DISPLAY
+    ~StartWatch();
+    StartWatch(const StartWatch &) = delete;
+    StartWatch &operator=(const StartWatch &) = delete;
+
+    bool ready() const { return connection != nullptr && damageEvent != 0; }
+
+    // Starts PROGRAM ARGUMENTS... in FOLDER, its output thrown away, and ends
+    // it once its first window is drawn into; nothing when it did not get
+    // that far within a generous time.
+    std::optional<StartFigures> measure(const std::vector<std::string> &command,
+                                        const std::filesystem::path &folder);
+
+private:
+    long windowPid(xcb_window_t window);
+
+    xcb_connection_t *connection = nullptr;
+    xcb_window_t root = 0;
+    xcb_atom_t pidAtom = 0;
+    uint8_t damageEvent = 0;
+};
