@@ -73,9 +73,9 @@ ModInputs CurrentModInputs()
     if (const std::optional<std::string> sys = FindModFolder("sys"))
         folders.insert(*sys);
     std::set<std::string_view> icons;
-    for (const items &row : itemTable)
-        if (!row.icon.empty())
-            icons.insert(row.icon);
+    for (int id = 0; id <= MaxItemId; ++id)
+        if (itemTable.isBuilt(id) && !itemTable[id].icon.empty())
+            icons.insert(itemTable[id].icon);
     for (std::string_view icon : icons) {
         if (const std::optional<std::string> file = FindModFile(icon)) {
             folders.insert(FolderOf(*file));

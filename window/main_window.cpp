@@ -232,7 +232,7 @@ std::optional<QString> TForm1::Reload()
 void TForm1::LoadIcons(Pictures &into)
 {
     for (int id = 1; id <= MaxItemId; ++id)
-        if (!itemTable[id].name.empty())
+        if (itemTable.isBuilt(id) && !itemTable[id].name.empty())
             into.load(itemTable[id].icon);
     const int last = std::min<int32_t>(currentIndex, MaxCombinations);
     for (int n = 1; n <= last; ++n)
@@ -258,6 +258,9 @@ void TForm1::BuildItemRows()
     const QString spaces(23, u' ');
     int y = 0;
     for (int id = 1; id <= MaxItemId; ++id) {
+        // A row the readers never wrote has no name: nothing to build it for.
+        if (!itemTable.isBuilt(id))
+            continue;
         items &item = itemTable[id];
         if (item.name.empty())
             continue;
@@ -275,6 +278,9 @@ void TForm1::BuildItemRows()
 
 void TForm1::BuildCombinationRows()
 {
+    const int last = std::min<int32_t>(currentIndex, MaxCombinations);
+    if (last < 1)
+        return;
     ControlSheet *sheet = sheetOf(ScrollBox2);
     const QColor text = windowTextColor();
     // Tens of thousands of entries name at most 2000 items: each item's
@@ -327,7 +333,6 @@ void TForm1::BuildCombinationRows()
             sheet->setToolTip(entry.label, notUsedUp);
     };
 
-    const int last = std::min<int32_t>(currentIndex, MaxCombinations);
     int y = 0;
     for (int n = 1; n <= last; ++n) {
         combis &combination = combiTable[n];

@@ -24,6 +24,8 @@
 // measured whole: exec, Qt's start, reading, building, first paint.
 //   bench_window                    runs everything (starts Xvfb if DISPLAY is unset)
 //   bench_window --write-mod DIR    only writes the largest mod into DIR
+//   bench_window --before KETTROW   also starts an earlier build in the same rounds
+//                                   and prints this one's start against it
 
 #include <algorithm>
 #include <cerrno>
@@ -36,6 +38,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <fcntl.h>
@@ -471,9 +474,12 @@ std::string Format(const char *format, double a, double b = 0)
 struct StartsAgainstBare {
     int rounds = 0;
     std::vector<StartFigures> bare, empty, largest;
+    // With --before PROGRAM: an earlier build, in the same rounds.
+    std::vector<StartFigures> beforeEmpty, beforeLargest;
 };
 
-StartsAgainstBare MeasureStarts(const fs::path &empty, const fs::path &largest)
+StartsAgainstBare MeasureStarts(const fs::path &empty, const fs::path &largest,
+                                const std::string &before)
 {
     StartWatch watch;
     if (!watch.ready()) {
@@ -484,9 +490,14 @@ StartsAgainstBare MeasureStarts(const fs::path &empty, const fs::path &largest)
         std::vector<std::string> command;
         fs::path folder;
         std::vector<StartFigures> StartsAgainstBare::*into;
-    } programs[] = {{{BARE_WINDOW_PROGRAM}, empty, &StartsAgainstBare::bare},
-                    {{KETTROW_PROGRAM}, empty, &StartsAgainstBare::empty},
-                    {{KETTROW_PROGRAM}, largest, &StartsAgainstBare::largest}};
+    };
+    std::vector<Program> programs = {{{BARE_WINDOW_PROGRAM}, empty, &StartsAgainstBare::bare},
+                                     {{KETTROW_PROGRAM}, empty, &StartsAgainstBare::empty},
+                                     {{KETTROW_PROGRAM}, largest, &StartsAgainstBare::largest}};
+    if (!before.empty()) {
+        programs.push_back({{before}, empty, &StartsAgainstBare::beforeEmpty});
+        programs.push_back({{before}, largest, &StartsAgainstBare::beforeLargest});
+    }
     StartsAgainstBare starts;
     starts.rounds = 9;
     // One start of each first, not counted: it fills the file cache.
@@ -581,6 +592,26 @@ void PrintStarts(const StartsAgainstBare &starts)
            Median(largestAbove) <= 10);
     Report("empty mod, drawn / bare's", Spread(emptyDrawnRatio, "%.2fx"), "", true);
     Report("largest mod, drawn / bare's", Spread(largestDrawnRatio, "%.2fx"), "", true);
+
+    if (starts.beforeEmpty.empty())
+        return;
+    // This build against the earlier one, round by round.
+    std::printf("\nthis build against the one given with --before (per round)\n");
+    for (const auto &[name, now, then] :
+         {std::tuple{"empty mod", &StartsAgainstBare::empty, &StartsAgainstBare::beforeEmpty},
+          std::tuple{"largest mod", &StartsAgainstBare::largest,
+                     &StartsAgainstBare::beforeLargest}}) {
+        const std::vector<double> mapped = perRound(figure(starts.*now, &StartFigures::mappedMs),
+                                                    figure(starts.*then, &StartFigures::mappedMs),
+                                                    ratio),
+                                  peak = perRound(figure(starts.*now, &StartFigures::peakKb),
+                                                  figure(starts.*then, &StartFigures::peakKb),
+                                                  megabytesAbove);
+        Report((std::string(name) + ", mapped / before").c_str(), Spread(mapped, "%.2fx"),
+               "<= 1.05x", Median(mapped) <= 1.05);
+        Report((std::string(name) + ", peak above before").c_str(), Spread(peak, "%+.1f MB"), "",
+               true);
+    }
 }
 
 } // namespace
@@ -595,6 +626,9 @@ int main(int argc, char *argv[])
         WriteLargestMod(argv[2]);
         return 0;
     }
+    // An earlier build of kettrow whose start to compare with this one's.
+    const std::string before =
+        argc >= 3 && std::string(argv[1]) == "--before" ? fs::absolute(argv[2]).string() : "";
 
     pid_t xvfb = 0;
     if (!getenv("DISPLAY") || !*getenv("DISPLAY")) {
@@ -614,7 +648,7 @@ int main(int argc, char *argv[])
     const int starts = 7;
 
     fs::create_directories(empty / "sys");
-    const StartsAgainstBare startFigures = MeasureStarts(empty, largest);
+    const StartsAgainstBare startFigures = MeasureStarts(empty, largest, before);
 
     std::vector<double> emptyPaint, largestPaint;
     for (int i = 0; i < starts; ++i) {
