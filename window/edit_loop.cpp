@@ -1,5 +1,7 @@
 #include "edit_loop.h"
 
+#include <malloc.h>
+
 #include <QAction>
 #include <QEvent>
 #include <QListWidget>
@@ -74,6 +76,10 @@ void EditLoop::reload()
     // moved away) keeps its views: it is taken as an error, not as a mod
     // without definitions.
     const bool clean = HasSysFolder() && !window->Reload();
+    // The old rows and texts were freed, the new made among their gaps: the
+    // free pages go back to the system once the window is painted, or the
+    // process would keep the largest it ever was.
+    QTimer::singleShot(0, this, [] { malloc_trim(0); });
     inputs = CurrentModInputs();
     inputs.definitions = before;
     if (watch)
