@@ -11,7 +11,6 @@
 #      itself, and the window is a fresh start's again.
 #   run_edit_loop.sh KETTROW MOD_FOLDER SCREENSHOT_FOLDER
 set -euo pipefail
-[ -n "${TRACE:-}" ] && set -x
 program=$1
 mod=$2
 shots=$3
@@ -71,27 +70,13 @@ shoot_tabs() {
 # A fresh start on the files as they are now, shot into $1-*.png, closed
 # through its menu.
 fresh_start() {
-    local window status=0
+    local window
     (cd "$work/mod" && exec "$program") >"$work/fresh.log" 2>&1 &
     fresh=$!
     window=$(window_of "$fresh" "$edited") || fail "no window of a fresh start; $(tail -n 5 "$work/fresh.log")"
     shoot_tabs "$window" "$1" ""
-    quit_through_menu "$window" || fail "the fresh start's \"Файл\" menu did not open"
-    wait_for_end "$fresh" || fail "\"Выход\" did not end the fresh start"
-    wait "$fresh" || status=$?
+    close_through_menu "$window" "$fresh"
     fresh=""
-    [ "$status" -eq 0 ] || fail "the fresh start ended with status $status"
-}
-
-# Screenshots $1-<tab>.png and $2-<tab>.png must be the same, each tab.
-same_window() {
-    local tab differing
-    for tab in items combinations; do
-        differing=$(differing_pixels "$1-$tab.png" "$2-$tab.png")
-        [ "$differing" = 0 ] ||
-            fail "$(basename "$1")-$tab.png differs from $(basename "$2")-$tab.png in $differing pixels"
-    done
-    echo "$(basename "$1") = $(basename "$2")"
 }
 
 # Rows 0 to $3 of screenshots $1 and $2 must be the same, left of where the
@@ -139,10 +124,6 @@ fresh_start "$shots/fresh-3"
 same_window "$shots/edit-3" "$shots/fresh-3"
 same_window "$shots/edit-3" "$shots/edit-1"
 
-quit_through_menu "$edited" || fail "the \"Файл\" menu did not open"
-wait_for_end "$app" || fail "\"Выход\" did not end the program"
-status=0
-wait "$app" || status=$?
+close_through_menu "$edited" "$app"
 app=""
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
 echo "PASS"

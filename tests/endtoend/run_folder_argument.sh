@@ -49,7 +49,7 @@ start() {
 # $1-combinations.png, checks which folder the program is in, then closes the
 # window through its menu; the program must end with 0.
 shoot_and_quit() {
-    local shot=$1 window status=0
+    local shot=$1 window
     window=$(wait_for_window "$main_caption" 20 "$app") ||
         fail "no window captioned \"$main_caption\"; $(tail -n 5 "$work/kettrow.log")"
     settled_shot "$shot-items.png" "" -window "$window" || fail "the window was not painted"
@@ -59,22 +59,8 @@ shoot_and_quit() {
         fail "the click did not switch to the combinations tab"
     [ "$(readlink "/proc/$app/cwd")" = "$work/mod" ] ||
         fail "the program works in $(readlink "/proc/$app/cwd"), not in the mod"
-    quit_through_menu "$window" || fail "the \"Файл\" menu did not open"
-    wait_for_end "$app" || fail "\"Выход\" did not end the program"
-    wait "$app" || status=$?
+    close_through_menu "$window" "$app"
     app=""
-    [ "$status" -eq 0 ] || fail "the program ended with status $status"
-}
-
-# Differing pixels between the screenshots of two starts; must be none.
-same_window() {
-    local tab differing
-    for tab in items combinations; do
-        differing=$(differing_pixels "$1-$tab.png" "$2-$tab.png")
-        [ "$differing" = 0 ] ||
-            fail "$(basename "$2")-$tab.png differs from $(basename "$1")-$tab.png in $differing pixels"
-    done
-    echo "$(basename "$2") = $(basename "$1")"
 }
 
 start "$work/mod"

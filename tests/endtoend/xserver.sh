@@ -137,6 +137,29 @@ quit_through_menu() {
     xdotool mousemove --window "$menu" $((WIDTH / 2)) $((HEIGHT / 2)) click 1
 }
 
+# Closes window $1 of process $2 as a user does, through "Файл", "Выход";
+# the process must then end with status 0. Calls the script's `fail` when it
+# does not.
+close_through_menu() {
+    local status=0
+    quit_through_menu "$1" || fail "the \"Файл\" menu did not open"
+    wait_for_end "$2" || fail "\"Выход\" did not end the program"
+    wait "$2" || status=$?
+    [ "$status" -eq 0 ] || fail "the program ended with status $status"
+}
+
+# Screenshots $1-<tab>.png and $2-<tab>.png, of both tabs, must be the same;
+# calls the script's `fail` when they are not.
+same_window() {
+    local tab differing
+    for tab in items combinations; do
+        differing=$(differing_pixels "$1-$tab.png" "$2-$tab.png")
+        [ "$differing" = 0 ] ||
+            fail "$(basename "$2")-$tab.png differs from $(basename "$1")-$tab.png in $differing pixels"
+    done
+    echo "$(basename "$2") = $(basename "$1")"
+}
+
 # Waits up to 10 seconds for process $1 to end; fails if it does not.
 wait_for_end() {
     for _ in $(seq 100); do
