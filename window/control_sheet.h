@@ -35,6 +35,11 @@ public:
     TImage *addImage(const QPoint &topLeft, const QPixmap &picture, const QString &toolTip,
                      const QString &accessibleName);
 
+    // Rows built anew in place of `old`'s: the texts it measured are not
+    // measured again while this sheet is built; done() lets them go.
+    void measureAs(ControlSheet &old) { widths.remember(std::move(old.widths)); }
+    void done() { widths.forgetEarlier(); }
+
     int controlCount() const { return int(controls.size()); }
     Control *control(int index) const { return controls[size_t(index)]; }
 

@@ -199,8 +199,11 @@ std::optional<QString> TForm1::Reload()
     // meanwhile.
     setUpdatesEnabled(false);
     for (QScrollArea *box : {ScrollBox1, ScrollBox2}) {
-        delete box->takeWidget();
-        box->setWidget(new ControlSheet);
+        std::unique_ptr<QWidget> old(box->takeWidget());
+        auto *sheet = new ControlSheet;
+        sheet->measureAs(*static_cast<ControlSheet *>(old.get()));
+        old.reset();
+        box->setWidget(sheet);
     }
     navigator->rowsRebuilt();
     std::optional<QString> failure;
@@ -212,6 +215,8 @@ std::optional<QString> TForm1::Reload()
         // views show what was built, as after an error at start.
         failure = MessageText(error.what());
     }
+    for (QScrollArea *box : {ScrollBox1, ScrollBox2})
+        sheetOf(box)->done();
     // A view on the tab behind has not told its scroll area its new size,
     // which it would do only when shown; its place is set now.
     for (QScrollArea *box : {ScrollBox1, ScrollBox2}) {
@@ -228,19 +233,27 @@ std::optional<QString> TForm1::Reload()
     return failure;
 }
 
-// Every icon the row builders will show, as they load them.
+// Every icon the row builders will show, as they load them: each item's
+// once, though tens of thousands of entries name it.
 void TForm1::LoadIcons(Pictures &into)
 {
+    std::vector<bool> loaded(MaxItemId + 1);
+    auto load = [&](int32_t id) {
+        if (!loaded[size_t(id)]) {
+            loaded[size_t(id)] = true;
+            into.load(itemTable[id].icon);
+        }
+    };
     for (int id = 1; id <= MaxItemId; ++id)
         if (itemTable.isBuilt(id) && !itemTable[id].name.empty())
-            into.load(itemTable[id].icon);
+            load(id);
     const int last = std::min<int32_t>(currentIndex, MaxCombinations);
     for (int n = 1; n <= last; ++n)
         for (const items(*entries)[EntryPositions] : {&combiTable[n].gen, &combiTable[n].req})
             for (int p = 1; p < EntryPositions; ++p) {
                 const int32_t id = (*entries)[p].id;
                 if (id >= 1 && id <= MaxItemId)
-                    into.load(itemTable[id].icon);
+                    load(id);
             }
 }
 

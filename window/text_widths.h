@@ -21,6 +21,12 @@ public:
 
     Measured measure(const QFont &font, const QString &text);
 
+    // Rows built again from the same files measure the same texts: while
+    // `earlier`'s widths are kept, a text it measured is not shaped again.
+    // Only the texts measured since are remembered once it is let go.
+    void remember(TextWidths &&earlier);
+    void forgetEarlier();
+
 private:
     struct FontWidths {
         QFont font;
@@ -32,4 +38,5 @@ private:
     FontWidths &entryFor(const QFont &font);
 
     std::vector<FontWidths> fonts; // few: a linear search is fastest
+    std::vector<FontWidths> earlierFonts;
 };

@@ -719,11 +719,19 @@ int main(int argc, char *argv[])
     // Following the files: a reload pays for reading and building the rows,
     // not for starting a process and Qt.
     const std::vector<double> &reloads = largestRun.reloads.milliseconds;
-    const double startDifference = Median(largestPaint) - Median(emptyPaint);
+    // That mod's own start minus an empty start: the real program's, exec to
+    // drawn, from the rounds above.
+    auto drawn = [](const std::vector<StartFigures> &runs) {
+        std::vector<double> values;
+        for (const StartFigures &run : runs)
+            values.push_back(run.paintedMs);
+        return Median(values);
+    };
+    const double startDifference = drawn(startFigures.largest) - drawn(startFigures.empty);
     std::printf("\nreload of the largest mod (%zu reloads)\n", reloads.size());
     Report("reload, settled change to repaint",
            Format("%.0f ms (max %.0f)", Median(reloads), Maximum(reloads)),
-           Format("<= %.0f ms: start - empty start", startDifference),
+           Format("<= %.0f ms: start - empty's", startDifference),
            Median(reloads) <= startDifference);
     const double growthMb =
         double(largestRun.reloads.residentAfterLastKb - largestRun.reloads.residentAfterFirstKb) /
