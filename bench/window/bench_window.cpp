@@ -105,11 +105,7 @@ double Maximum(const std::vector<double> &values)
 // Peak resident memory of this process so far, in kilobytes.
 long PeakKilobytes()
 {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stol(line.substr(6));
-    return 0;
+    return StatusKilobytes("VmHWM");
 }
 
 void WriteLargestMod(const fs::path &root)

@@ -14,18 +14,14 @@
 #include "main_window.h"
 #include "mod_watch.h"
 
-namespace {
-
-long ResidentKilobytes()
+long StatusKilobytes(const std::string &field)
 {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
+        if (line.rfind(field + ':', 0) == 0)
+            return std::stol(line.substr(field.size() + 1));
     return 0;
 }
-
-} // namespace
 
 ReloadFigures MeasureReloads(TForm1 &form, int reloads)
 {
@@ -45,9 +41,9 @@ ReloadFigures MeasureReloads(TForm1 &form, int reloads)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
         if (i == 0)
-            figures.residentAfterFirstKb = ResidentKilobytes();
+            figures.residentAfterFirstKb = StatusKilobytes("VmRSS");
     }
-    figures.residentAfterLastKb = ResidentKilobytes();
+    figures.residentAfterLastKb = StatusKilobytes("VmRSS");
     return figures;
 }
 

@@ -16,6 +16,10 @@ struct ReloadFigures {
 
 ReloadFigures MeasureReloads(TForm1 &form, int reloads);
 
+// A figure of this process's /proc/self/status, such as "VmRSS" or "VmHWM",
+// in kilobytes; 0 when it has none.
+long StatusKilobytes(const std::string &field);
+
 // The figures as lines for the parent to read, and back.
 std::string ReloadLines(const ReloadFigures &figures);
 bool ReadReloadLine(const std::string &line, ReloadFigures &figures);
