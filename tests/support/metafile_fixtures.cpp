@@ -534,9 +534,9 @@ std::string GradientPixels(int side)
     return pixels;
 }
 
-} // namespace
-
-QByteArray MakePatternFillsPlaceable(int side, int fills)
+// A pattern brush of `bitmap` (a StripedBitmap or a CompressedBitmap) used
+// by `fills` one-pixel fills.
+template <class Bitmap> QByteArray PatternFillsPlaceable(const Bitmap &bitmap, int fills)
 {
     PlaceableWriter writer;
     WMFHANDLES *handles = writer.handles();
@@ -545,7 +545,6 @@ QByteArray MakePatternFillsPlaceable(int side, int fills)
     writer.Header(inches, 96);
     append(U_WMRSETWINDOWORG_set(U_POINT16{0, 0}));
     append(U_WMRSETWINDOWEXT_set(U_POINT16{32, 32}));
-    const StripedBitmap bitmap(side);
     uint32_t pattern = 0;
     append(wcreatedibpatternbrush_srcdib_set(&pattern, handles, U_DIB_RGB_COLORS, bitmap.info,
                                              static_cast<uint32_t>(bitmap.pixels.size()),
@@ -559,14 +558,13 @@ QByteArray MakePatternFillsPlaceable(int side, int fills)
     return writer.Finish();
 }
 
-QByteArray MakePatternFillsEnhanced(int side, int fills)
+template <class Bitmap> QByteArray PatternFillsEnhanced(const Bitmap &bitmap, int fills)
 {
     EnhancedWriter writer;
     EMFHANDLES *handles = writer.handles();
     auto append = [&](char *record) { writer.Append(record); };
     append(U_EMRHEADER_set(U_RECTL{0, 0, 31, 31}, EnhancedFrame(32), nullptr, 0, nullptr,
                            kEnhancedDevice, kEnhancedMillimetres, 0));
-    const StripedBitmap bitmap(side);
     uint32_t pattern = 0;
     append(createdibpatternbrushpt_set(&pattern, handles, U_DIB_RGB_COLORS, bitmap.info,
                                        static_cast<uint32_t>(bitmap.pixels.size()),
@@ -582,6 +580,18 @@ QByteArray MakePatternFillsEnhanced(int side, int fills)
     }
     append(U_EMREOF_set(0, nullptr, writer.track()));
     return writer.Finish();
+}
+
+} // namespace
+
+QByteArray MakePatternFillsPlaceable(int side, int fills)
+{
+    return PatternFillsPlaceable(StripedBitmap(side), fills);
+}
+
+QByteArray MakePatternFillsEnhanced(int side, int fills)
+{
+    return PatternFillsEnhanced(StripedBitmap(side), fills);
 }
 
 QByteArray MakeManyRectanglesPlaceable(int count)
@@ -727,50 +737,12 @@ struct CompressedBitmap {
 
 QByteArray MakeCompressedPatternFillsPlaceable(int side, int fills)
 {
-    PlaceableWriter writer;
-    WMFHANDLES *handles = writer.handles();
-    auto append = [&](char *record) { writer.Append(record); };
-    U_PAIRF inches{32 / 96.0F, 32 / 96.0F};
-    writer.Header(inches, 96);
-    append(U_WMRSETWINDOWORG_set(U_POINT16{0, 0}));
-    append(U_WMRSETWINDOWEXT_set(U_POINT16{32, 32}));
-    const CompressedBitmap bitmap(side);
-    uint32_t pattern = 0;
-    append(wcreatedibpatternbrush_srcdib_set(&pattern, handles, U_DIB_RGB_COLORS, bitmap.info,
-                                             static_cast<uint32_t>(bitmap.pixels.size()),
-                                             bitmap.pixels.data()));
-    append(wselectobject_set(pattern, handles));
-    for (int i = 0; i < fills; ++i)
-        append(U_WMRPATBLT_set(
-            U_POINT16{static_cast<int16_t>(i % 32), static_cast<int16_t>(i / 32 % 32)},
-            U_POINT16{1, 1}, U_PATCOPY));
-    append(U_WMREOF_set());
-    return writer.Finish();
+    return PatternFillsPlaceable(CompressedBitmap(side), fills);
 }
 
 QByteArray MakeCompressedPatternFillsEnhanced(int side, int fills)
 {
-    EnhancedWriter writer;
-    EMFHANDLES *handles = writer.handles();
-    auto append = [&](char *record) { writer.Append(record); };
-    append(U_EMRHEADER_set(U_RECTL{0, 0, 31, 31}, EnhancedFrame(32), nullptr, 0, nullptr,
-                           kEnhancedDevice, kEnhancedMillimetres, 0));
-    const CompressedBitmap bitmap(side);
-    uint32_t pattern = 0;
-    append(createdibpatternbrushpt_set(&pattern, handles, U_DIB_RGB_COLORS, bitmap.info,
-                                       static_cast<uint32_t>(bitmap.pixels.size()),
-                                       bitmap.pixels.data()));
-    append(selectobject_set(pattern, handles));
-    const U_XFORM identity{1, 0, 0, 1, 0, 0};
-    for (int i = 0; i < fills; ++i) {
-        const int x = i % 32;
-        const int y = i / 32 % 32;
-        append(U_EMRBITBLT_set(U_RECTL{x, y, x, y}, U_POINTL{x, y}, U_POINTL{1, 1}, U_POINTL{0, 0},
-                               identity, U_RGB(0, 0, 0), U_DIB_RGB_COLORS, U_PATCOPY, nullptr, 0,
-                               nullptr));
-    }
-    append(U_EMREOF_set(0, nullptr, writer.track()));
-    return writer.Finish();
+    return PatternFillsEnhanced(CompressedBitmap(side), fills);
 }
 
 QByteArray MakeTwoPatternsPlaceable()
