@@ -61,17 +61,22 @@ void EditLoop::startWatching()
 // opened: the folders change often while the views' files do not.
 void EditLoop::settled()
 {
-    const ModInputs now = CurrentModInputs();
+    ModInputs now = CurrentModInputs();
     watch->watch(now.folders);
     if (now.definitions != inputs.definitions || now.icons != inputs.icons)
-        reload();
+        reloadFrom(std::move(now.definitions));
 }
 
 void EditLoop::reload()
 {
-    // The files as they were before reading: a change made while they are
-    // read shows as a difference at the next settling, and is read then.
-    const std::vector<FileState> before = DefinitionFileStates();
+    reloadFrom(DefinitionFileStates());
+}
+
+// `before`: the definition files as they were before reading. A change made
+// while they are read shows as a difference at the next settling, and is
+// read then.
+void EditLoop::reloadFrom(std::vector<FileState> before)
+{
     // A mod folder whose sys folder went (deleted, renamed, the whole folder
     // moved away) keeps its views: it is taken as an error, not as a mod
     // without definitions.
@@ -81,13 +86,12 @@ void EditLoop::reload()
     // process would keep the largest it ever was.
     QTimer::singleShot(0, this, [] { malloc_trim(0); });
     inputs = CurrentModInputs();
-    inputs.definitions = before;
+    inputs.definitions = std::move(before);
     if (watch)
         watch->watch(inputs.folders);
 
     if (!clean)
         openProblems(!problemsOpen() || panelOpenedByItself);
-
     else if (problemsOpen() && panelOpenedByItself)
         closeProblems();
     else if (problemsOpen())

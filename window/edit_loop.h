@@ -52,6 +52,7 @@ protected:
 
 private:
     void settled();
+    void reloadFrom(std::vector<FileState> before);
     void openProblems(bool byItself);
     void closeProblems();
     bool problemsOpen() const;
