@@ -215,12 +215,11 @@ std::optional<QString> TForm1::Reload()
         // views show what was built, as after an error at start.
         failure = MessageText(error.what());
     }
-    for (QScrollArea *box : {ScrollBox1, ScrollBox2})
-        sheetOf(box)->done();
-    // A view on the tab behind has not told its scroll area its new size,
-    // which it would do only when shown; its place is set now.
     for (QScrollArea *box : {ScrollBox1, ScrollBox2}) {
-        QWidget *sheet = box->widget();
+        ControlSheet *sheet = sheetOf(box);
+        sheet->done();
+        // A view on the tab behind has not told its scroll area its new
+        // size, which it would do only when shown; its place is set now.
         if (sheet->testAttribute(Qt::WA_PendingResizeEvent)) {
             sheet->setAttribute(Qt::WA_PendingResizeEvent, false);
             QResizeEvent resized(sheet->size(), QSize(-1, -1));
