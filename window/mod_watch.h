@@ -28,9 +28,6 @@ public:
     // is gone, is left out; returns how many are watched.
     int watch(const std::vector<std::string> &folders);
 
-    // Whether a change has come that has not yet settled.
-    bool pending() const { return quiet.isActive(); }
-
 signals:
     void settled();
 
