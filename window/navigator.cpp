@@ -199,7 +199,7 @@ void Navigator::indexRows() const
 
 const Navigator::View &Navigator::viewOf(QScrollArea *area) const
 {
-    return area == combinationView.area ? combinationView : itemView;
+    return const_cast<Navigator *>(this)->viewFor(area);
 }
 
 int Navigator::rows(const View &view) const
