@@ -108,8 +108,8 @@ protected:
     static QStringList EditorArguments()
     {
         QFile file(QStringLiteral("arguments"));
-        QTest::qWaitFor([&file] { return file.exists(); }, 10000);
-        if (!file.open(QIODevice::ReadOnly))
+        if (!QTest::qWaitFor([&file] { return file.exists(); }, 10000) ||
+            !file.open(QIODevice::ReadOnly))
             return {};
         QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
         lines.removeLast();
