@@ -101,6 +101,16 @@ void ControlSheet::setFocusRow(const QRect &area)
     update(focused);
 }
 
+void ControlSheet::completeRows() const
+{
+    if (!pendingRows)
+        return;
+    // Taken first: the build adds controls, which must not start it again.
+    const std::function<void()> build = std::move(pendingRows);
+    pendingRows = nullptr;
+    build();
+}
+
 void ControlSheet::sortIndex() const
 {
     if (byTopSorted)
@@ -115,6 +125,7 @@ void ControlSheet::sortIndex() const
 
 std::vector<int> ControlSheet::controlsIn(const QRect &area) const
 {
+    completeRows();
     std::vector<int> found;
     if (area.isEmpty() || controls.empty())
         return found;
@@ -159,6 +170,9 @@ const Control *ControlSheet::toolTipControlAt(const QPoint &point) const
 
 bool ControlSheet::event(QEvent *event)
 {
+    // Shown, the sheet has its size and every control before it is painted.
+    if (event->type() == QEvent::Show)
+        completeRows();
     if (event->type() == QEvent::ToolTip) {
         const auto *help = static_cast<QHelpEvent *>(event);
         if (const Control *control = toolTipControlAt(help->pos())) {

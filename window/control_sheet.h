@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include <QHash>
@@ -40,8 +41,23 @@ public:
     void measureAs(ControlSheet &old) { widths.remember(std::move(old.widths)); }
     void done() { widths.forgetEarlier(); }
 
-    int controlCount() const { return int(controls.size()); }
-    Control *control(int index) const { return controls[size_t(index)]; }
+    // Rows made later than the sheet: `build` adds their controls at the
+    // first look at them (any reader below, the sheet's showing) or at
+    // completeRows(), whichever comes first, so nobody sees them missing.
+    void setPendingRows(std::function<void()> build) { pendingRows = std::move(build); }
+    bool hasPendingRows() const { return bool(pendingRows); }
+    void completeRows() const;
+
+    int controlCount() const
+    {
+        completeRows();
+        return int(controls.size());
+    }
+    Control *control(int index) const
+    {
+        completeRows();
+        return controls[size_t(index)];
+    }
 
     // Indices of the controls that meet `area`, bottom-most first.
     std::vector<int> controlsIn(const QRect &area) const;
@@ -53,7 +69,11 @@ public:
     // The topmost control under `point` that has a tooltip, or none.
     const Control *toolTipControlAt(const QPoint &point) const;
 
-    QSize sizeHint() const override { return extent; }
+    QSize sizeHint() const override
+    {
+        completeRows();
+        return extent;
+    }
 
     // A row the user jumped to or found: a band drawn under the controls, so
     // the text stays readable, until cleared. At most one at a time.
@@ -90,4 +110,5 @@ private:
     QRect focused;
     QHash<const Control *, QString> labelTips;
     TextWidths widths;
+    mutable std::function<void()> pendingRows;
 };

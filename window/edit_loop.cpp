@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include "first_paint.h"
 #include "main_window.h"
 #include "mod_paths.h"
 #include "mod_watch.h"
@@ -32,19 +33,10 @@ EditLoop::EditLoop(TForm1 *window, Navigator *navigator, bool startFailed)
     navigator->offerInEveryMenu(problems);
 
     // The watches wait for the first paint: a start pays nothing for them.
-    window->ScrollBox1->viewport()->installEventFilter(this);
+    CallAfterFirstPaint(window->ScrollBox1->viewport(), this, [this] { startWatching(); });
 
     if (startFailed)
         openProblems(true);
-}
-
-bool EditLoop::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::Paint && watched == window->ScrollBox1->viewport()) {
-        watched->removeEventFilter(this);
-        QTimer::singleShot(0, this, &EditLoop::startWatching);
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 void EditLoop::startWatching()

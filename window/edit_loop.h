@@ -47,9 +47,6 @@ signals:
     // the files as they are.
     void reloaded(bool clean);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void settled();
     void reloadFrom(std::vector<FileState> before);

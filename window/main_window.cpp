@@ -20,6 +20,7 @@
 #include "definitions.h"
 #include "edit_loop.h"
 #include "find_and_keys.h"
+#include "first_paint.h"
 #include "navigator.h"
 #include "startup_error.h"
 #include "timage.h"
@@ -174,6 +175,7 @@ void TForm1::FormCreate()
 
 std::optional<QString> TForm1::Reload()
 {
+    sheetOf(ScrollBox2)->completeRows();
     const Navigator::Place place = navigator->place();
     // The files are read and every icon the rows will show is decoded
     // first, the shown tables set aside: an error leaves the views as they
@@ -209,7 +211,7 @@ std::optional<QString> TForm1::Reload()
     std::optional<QString> failure;
     try {
         BuildItemRows();
-        BuildCombinationRows();
+        MakeCombinationControls(sheetOf(ScrollBox2));
     } catch (const std::exception &error) {
         // Only what could not be foreseen, such as memory running out: the
         // views show what was built, as after an error at start.
@@ -237,22 +239,27 @@ std::optional<QString> TForm1::Reload()
 void TForm1::LoadIcons(Pictures &into)
 {
     std::vector<bool> loaded(MaxItemId + 1);
-    auto load = [&](int32_t id) {
-        if (!loaded[size_t(id)]) {
+    for (int id = 1; id <= MaxItemId; ++id)
+        if (itemTable.isBuilt(id) && !itemTable[id].name.empty() && !loaded[size_t(id)]) {
             loaded[size_t(id)] = true;
             into.load(itemTable[id].icon);
         }
-    };
-    for (int id = 1; id <= MaxItemId; ++id)
-        if (itemTable.isBuilt(id) && !itemTable[id].name.empty())
-            load(id);
+    LoadCombinationIcons(into, loaded);
+}
+
+// The combination rows' icons, in the order the rows show them: an error
+// comes from the same entry as when the controls are made.
+void TForm1::LoadCombinationIcons(Pictures &into, std::vector<bool> &loaded)
+{
     const int last = std::min<int32_t>(currentIndex, MaxCombinations);
     for (int n = 1; n <= last; ++n)
         for (const items(*entries)[EntryPositions] : {&combiTable[n].gen, &combiTable[n].req})
             for (int p = 1; p < EntryPositions; ++p) {
                 const int32_t id = (*entries)[p].id;
-                if (id >= 1 && id <= MaxItemId)
-                    load(id);
+                if (id >= 1 && id <= MaxItemId && !loaded[size_t(id)]) {
+                    loaded[size_t(id)] = true;
+                    into.load(itemTable[id].icon);
+                }
             }
 }
 
@@ -290,10 +297,38 @@ void TForm1::BuildItemRows()
 
 void TForm1::BuildCombinationRows()
 {
+    if (std::min<int32_t>(currentIndex, MaxCombinations) < 1)
+        return;
+    ControlSheet *sheet = sheetOf(ScrollBox2);
+    try {
+        std::vector<bool> loaded(MaxItemId + 1);
+        LoadCombinationIcons(pictures, loaded);
+    } catch (const std::exception &) {
+        // The view the error leaves is made as it always was: the rows
+        // before the failing icon, and the failing row up to it. Its icon
+        // fails the same way again, with the same error.
+        MakeCombinationControls(sheet);
+        throw;
+    }
+    sheet->setPendingRows([this, sheet] {
+        try {
+            MakeCombinationControls(sheet);
+        } catch (const std::exception &error) {
+            // Only what could not be foreseen, such as memory running out:
+            // the view shows what was made, as after an error at start.
+            ShowStartupError(MessageText(error.what()));
+        }
+    });
+    // The window's first paint shows the item view; then, before the user
+    // can reach the tab behind, its controls are made.
+    CallAfterFirstPaint(ScrollBox1->viewport(), sheet, [sheet] { sheet->completeRows(); });
+}
+
+void TForm1::MakeCombinationControls(ControlSheet *sheet)
+{
     const int last = std::min<int32_t>(currentIndex, MaxCombinations);
     if (last < 1)
         return;
-    ControlSheet *sheet = sheetOf(ScrollBox2);
     const QColor text = windowTextColor();
     // Tens of thousands of entries name at most 2000 items: each item's
     // picture and name are looked up once. Nothing else in this view says

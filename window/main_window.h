@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <QColor>
 #include <QFont>
@@ -35,7 +36,11 @@ public:
 
     // The four stages' rows: one label and one icon per defined item, and per
     // combination its id and the icons and counts of its entries. Each builds
-    // once into its still empty view.
+    // once into its still empty view. The combination view lies on the tab
+    // behind: BuildCombinationRows decodes its icons, so that their errors
+    // stop the start where they always did, and leaves its controls to be
+    // made right after the window's first paint, or as soon as anything
+    // looks at that view (see ControlSheet::setPendingRows).
     void BuildItemRows();
     void BuildCombinationRows();
 
@@ -73,6 +78,8 @@ private:
     void FormCreate();
     void LoadDefinitions();
     void LoadIcons(Pictures &into);
+    void LoadCombinationIcons(Pictures &into, std::vector<bool> &loaded);
+    void MakeCombinationControls(ControlSheet *sheet);
 
     void setFonts();
     void createTabs();

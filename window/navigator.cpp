@@ -184,6 +184,8 @@ void Navigator::indexRows() const
 {
     if (rowsIndexed)
         return;
+    // Rows left to be made after the first paint are made now.
+    combinationView.sheet->completeRows();
     rowOfItem.assign(MaxItemId + 1, -1);
     for (int32_t id = 1; id <= MaxItemId; ++id) {
         if (itemTable[id].label) {

@@ -549,6 +549,9 @@ void PrintStarts(const StartsAgainstBare &starts)
                               barePainted = figure(starts.bare, &StartFigures::paintedMs),
                               emptyPainted = figure(starts.empty, &StartFigures::paintedMs),
                               largestPainted = figure(starts.largest, &StartFigures::paintedMs),
+                              bareIdle = figure(starts.bare, &StartFigures::idleMs),
+                              emptyIdle = figure(starts.empty, &StartFigures::idleMs),
+                              largestIdle = figure(starts.largest, &StartFigures::idleMs),
                               barePeak = figure(starts.bare, &StartFigures::peakKb),
                               emptyPeak = figure(starts.empty, &StartFigures::peakKb),
                               largestPeak = figure(starts.largest, &StartFigures::peakKb);
@@ -556,25 +559,30 @@ void PrintStarts(const StartsAgainstBare &starts)
         "the kettrow program against a bare Qt window of its frame: %d interleaved rounds;\n"
         "medians, and in brackets the least..most of the rounds\n\n",
         starts.rounds);
-    std::printf("%-22s %-24s %-24s %-20s\n", "", "exec to mapped, ms", "exec to drawn, ms",
-                "peak memory, MB");
+    // Idle: the first moment after the first drawing at which the program
+    // had nothing left to do, and the peak memory then.
+    std::printf("%-22s %-20s %-20s %-20s %-18s\n", "", "exec to mapped, ms", "exec to drawn, ms",
+                "exec to idle, ms", "peak memory, MB");
     auto row = [&](const char *name, const std::vector<double> &mapped,
-                   const std::vector<double> &painted, const std::vector<double> &peak) {
+                   const std::vector<double> &painted, const std::vector<double> &idle,
+                   const std::vector<double> &peak) {
         std::vector<double> megabytes;
         for (double kb : peak)
             megabytes.push_back(kb / 1024);
-        std::printf("%-22s %-24s %-24s %-20s\n", name, Spread(mapped, "%.0f").c_str(),
-                    Spread(painted, "%.0f").c_str(), Spread(megabytes, "%.1f").c_str());
+        std::printf("%-22s %-20s %-20s %-20s %-18s\n", name, Spread(mapped, "%.0f").c_str(),
+                    Spread(painted, "%.0f").c_str(), Spread(idle, "%.0f").c_str(),
+                    Spread(megabytes, "%.1f").c_str());
     };
-    row("bare window", bareMapped, barePainted, barePeak);
-    row("kettrow, empty mod", emptyMapped, emptyPainted, emptyPeak);
-    row("kettrow, largest mod", largestMapped, largestPainted, largestPeak);
+    row("bare window", bareMapped, barePainted, bareIdle, barePeak);
+    row("kettrow, empty mod", emptyMapped, emptyPainted, emptyIdle, emptyPeak);
+    row("kettrow, largest mod", largestMapped, largestPainted, largestIdle, largestPeak);
     std::printf("\n");
 
     const std::vector<double> emptyRatio = perRound(emptyMapped, bareMapped, ratio),
                               largestRatio = perRound(largestMapped, bareMapped, ratio),
                               emptyDrawnRatio = perRound(emptyPainted, barePainted, ratio),
                               largestDrawnRatio = perRound(largestPainted, barePainted, ratio),
+                              largestIdleRatio = perRound(largestIdle, bareIdle, ratio),
                               emptyAbove = perRound(emptyPeak, barePeak, megabytesAbove),
                               largestAbove = perRound(largestPeak, emptyPeak, megabytesAbove);
     std::printf("%-36s %-30s %-28s\n", "figure (per round)", "measured", "target");
@@ -588,6 +596,7 @@ void PrintStarts(const StartsAgainstBare &starts)
            Median(largestAbove) <= 10);
     Report("empty mod, drawn / bare's", Spread(emptyDrawnRatio, "%.2fx"), "", true);
     Report("largest mod, drawn / bare's", Spread(largestDrawnRatio, "%.2fx"), "", true);
+    Report("largest mod, idle / bare's", Spread(largestIdleRatio, "%.2fx"), "", true);
 
     if (starts.beforeEmpty.empty())
         return;
@@ -600,11 +609,15 @@ void PrintStarts(const StartsAgainstBare &starts)
         const std::vector<double> mapped = perRound(figure(starts.*now, &StartFigures::mappedMs),
                                                     figure(starts.*then, &StartFigures::mappedMs),
                                                     ratio),
+                                  idle =
+                                      perRound(figure(starts.*now, &StartFigures::idleMs),
+                                               figure(starts.*then, &StartFigures::idleMs), ratio),
                                   peak = perRound(figure(starts.*now, &StartFigures::peakKb),
                                                   figure(starts.*then, &StartFigures::peakKb),
                                                   megabytesAbove);
         Report((std::string(name) + ", mapped / before").c_str(), Spread(mapped, "%.2fx"),
                "<= 1.05x", Median(mapped) <= 1.05);
+        Report((std::string(name) + ", idle / before").c_str(), Spread(idle, "%.2fx"), "", true);
         Report((std::string(name) + ", peak above before").c_str(), Spread(peak, "%+.1f MB"), "",
                true);
     }
@@ -716,14 +729,15 @@ int main(int argc, char *argv[])
     // not for starting a process and Qt.
     const std::vector<double> &reloads = largestRun.reloads.milliseconds;
     // That mod's own start minus an empty start: the real program's, exec to
-    // drawn, from the rounds above.
-    auto drawn = [](const std::vector<StartFigures> &runs) {
+    // idle, from the rounds above. A start makes the rows of the tab behind
+    // after its first drawing, a reload makes them all before it repaints.
+    auto idle = [](const std::vector<StartFigures> &runs) {
         std::vector<double> values;
         for (const StartFigures &run : runs)
-            values.push_back(run.paintedMs);
+            values.push_back(run.idleMs);
         return Median(values);
     };
-    const double startDifference = drawn(startFigures.largest) - drawn(startFigures.empty);
+    const double startDifference = idle(startFigures.largest) - idle(startFigures.empty);
     std::printf("\nreload of the largest mod (%zu reloads)\n", reloads.size());
     Report("reload, settled change to repaint",
            Format("%.0f ms (max %.0f)", Median(reloads), Maximum(reloads)),

@@ -34,6 +34,40 @@ long PeakKilobytesOf(pid_t pid)
     return 0;
 }
 
+// Nanoseconds the process's main thread has run.
+long long RunNanosecondsOf(pid_t pid)
+{
+    std::ifstream schedstat("/proc/" + std::to_string(pid) + "/schedstat");
+    long long ran = -1;
+    schedstat >> ran;
+    return ran;
+}
+
+// Waits until the program has nothing left to do (it ran for less than a
+// millisecond in each of two 25 ms spans): work it put off until after its
+// first paint is done then. Returns when that began.
+Clock::time_point WaitUntilIdle(pid_t pid)
+{
+    Clock::time_point busyUntil = Clock::now();
+    const Clock::time_point deadline = busyUntil + std::chrono::seconds(10);
+    long long ran = RunNanosecondsOf(pid);
+    int quietSpans = 0;
+    while (quietSpans < 2 && Clock::now() < deadline) {
+        usleep(25'000);
+        const long long now = RunNanosecondsOf(pid);
+        if (now < 0)
+            break;
+        if (now - ran < 1'000'000) {
+            ++quietSpans;
+        } else {
+            quietSpans = 0;
+            busyUntil = Clock::now();
+        }
+        ran = now;
+    }
+    return busyUntil;
+}
+
 } // namespace
 
 StartWatch::StartWatch()
@@ -147,6 +181,7 @@ std::optional<StartFigures> StartWatch::measure(const std::vector<std::string> &
             const auto *damaged = reinterpret_cast<xcb_damage_notify_event_t *>(event);
             if (damaged->drawable == shown) {
                 figures.paintedMs = Milliseconds(now - start);
+                figures.idleMs = Milliseconds(WaitUntilIdle(child) - start);
                 figures.peakKb = PeakKilobytesOf(child);
                 painted = true;
             }

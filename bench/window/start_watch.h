@@ -16,7 +16,10 @@
 struct StartFigures {
     double mappedMs = 0;
     double paintedMs = 0;
-    long peakKb = 0; // VmHWM when the first drawing arrived
+    // From exec until the program went idle after its first drawing: the
+    // work it leaves until after that paint is done then.
+    double idleMs = 0;
+    long peakKb = 0; // VmHWM once idle
 };
 
 class StartWatch {

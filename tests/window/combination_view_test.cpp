@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAccessible>
 #include <QApplication>
 #include <QHelpEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 #include <QToolTip>
 
 #include "combinations.h"
@@ -10,6 +15,7 @@
 #include "definitions.h"
 #include "main_window.h"
 #include "mod_folder.h"
+#include "navigator.h"
 #include "timage.h"
 #include "tlabel.h"
 #include "window_fixtures.h"
@@ -192,6 +198,53 @@ TEST_F(CombinationViewTest, IconsAndRedCountsOfKeptRequirementsSayNotUsedUp)
         EXPECT_TRUE(QToolTip::isVisible());
         EXPECT_EQ(QToolTip::text(), p.shown);
         QToolTip::hideText();
+    }
+}
+
+// The view lies on the tab behind: its controls are made after the window's
+// first paint, or at the first look at them, whichever comes first. No way
+// of looking may find a row missing.
+TEST_F(CombinationViewTest, EveryWayOfLookingFindsEveryRow)
+{
+    struct Look {
+        const char *how;
+        std::function<int(TForm1 &, ControlSheet *)> rowsSeen;
+    };
+    const int rowControls = 7, rows = 40;
+    const Look looks[] = {
+        {"nobody looks: the first paint is followed by the rest",
+         [](TForm1 &form, ControlSheet *sheet) {
+             form.show();
+             EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+             QApplication::processEvents();
+             return sheet->hasPendingRows() ? 0 : sheet->controlCount() / rowControls;
+         }},
+        {"the tab is chosen before the window is shown",
+         [](TForm1 &form, ControlSheet *) {
+             form.PageControl1->setCurrentWidget(form.TabSheet2);
+             form.show();
+             EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+             // What the scroll bar reaches, as the user scrolls to the end.
+             const QScrollBar *bar = form.ScrollBox2->verticalScrollBar();
+             return (bar->maximum() + bar->pageStep() - 105 + 60) / 60;
+         }},
+        {"the navigator counts the rows",
+         [](TForm1 &form, ControlSheet *) { return form.navigator->rowCount(form.ScrollBox2); }},
+        {"assistive technology counts the controls",
+         [](TForm1 &, ControlSheet *sheet) {
+             return QAccessible::queryAccessibleInterface(sheet)->childCount() / rowControls;
+         }},
+    };
+    for (const Look &look : looks) {
+        SCOPED_TRACE(look.how);
+        ResetDefinitions();
+        TForm1 form;
+        for (int n = 0; n < rows; ++n)
+            Combination({{1, 12}}, {{1, 5, 0, 2}, {2, 7, 1}});
+        form.BuildCombinationRows();
+        auto *sheet = static_cast<ControlSheet *>(form.ScrollBox2->widget());
+        EXPECT_EQ(look.rowsSeen(form, sheet), rows);
+        EXPECT_EQ(combiTable[rows].req[2].label, sheet->control(rows * rowControls - 1));
     }
 }
 

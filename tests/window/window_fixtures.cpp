@@ -19,7 +19,10 @@ ControlSheet *ItemSheet(const TForm1 &form)
 
 ControlSheet *CombinationSheet(const TForm1 &form)
 {
-    return qobject_cast<ControlSheet *>(form.ScrollBox2->widget());
+    // As a user finds it: its rows are all made before anybody can look.
+    auto *sheet = qobject_cast<ControlSheet *>(form.ScrollBox2->widget());
+    sheet->completeRows();
+    return sheet;
 }
 
 TLabel *LabelAt(ControlSheet *sheet, int index)
