@@ -3,6 +3,7 @@
 
 #include <QApplication>
 
+#include "application_icon.h"
 #include "application_title.h"
 #include "command_line.h"
 #include "folder_dialog.h"
@@ -32,8 +33,11 @@ int main(int argc, char *argv[])
     int qtArgc = 1; // Qt sees no argument of the user's: each is decided above
     QApplication application(qtArgc, argv);
     NameApplication();
-    if (command.choose && !ChooseModFolder())
-        return ExitSuccess;
+    if (command.choose) {
+        TakeApplicationIcon();
+        if (!ChooseModFolder())
+            return ExitSuccess;
+    }
     TForm1 form;
     form.show();
     return application.exec();

@@ -1,7 +1,6 @@
 #include "application_title.h"
 
 #include <QGuiApplication>
-#include <QIcon>
 
 #include "program_info.h"
 
@@ -21,5 +20,4 @@ void NameApplication()
     QGuiApplication::setApplicationName(ApplicationTitle(QCoreApplication::applicationFilePath()));
     // The installed launcher entry and icon (desktop/).
     QGuiApplication::setDesktopFileName(QString::fromUtf8(DesktopId));
-    QGuiApplication::setWindowIcon(QIcon::fromTheme(QString::fromUtf8(DesktopId)));
 }

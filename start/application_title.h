@@ -9,6 +9,7 @@
 QString ApplicationTitle(const QString &executablePath);
 
 // Names the application object for the desktop: its name (ApplicationTitle of
-// the running program, which the boxes' titles follow), its launcher entry
-// and its icon. Needs the application object.
+// the running program, which the boxes' titles follow) and its launcher
+// entry, whose icon TakeApplicationIcon (window/) gives the windows. Needs
+// the application object.
 void NameApplication();

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "about_box.h"
+#include "application_icon.h"
 #include "control_sheet.h"
 #include "definitions.h"
 #include "edit_loop.h"
@@ -65,6 +66,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
 
     FormCreate();
     editLoop = new EditLoop(this, navigator, startupFailed);
+    CallAfterFirstPaint(ScrollBox1->viewport(), this, TakeApplicationIcon);
 }
 
 TForm1::~TForm1()
@@ -168,6 +170,7 @@ void TForm1::FormCreate()
     try {
         LoadDefinitions();
     } catch (const std::exception &error) {
+        TakeApplicationIcon();
         ShowStartupError(MessageText(error.what()));
         startupFailed = true;
     }
