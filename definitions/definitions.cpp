@@ -3,6 +3,7 @@
 #include "definition_places.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <utility>
 
@@ -27,6 +28,14 @@ void ResetDefinitions()
     combiTable.clear();
     currentIndex = 0;
     definitionPlaces = DefinitionPlaces{};
+}
+
+void ForgetCombinations(int32_t itemIndex, size_t itemFiles)
+{
+    combiTable.clear();
+    currentIndex = itemIndex;
+    definitionPlaces.combinations = DefinitionPlaces{}.combinations;
+    definitionPlaces.files.resize(std::min(itemFiles, definitionPlaces.files.size()));
 }
 
 SavedDefinitions::SavedDefinitions() : places(std::make_unique<DefinitionPlaces>()) {}
@@ -108,7 +117,7 @@ void PrepareTableMemory(unsigned char *storage, size_t size, size_t start, size_
                 madvise(reinterpret_cast<void *>(block), Huge, MADV_HUGEPAGE);
 
     // Kernels before 5.14 refuse the request; rows then fault in page by page.
-    static bool refused = false;
+    static std::atomic<bool> refused = false;
     if (!refused && madvise(reinterpret_cast<void *>(from), to - from, MADV_POPULATE_WRITE) != 0)
         refused = true;
 }

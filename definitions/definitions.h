@@ -117,6 +117,13 @@ extern int32_t currentIndex;
 // back to their start-up state.
 void ResetDefinitions();
 
+// Undoes ReadCombinationFiles: the combination table, the combinations'
+// places and the files after the first `itemFiles` of definitionPlaces are
+// gone, and currentIndex is `itemIndex` again, as after ReadItemFiles. For a
+// start that read the combinations while it built the item rows, and had to
+// stop before them.
+void ForgetCombinations(int32_t itemIndex, size_t itemFiles);
+
 struct DefinitionPlaces;
 
 // The tables' contents set aside while the mod is read again, to be put back

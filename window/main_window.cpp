@@ -1,6 +1,8 @@
 #include "main_window.h"
 
 #include <algorithm>
+#include <future>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "about_box.h"
 #include "application_icon.h"
 #include "control_sheet.h"
+#include "definition_places.h"
 #include "definitions.h"
 #include "edit_loop.h"
 #include "find_and_keys.h"
@@ -266,11 +269,34 @@ void TForm1::LoadCombinationIcons(Pictures &into, std::vector<bool> &loaded)
             }
 }
 
+// The four stages in their order, their errors too; the combinations are
+// read on a second thread while the item rows are built, which needs none of
+// them. Should the item rows stop at an error, that reading is undone: the
+// start stopped before it.
 void TForm1::LoadDefinitions()
 {
     ReadItemFiles();
-    BuildItemRows();
-    ReadCombinationFiles();
+    const int32_t itemIndex = currentIndex;
+    const size_t itemFiles = definitionPlaces.files.size();
+    std::future<void> combinations;
+    try {
+        combinations = std::async(std::launch::async, ReadCombinationFiles);
+    } catch (const std::system_error &) {
+        // No thread to spare: read in turn.
+    }
+    try {
+        BuildItemRows();
+    } catch (const std::exception &) {
+        if (combinations.valid()) {
+            combinations.wait();
+            ForgetCombinations(itemIndex, itemFiles);
+        }
+        throw;
+    }
+    if (combinations.valid())
+        combinations.get();
+    else
+        ReadCombinationFiles();
     BuildCombinationRows();
 }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "control_sheet.h"
+#include "definition_places.h"
 #include "definitions.h"
 #include "main_window.h"
 #include "mod_folder.h"
@@ -72,6 +75,7 @@ struct StageCase {
     const char *shown;                                      // the error box's text
     int itemControls;                                       // what the window then shows
     int combinationControls;
+    int32_t index; // currentIndex as the readers left it: no combination read before its stage
 };
 
 void PrintTo(const StageCase &stageCase, std::ostream *out)
@@ -96,6 +100,15 @@ TEST_P(StartupErrorTest, BoxReportsTheFirstErrorAndTheWindowShowsWhatWasBuilt)
     EXPECT_EQ(boxes[0].buttons, QMessageBox::Ok);
     EXPECT_EQ(ItemSheet(*form)->controlCount(), stage.itemControls);
     EXPECT_EQ(CombinationSheet(*form)->controlCount(), stage.combinationControls);
+    // The tables as the readers left them at the error.
+    const bool combinationsRead = std::string_view(stage.name).starts_with("ReadCombination") ||
+                                  std::string_view(stage.name).starts_with("BuildCombination");
+    EXPECT_EQ(currentIndex, stage.index);
+    EXPECT_EQ(combiTable.isBuilt(1), combinationsRead);
+    EXPECT_EQ(definitionPlaces.combinations[1].line != 0, combinationsRead);
+    for (const std::string &file : definitionPlaces.files)
+        if (!combinationsRead)
+            EXPECT_EQ(file.find("combinations"), std::string::npos) << file;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -106,12 +119,14 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"sys/items_z.inf", "id=3\r\nname=Rope\r\nid=x\r\n"}},
                   "'x' is not a valid integer value.",
                   0,
-                  0},
+                  0,
+                  3},
         StageCase{"ReadItemFilesCyrillic",
                   {{"sys/items_z.inf", "id=\xEA\xE0\xEC\r\n"}},
                   "'кам' is not a valid integer value.",
                   0,
-                  0},
+                  0,
+                  2},
         // Stage 2: item 3's icon fails after its label; items 1 and 2 stay.
         StageCase{"BuildItemRows",
                   {{"gfx/stone.png", "png"},
@@ -119,13 +134,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "id=3\r\nname=Png\r\nicon=gfx\\stone.png\r\nid=4\r\nname=After\r\n"}},
                   "Unknown picture file extension (.png)",
                   2 + 2 + 1,
-                  0},
+                  0,
+                  4},
         // Stage 3: a "req=" line without digits.
         StageCase{"ReadCombinationFiles",
                   {{"sys/combinations_z.inf", "combi=start\r\nreq=x\r\n"}},
                   "'' is not a valid integer value.",
                   4,
-                  0},
+                  0,
+                  3},
         // Stage 4: the third combination's second requirement names an item
         // whose bitmap is broken (a nameless item, so the item view never
         // showed it): the row's id label, product and first requirement
@@ -137,7 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "combi=start\r\nid=bad\r\ngen=1\r\nreq=1\r\nreq=9\r\nreq=2\r\n"}},
                   "Bitmap image is not valid.",
                   4,
-                  5 + 7 + 1 + 2 + 2}),
+                  5 + 7 + 1 + 2 + 2,
+                  3}),
     [](const ::testing::TestParamInfo<StageCase> &info) { return std::string(info.param.name); });
 
 } // namespace
