@@ -278,9 +278,14 @@ void TForm1::LoadDefinitions()
     ReadItemFiles();
     const int32_t itemIndex = currentIndex;
     const size_t itemFiles = definitionPlaces.files.size();
+    bool itemRows = false;
+    for (int id = 1; id <= MaxItemId && !itemRows; ++id)
+        itemRows = itemTable.isBuilt(id) && !itemTable[id].name.empty();
     std::future<void> combinations;
     try {
-        combinations = std::async(std::launch::async, ReadCombinationFiles);
+        // Without item rows to build there is nothing to overlap.
+        if (itemRows)
+            combinations = std::async(std::launch::async, ReadCombinationFiles);
     } catch (const std::system_error &) {
         // No thread to spare: read in turn.
     }
