@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -174,72 +173,8 @@ QImage ReadPictureFile(const std::string &path, PictureKind kind)
     return DecodePicture(file, kind);
 }
 
-void Pictures::decodeAhead(const std::vector<std::string> &modPaths)
-{
-    takeDecodedAhead();
-    std::vector<std::string> wanted;
-    for (const std::string &modPath : modPaths)
-        if (!filesByModPath.count(modPath))
-            wanted.push_back(modPath);
-    if (wanted.empty())
-        return;
-    // Without a thread to spare, load() does it all as it goes.
-    try {
-        ahead = std::async(std::launch::async, [wanted = std::move(wanted)] {
-            std::vector<Decoded> done;
-            std::unordered_map<std::string, bool> seen; // by file: each decoded once
-            for (const std::string &modPath : wanted) {
-                Decoded &result = done.emplace_back();
-                result.modPath = modPath;
-                result.file = FindModFile(modPath).value_or("");
-                if (result.file.empty() || !seen.emplace(result.file, true).second)
-                    continue;
-                PictureKind kind;
-                try {
-                    kind = PictureKindOf(modPath);
-                } catch (const PictureError &) {
-                    continue; // load()'s to report, as it always was
-                }
-                // The metafile module is loaded and used on one thread only.
-                if (kind == PictureKind::Metafile)
-                    continue;
-                try {
-                    result.image = ReadPictureFile(result.file, kind);
-                    result.decoded = true;
-                } catch (const PictureError &error) {
-                    result.error = error.what();
-                    result.decoded = true;
-                } catch (const std::exception &) {
-                    // Such as memory running out: load() tries again itself.
-                }
-            }
-            return done;
-        });
-    } catch (const std::system_error &) {
-    }
-}
-
-void Pictures::takeDecodedAhead()
-{
-    if (!ahead.valid())
-        return;
-    std::vector<Decoded> decoded;
-    try {
-        decoded = ahead.get();
-    } catch (const std::exception &) {
-        return; // such as memory running out: load() does it all itself
-    }
-    for (Decoded &result : decoded) {
-        filesByModPath.emplace(result.modPath, result.file);
-        if (result.decoded)
-            outcomesByFile.emplace(result.file, Outcome{QPixmap::fromImage(std::move(result.image)),
-                                                        std::move(result.error)});
-    }
-}
-
 QPixmap Pictures::load(const std::string &modPath)
 {
-    takeDecodedAhead();
     auto resolved = filesByModPath.find(modPath);
     if (resolved == filesByModPath.end())
         resolved = filesByModPath.emplace(modPath, FindModFile(modPath).value_or("")).first;

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <future>
 #include <string>
 #include <unordered_map>
-#include <vector>
 
 #include <QImage>
 #include <QPixmap>
@@ -61,23 +59,7 @@ public:
     // file exists but cannot be opened, the path in UTF-8 (see ReadablePath).
     QPixmap load(const std::string &modPath);
 
-    // Resolves, opens and decodes the bitmaps and icons these mod paths name
-    // on a thread of its own, while the caller goes on with other work; the
-    // next load() waits for them. What load() then gives or throws for each
-    // path is what it would have reached by itself. Metafiles, and paths
-    // already loaded, are left to load().
-    void decodeAhead(const std::vector<std::string> &modPaths);
-
 private:
-    struct Decoded {
-        std::string modPath;
-        std::string file; // "" when there is none
-        bool decoded = false;
-        QImage image;
-        std::string error; // when decoding failed
-    };
-    void takeDecodedAhead();
-
     struct Outcome {
         QPixmap picture;
         std::string error; // empty when the picture loaded
@@ -86,5 +68,4 @@ private:
 
     std::unordered_map<std::string, std::string> filesByModPath; // "" when none
     std::unordered_map<std::string, Outcome> outcomesByFile;
-    std::future<std::vector<Decoded>> ahead;
 };

@@ -29,26 +29,17 @@ ControlSheet::~ControlSheet() = default;
 TLabel *ControlSheet::addLabel(const QPoint &topLeft, const QString &text, const QFont &font,
                                const QColor &color)
 {
+    // Shaping and drawing cost grows with the text: a mod's megabyte-long
+    // name would make every paint of its row take a twentieth of a second.
+    // The label keeps the whole text; it shows the start of it.
     const bool cut = text.size() > TLabel::MaxShownLength;
-    const TextWidths::Measured measured = widths.measure(font, cut ? shownPart(text) : text);
+    const TextWidths::Measured measured =
+        widths.measure(font, cut ? text.left(TLabel::MaxShownLength) + u'\u2026' : text);
     const QRect geometry(topLeft, QSize(measured.width, measured.height));
     TLabel *label = &labels.emplace_back(geometry, styleFor(font, color, measured.ascent),
                                          cut ? text : measured.text, measured.text);
     place(label);
     return label;
-}
-
-// Shaping and drawing cost grows with the text: a mod's megabyte-long name
-// would make every paint of its row take a twentieth of a second. A label
-// keeps the whole text; it shows the start of it.
-QString ControlSheet::shownPart(const QString &text)
-{
-    return text.left(TLabel::MaxShownLength) + u'\u2026';
-}
-
-void ControlSheet::measureAhead(const QFont &font, const QString &text)
-{
-    widths.measure(font, text.size() > TLabel::MaxShownLength ? shownPart(text) : text);
 }
 
 TImage *ControlSheet::addImage(const QPoint &topLeft, const QPixmap &picture,

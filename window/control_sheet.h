@@ -35,9 +35,6 @@ public:
                      const QColor &color);
     TImage *addImage(const QPoint &topLeft, const QPixmap &picture, const QString &toolTip,
                      const QString &accessibleName);
-    // Measures a label's text before the label is made, when there is time
-    // to spare for it (while icons are decoded on the side, say).
-    void measureAhead(const QFont &font, const QString &text);
 
     // Rows built anew in place of `old`'s: the texts it measured are not
     // measured again while this sheet is built; done() lets them go.
@@ -94,7 +91,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    static QString shownPart(const QString &text);
     const LabelStyle &styleFor(const QFont &font, const QColor &color, int ascent);
     void place(Control *control);
     void sortIndex() const;

@@ -308,37 +308,23 @@ void TForm1::LoadDefinitions()
 void TForm1::BuildItemRows()
 {
     ControlSheet *sheet = sheetOf(ScrollBox1);
-    // A row the readers never wrote has no name: nothing to build it for.
-    std::vector<int32_t> shown;
-    std::vector<std::string> icons;
-    for (int id = 1; id <= MaxItemId; ++id)
-        if (itemTable.isBuilt(id) && !itemTable[id].name.empty()) {
-            shown.push_back(id);
-            icons.push_back(itemTable[id].icon);
-        }
-    // The icons are decoded on the side while the texts are made and
-    // measured; the rows then take them in order, so an icon's error stops
-    // the rows where it always did.
-    pictures.decodeAhead(icons);
     const QString spaces(23, u' ');
-    std::vector<QString> names, texts;
-    names.reserve(shown.size());
-    texts.reserve(shown.size());
-    for (int32_t id : shown) {
-        const items &item = itemTable[id];
-        names.push_back(FromWindows1251(item.name));
-        texts.push_back(QStringLiteral("id=") + QString::number(id) + spaces + names.back() +
-                        QStringLiteral(" ||||||| ") + FromWindows1251(item.info));
-        sheet->measureAhead(labelFont, texts.back());
-    }
     int y = 0;
-    for (size_t row = 0; row < shown.size(); ++row) {
-        items &item = itemTable[shown[row]];
-        item.label = sheet->addLabel(QPoint(10, y + 20), texts[row], labelFont,
+    for (int id = 1; id <= MaxItemId; ++id) {
+        // A row the readers never wrote has no name: nothing to build it for.
+        if (!itemTable.isBuilt(id))
+            continue;
+        items &item = itemTable[id];
+        if (item.name.empty())
+            continue;
+        const QString name = FromWindows1251(item.name);
+        const QString text = QStringLiteral("id=") + QString::number(id) + spaces + name +
+                             QStringLiteral(" ||||||| ") + FromWindows1251(item.info);
+        item.label = sheet->addLabel(QPoint(10, y + 20), text, labelFont,
                                      item.marked == 1 ? Red : windowTextColor());
         // The icon is loaded first: when it fails, the row keeps only its label.
         const QPixmap picture = pictures.load(item.icon);
-        item.image = sheet->addImage(QPoint(55, y + 10), picture, names[row], names[row]);
+        item.image = sheet->addImage(QPoint(55, y + 10), picture, name, name);
         y += Navigator::ItemRowHeight;
     }
 }

@@ -70,27 +70,21 @@ TEST_P(PictureLoadTest, LoadsOrRefusesAsTheFileDeserves)
     ModFolder mod;
     if (*c.file)
         mod.Write(c.file, c.bytes);
-    // Decoded on the side first or not, the outcome is the same.
-    for (const bool ahead : {false, true}) {
-        SCOPED_TRACE(ahead ? "decoded ahead" : "loaded");
-        Pictures pictures;
-        if (ahead)
-            pictures.decodeAhead({c.modPath});
-        if (*c.error) {
-            try {
-                pictures.load(c.modPath);
-                ADD_FAILURE() << "no error, expected " << c.error;
-            } catch (const PictureError &error) {
-                EXPECT_STREQ(error.what(), c.error);
-            }
-            continue;
+    Pictures pictures;
+    if (*c.error) {
+        try {
+            pictures.load(c.modPath);
+            ADD_FAILURE() << "no error, expected " << c.error;
+        } catch (const PictureError &error) {
+            EXPECT_STREQ(error.what(), c.error);
         }
-        const QPixmap picture = pictures.load(c.modPath);
-        if (c.size.isValid())
-            EXPECT_EQ(picture.size(), c.size);
-        else
-            EXPECT_TRUE(picture.isNull());
+        return;
     }
+    const QPixmap picture = pictures.load(c.modPath);
+    if (c.size.isValid())
+        EXPECT_EQ(picture.size(), c.size);
+    else
+        EXPECT_TRUE(picture.isNull());
 }
 
 const QColor Grey(128, 128, 128);
@@ -393,23 +387,6 @@ TEST(PicturesTest, EachFileIsDecodedOnceAndShared)
     mod.Write("gfx/stone.bmp", "garbage");
     const QPixmap second = pictures.load("GFX/STONE.bmp");
     EXPECT_EQ(first.cacheKey(), second.cacheKey());
-}
-
-// The rows take the icons decoded ahead in their own order: each path gets
-// its own outcome, the first error comes at its own path, and a file named
-// twice is read once.
-TEST(PicturesTest, DecodedAheadInTheRowsOrder)
-{
-    ModFolder mod;
-    mod.Write("gfx/stone.bmp", BitmapBytes({32, 32}, Qt::gray));
-    mod.Write("gfx/bad.bmp", "garbage");
-    Pictures pictures;
-    pictures.decodeAhead({"gfx\\stone.bmp", "gfx\\none.bmp", "gfx\\bad.bmp", "GFX/STONE.bmp"});
-    const QPixmap first = pictures.load("gfx\\stone.bmp");
-    EXPECT_EQ(first.size(), QSize(32, 32));
-    EXPECT_TRUE(pictures.load("gfx\\none.bmp").isNull());
-    EXPECT_THROW(pictures.load("gfx\\bad.bmp"), PictureError);
-    EXPECT_EQ(pictures.load("GFX/STONE.bmp").cacheKey(), first.cacheKey());
 }
 
 TEST(PicturesTest, FailureIsRemembered)
