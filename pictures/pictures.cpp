@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 
@@ -170,6 +171,19 @@ QImage ReadPictureFile(const std::string &path, PictureKind kind)
     struct stat info {};
     if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode))
         return {};
+    // An icon is a few kilobytes, read in one call: Qt's file device makes
+    // nine system calls of each file, and on a virtual machine each costs
+    // microseconds, a large mod's hundreds of icons milliseconds. A larger
+    // file, or one that cannot be read so, is read through the device.
+    constexpr off_t SmallFile = 256 * 1024;
+    if (info.st_size > 0 && info.st_size <= SmallFile) {
+        QByteArray bytes(qsizetype(info.st_size), Qt::Uninitialized);
+        if (pread(descriptor, bytes.data(), size_t(bytes.size()), 0) == info.st_size) {
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::ReadOnly);
+            return DecodePicture(buffer, kind);
+        }
+    }
     return DecodePicture(file, kind);
 }
 

@@ -106,9 +106,11 @@ TEST_P(StartupErrorTest, BoxReportsTheFirstErrorAndTheWindowShowsWhatWasBuilt)
     EXPECT_EQ(currentIndex, stage.index);
     EXPECT_EQ(combiTable.isBuilt(1), combinationsRead);
     EXPECT_EQ(definitionPlaces.combinations[1].line != 0, combinationsRead);
-    for (const std::string &file : definitionPlaces.files)
-        if (!combinationsRead)
+    for (const std::string &file : definitionPlaces.files) {
+        if (!combinationsRead) {
             EXPECT_EQ(file.find("combinations"), std::string::npos) << file;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
