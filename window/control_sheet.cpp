@@ -35,9 +35,10 @@ TLabel *ControlSheet::addLabel(const QPoint &topLeft, const QString &text, const
     const bool cut = text.size() > TLabel::MaxShownLength;
     const TextWidths::Measured measured =
         widths.measure(font, cut ? text.left(TLabel::MaxShownLength) + u'\u2026' : text);
-    const QRect geometry(topLeft, QSize(measured.width, measured.height));
-    TLabel *label = &labels.emplace_back(geometry, styleFor(font, color, measured.ascent),
-                                         cut ? text : measured.text, measured.text);
+    const LabelStyle &style = styleFor(font, color, measured.ascent, measured.height);
+    const LabelFace &face =
+        faceFor(LabelFace{&style, cut ? text : measured.text, measured.text, {}, measured.width});
+    TLabel *label = &labels.emplace_back(topLeft, face);
     place(label);
     return label;
 }
@@ -50,18 +51,70 @@ TImage *ControlSheet::addImage(const QPoint &topLeft, const QPixmap &picture,
     const QPixmap *&kept = pictures[picture.cacheKey()];
     if (!kept)
         kept = &pictureCopies.emplace_back(picture);
-    TImage *image = &images.emplace_back(topLeft, *kept, toolTip, accessibleName);
+    TImage *image =
+        &images.emplace_back(topLeft, faceFor(ImageFace{kept, toolTip, accessibleName}));
     place(image);
     return image;
 }
 
-const LabelStyle &ControlSheet::styleFor(const QFont &font, const QColor &color, int ascent)
+const LabelStyle &ControlSheet::styleFor(const QFont &font, const QColor &color, int ascent,
+                                         int height)
 {
     for (const LabelStyle &style : styles)
         if (style.color == color && style.font == font)
             return style;
-    styles.push_back({font, color, ascent});
+    styles.push_back({font, color, ascent, height});
     return styles.back();
+}
+
+// A null text and an empty one are told apart, as the controls' own copies
+// would.
+static bool SameText(const QString &a, const QString &b)
+{
+    return a.isNull() == b.isNull() && a == b;
+}
+
+bool operator==(LabelFaceKey a, LabelFaceKey b)
+{
+    // The shown text and the width follow from the text and the style's font.
+    return a.face->style == b.face->style && SameText(a.face->text, b.face->text) &&
+           SameText(a.face->toolTip, b.face->toolTip);
+}
+
+size_t qHash(LabelFaceKey key, size_t seed)
+{
+    return qHashMulti(seed, key.face->style, key.face->text, key.face->toolTip);
+}
+
+bool operator==(ImageFaceKey a, ImageFaceKey b)
+{
+    return a.face->picture == b.face->picture && SameText(a.face->toolTip, b.face->toolTip) &&
+           SameText(a.face->name, b.face->name);
+}
+
+size_t qHash(ImageFaceKey key, size_t seed)
+{
+    return qHashMulti(seed, key.face->picture, key.face->toolTip, key.face->name);
+}
+
+const LabelFace &ControlSheet::faceFor(LabelFace &&face)
+{
+    const auto found = labelFaceSet.constFind({&face});
+    if (found != labelFaceSet.constEnd())
+        return *found->face;
+    const LabelFace &kept = labelFaces.emplace_back(std::move(face));
+    labelFaceSet.insert({&kept});
+    return kept;
+}
+
+const ImageFace &ControlSheet::faceFor(ImageFace &&face)
+{
+    const auto found = imageFaceSet.constFind({&face});
+    if (found != imageFaceSet.constEnd())
+        return *found->face;
+    const ImageFace &kept = imageFaces.emplace_back(std::move(face));
+    imageFaceSet.insert({&kept});
+    return kept;
 }
 
 void ControlSheet::place(Control *control)
@@ -133,17 +186,17 @@ std::vector<int> ControlSheet::controlsIn(const QRect &area) const
 
 void ControlSheet::setToolTip(const TLabel *label, const QString &text)
 {
-    if (text.isEmpty())
-        labelTips.remove(label);
-    else
-        labelTips.insert(label, text);
+    LabelFace face = *label->look;
+    face.toolTip = text.isEmpty() ? QString() : text;
+    // The sheet made the label: it is not const, only handed out as such.
+    const_cast<TLabel *>(label)->look = &faceFor(std::move(face));
 }
 
 QString ControlSheet::toolTipOf(const Control *control) const
 {
     if (const auto *image = dynamic_cast<const TImage *>(control))
         return image->toolTip();
-    return labelTips.isEmpty() ? QString() : labelTips.value(control);
+    return static_cast<const TLabel *>(control)->toolTip();
 }
 
 const Control *ControlSheet::toolTipControlAt(const QPoint &point) const

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QPixmap>
+#include <QSet>
 #include <QWidget>
 
 #include "text_widths.h"
@@ -12,7 +13,21 @@
 class Control;
 class TImage;
 class TLabel;
+struct ImageFace;
+struct LabelFace;
 struct LabelStyle;
+
+// Faces in a set of them, found by what they show.
+struct LabelFaceKey {
+    const LabelFace *face;
+};
+bool operator==(LabelFaceKey a, LabelFaceKey b);
+size_t qHash(LabelFaceKey key, size_t seed);
+struct ImageFaceKey {
+    const ImageFace *face;
+};
+bool operator==(ImageFaceKey a, ImageFaceKey b);
+size_t qHash(ImageFaceKey key, size_t seed);
 
 // The content of a view's scroll area: it owns the view's labels and icons,
 // in the order they were created, and paints them itself, later ones above
@@ -45,8 +60,7 @@ public:
 
     // Indices of the controls that meet `area`, bottom-most first.
     std::vector<int> controlsIn(const QRect &area) const;
-    // A label's tooltip. The sheet keeps the few there are, so that the
-    // labels without one, tens of thousands, cost nothing more.
+    // A label's tooltip, "" for none.
     void setToolTip(const TLabel *label, const QString &text);
     // A control's tooltip: an icon's own, or a label's set above; "" for none.
     QString toolTipOf(const Control *control) const;
@@ -71,15 +85,23 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    const LabelStyle &styleFor(const QFont &font, const QColor &color, int ascent);
+    const LabelStyle &styleFor(const QFont &font, const QColor &color, int ascent, int height);
+    const LabelFace &faceFor(LabelFace &&face);
+    const ImageFace &faceFor(ImageFace &&face);
     void place(Control *control);
     void sortIndex() const;
 
-    // The controls live in blocks, far fewer allocations than one each.
-    std::deque<LabelStyle> styles; // few: a linear search is fastest; kept in place for the labels
-    std::deque<TLabel> labels;
-    std::deque<QPixmap> pictureCopies;       // kept in place for the icons
+    // Each kept in place for the controls that point at it.
+    std::deque<LabelStyle> styles; // few: a linear search is fastest
+    std::deque<LabelFace> labelFaces;
+    QSet<LabelFaceKey> labelFaceSet;
+    std::deque<QPixmap> pictureCopies;
     QHash<qint64, const QPixmap *> pictures; // by QPixmap::cacheKey()
+    std::deque<ImageFace> imageFaces;
+    QSet<ImageFaceKey> imageFaceSet;
+
+    // The controls live in blocks, far fewer allocations than one each.
+    std::deque<TLabel> labels;
     std::deque<TImage> images;
     std::vector<Control *> controls; // creation order
     mutable std::vector<int> byTop;  // indices ordered by top edge, then creation
@@ -88,6 +110,5 @@ private:
     QSize extent{0, 0};
     QRect marked;
     QRect focused;
-    QHash<const Control *, QString> labelTips;
     TextWidths widths;
 };

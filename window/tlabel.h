@@ -1,7 +1,5 @@
 #pragma once
 
-#include <memory>
-
 #include <QColor>
 #include <QFont>
 
@@ -14,6 +12,17 @@ struct LabelStyle {
     QFont font;
     QColor color;
     int ascent; // of the font
+    int height; // of the font's line
+};
+
+// What the labels that show one text in one look, with one tooltip, share: the
+// combination view's tens of thousands of counts are a few dozen of these.
+struct LabelFace {
+    const LabelStyle *style;
+    QString text;
+    QString shown;   // the text, or its start when too long to show whole
+    QString toolTip; // null for none
+    int width;       // of the shown text
 };
 
 // One line of text that sizes itself to that text. The text is drawn without
@@ -24,23 +33,25 @@ public:
     // real mod comes near it.
     static constexpr qsizetype MaxShownLength = 4096;
 
-    // The style is kept, not copied: its owner outlives the label.
-    TLabel(const QRect &geometry, const LabelStyle &style, const QString &text,
-           const QString &shownText);
+    // The face is kept, not copied: its owner outlives the label.
+    TLabel(const QPoint &topLeft, const LabelFace &face)
+        : Control(topLeft.x(), topLeft.y()), look(&face)
+    {
+    }
 
-    QString text() const { return caption; }
-    QString shownText() const { return shown(); }
-    QFont font() const { return look->font; }
-    QColor color() const { return look->color; }
+    QString text() const { return look->text; }
+    QString shownText() const { return look->shown; }
+    QFont font() const { return look->style->font; }
+    QColor color() const { return look->style->color; }
+    QString toolTip() const { return look->toolTip; }
 
-    QString accessibleName() const override { return shown(); }
+    int width() const override { return look->width; }
+    int height() const override { return look->style->height; }
+    QString accessibleName() const override { return look->shown; }
     QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
     void paint(QPainter &painter) const override;
 
 private:
-    const QString &shown() const { return cutText ? *cutText : caption; }
-
-    QString caption;
-    std::unique_ptr<QString> cutText; // only when the text is too long to show whole
-    const LabelStyle *look;
+    friend class ControlSheet; // which gives a label a tooltip by another face
+    const LabelFace *look;
 };

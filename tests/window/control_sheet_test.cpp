@@ -179,6 +179,47 @@ TEST(ControlSheetTest, TooltipOfTheTopmostIconThatHasOne)
     QToolTip::hideText();
 }
 
+// Controls that show the same share what they show: a tooltip set on one
+// label, or an icon's own, stays that control's.
+TEST(ControlSheetTest, ControlsShowingTheSameKeepTheirOwnTooltips)
+{
+    ControlSheet sheet;
+    const QString two = QStringLiteral("2");
+    TLabel *first = sheet.addLabel({0, 0}, two, LabelFont(), Qt::red);
+    TLabel *second = sheet.addLabel({0, 40}, two, LabelFont(), Qt::red);
+    TLabel *third = sheet.addLabel({0, 80}, two, LabelFont(), Qt::red);
+    sheet.setToolTip(first, QStringLiteral("not used up"));
+    sheet.setToolTip(third, QStringLiteral("not used up"));
+    sheet.setToolTip(third, QString()); // taken away again
+    const QPixmap picture = Filled({8, 8}, Qt::blue);
+    const QString name = QStringLiteral("Stone");
+    const TImage *plain = sheet.addImage({50, 0}, picture, name, name);
+    const TImage *kept = sheet.addImage({50, 120}, picture, QStringLiteral("Stone, kept"), name);
+    const TImage *again = sheet.addImage({50, 240}, picture, name, name);
+
+    const struct {
+        const Control *control;
+        QString toolTip;
+    } cases[] = {
+        {first, QStringLiteral("not used up")},
+        {second, QString()},
+        {third, QString()},
+        {plain, name},
+        {kept, QStringLiteral("Stone, kept")},
+        {again, name},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(sheet.toolTipOf(c.control), c.toolTip) << c.control->top();
+        EXPECT_EQ(c.control->accessibleName(), c.control->left() == 0 ? two : name)
+            << c.control->top();
+    }
+    for (const TLabel *label : {first, second, third})
+        EXPECT_EQ(label->geometry(),
+                  QRect(0, label->top(), QFontMetrics(LabelFont()).horizontalAdvance(two),
+                        QFontMetrics(LabelFont()).height()));
+    EXPECT_EQ(kept->picture().cacheKey(), plain->picture().cacheKey());
+}
+
 TEST(ControlSheetTest, AssistiveTechnologySeesOneChildPerControl)
 {
     ControlSheet sheet;
