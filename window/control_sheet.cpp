@@ -1,6 +1,7 @@
 #include "control_sheet.h"
 
 #include <algorithm>
+#include <limits>
 #include <mutex>
 
 #include <QHelpEvent>
@@ -24,7 +25,27 @@ ControlSheet::ControlSheet(QWidget *parent) : QWidget(parent)
     resize(extent);
 }
 
-ControlSheet::~ControlSheet() = default;
+ControlSheet::~ControlSheet()
+{
+    for (int index = 0; index < count; ++index)
+        control(index)->~Control();
+}
+
+template <typename Kind, typename... Arguments>
+Kind *ControlSheet::addControl(Arguments &&...arguments)
+{
+    static_assert(sizeof(Kind) <= sizeof(Slot) && alignof(Kind) <= alignof(Slot));
+    if (size_t(count) % SlotsPerBlock == 0)
+        blocks.push_back(std::make_unique_for_overwrite<Slot[]>(SlotsPerBlock));
+    Slot &slot = blocks.back()[size_t(count) % SlotsPerBlock];
+    Kind *made = new (slot.bytes) Kind(std::forward<Arguments>(arguments)...);
+    // What control() relies on: true of single inheritance from the one
+    // polymorphic base on every ABI the program is built for.
+    Q_ASSERT(static_cast<Control *>(made) == static_cast<void *>(slot.bytes));
+    ++count;
+    place(made);
+    return made;
+}
 
 TLabel *ControlSheet::addLabel(const QPoint &topLeft, const QString &text, const QFont &font,
                                const QColor &color)
@@ -38,9 +59,7 @@ TLabel *ControlSheet::addLabel(const QPoint &topLeft, const QString &text, const
     const LabelStyle &style = styleFor(font, color, measured.ascent, measured.height);
     const LabelFace &face =
         faceFor(LabelFace{&style, cut ? text : measured.text, measured.text, {}, measured.width});
-    TLabel *label = &labels.emplace_back(topLeft, face);
-    place(label);
-    return label;
+    return addControl<TLabel>(topLeft, face);
 }
 
 TImage *ControlSheet::addImage(const QPoint &topLeft, const QPixmap &picture,
@@ -51,10 +70,7 @@ TImage *ControlSheet::addImage(const QPoint &topLeft, const QPixmap &picture,
     const QPixmap *&kept = pictures[picture.cacheKey()];
     if (!kept)
         kept = &pictureCopies.emplace_back(picture);
-    TImage *image =
-        &images.emplace_back(topLeft, faceFor(ImageFace{kept, toolTip, accessibleName}));
-    place(image);
-    return image;
+    return addControl<TImage>(topLeft, faceFor(ImageFace{kept, toolTip, accessibleName}));
 }
 
 const LabelStyle &ControlSheet::styleFor(const QFont &font, const QColor &color, int ascent,
@@ -117,13 +133,20 @@ const ImageFace &ControlSheet::faceFor(ImageFace &&face)
     return kept;
 }
 
-void ControlSheet::place(Control *control)
+void ControlSheet::place(const Control *control)
 {
     const QRect geometry = control->geometry();
-    if (!byTop.empty() && geometry.top() < controls[size_t(byTop.back())]->top())
-        byTopSorted = false;
-    byTop.push_back(int(controls.size()));
-    controls.push_back(control);
+    const int top = geometry.top();
+    if ((count - 1) % GroupSize == 0) {
+        const int before = groups.empty() ? top : groups.back().highestSoFar;
+        groups.push_back({top, top, std::max(before, top), top});
+    } else {
+        Group &group = groups.back();
+        group.lowestTop = std::min(group.lowestTop, top);
+        group.highestTop = std::max(group.highestTop, top);
+        group.highestSoFar = std::max(group.highestSoFar, top);
+    }
+    lowestFound = false;
     tallest = std::max(tallest, geometry.height());
 
     const QSize grown =
@@ -154,33 +177,46 @@ void ControlSheet::setFocusRow(const QRect &area)
     update(focused);
 }
 
-void ControlSheet::sortIndex() const
+void ControlSheet::findLowestTops() const
 {
-    if (byTopSorted)
+    if (lowestFound)
         return;
-    std::sort(byTop.begin(), byTop.end(), [this](int a, int b) {
-        const int topA = controls[size_t(a)]->top();
-        const int topB = controls[size_t(b)]->top();
-        return topA != topB ? topA < topB : a < b;
-    });
-    byTopSorted = true;
+    int lowest = std::numeric_limits<int>::max();
+    for (auto group = groups.rbegin(); group != groups.rend(); ++group) {
+        lowest = std::min(lowest, group->lowestTop);
+        group->lowestFromHere = lowest;
+    }
+    lowestFound = true;
 }
 
 std::vector<int> ControlSheet::controlsIn(const QRect &area) const
 {
     std::vector<int> found;
-    if (area.isEmpty() || controls.empty())
+    if (area.isEmpty() || count == 0)
         return found;
-    sortIndex();
     // A control that meets the area starts at most `tallest` pixels above it.
     const int firstTop = area.top() - tallest + 1;
-    auto it = std::lower_bound(byTop.begin(), byTop.end(), firstTop, [this](int index, int top) {
-        return controls[size_t(index)]->top() < top;
+    const int lastTop = area.bottom();
+    findLowestTops();
+    // The groups before `from` lie wholly above the area, those from `to` on
+    // wholly below it: both bounds only grow from group to group.
+    const auto from = std::partition_point(groups.begin(), groups.end(), [&](const Group &group) {
+        return group.highestSoFar < firstTop;
     });
-    for (; it != byTop.end() && controls[size_t(*it)]->top() <= area.bottom(); ++it)
-        if (controls[size_t(*it)]->geometry().intersects(area))
-            found.push_back(*it);
-    std::sort(found.begin(), found.end());
+    const auto to = std::partition_point(
+        from, groups.end(), [&](const Group &group) { return group.lowestFromHere <= lastTop; });
+    for (auto group = from; group != to; ++group) {
+        if (group->highestTop < firstTop || group->lowestTop > lastTop)
+            continue;
+        const int first = int(group - groups.begin()) * GroupSize;
+        const int last = std::min(first + GroupSize, count);
+        for (int index = first; index < last; ++index) {
+            const Control *candidate = control(index);
+            if (candidate->top() >= firstTop && candidate->top() <= lastTop &&
+                candidate->geometry().intersects(area))
+                found.push_back(index);
+        }
+    }
     return found;
 }
 
@@ -203,7 +239,7 @@ const Control *ControlSheet::toolTipControlAt(const QPoint &point) const
 {
     const std::vector<int> under = controlsIn(QRect(point, QSize(1, 1)));
     for (auto it = under.rbegin(); it != under.rend(); ++it) {
-        const Control *control = controls[size_t(*it)];
+        const Control *control = this->control(*it);
         if (!toolTipOf(control).isEmpty())
             return control;
     }
@@ -238,7 +274,7 @@ void ControlSheet::paintEvent(QPaintEvent *event)
         painter.setBrush(Qt::NoBrush);
     }
     for (int index : controlsIn(event->rect()))
-        controls[size_t(index)]->paint(painter);
+        control(index)->paint(painter);
     if (focused.intersects(event->rect())) {
         painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
         painter.setBrush(Qt::NoBrush);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <deque>
+#include <memory>
+#include <new>
 #include <vector>
 
 #include <QHash>
@@ -34,8 +36,9 @@ size_t qHash(ImageFaceKey key, size_t seed);
 // earlier ones. It is always exactly as large as the extent of its controls,
 // so the scroll area's range reaches every one of them.
 //
-// Only the controls that meet the part being repainted are drawn; they are
-// found through an index by top edge, since views lay rows out downwards.
+// Only the controls that meet the part being repainted are drawn. Views lay
+// rows out downwards, so controls made one after another lie close together:
+// they are found through the range of top edges of each group of them.
 class ControlSheet : public QWidget {
     Q_OBJECT
 
@@ -55,8 +58,14 @@ public:
     void measureAs(ControlSheet &old) { widths.remember(std::move(old.widths)); }
     void done() { widths.forgetEarlier(); }
 
-    int controlCount() const { return int(controls.size()); }
-    Control *control(int index) const { return controls[size_t(index)]; }
+    int controlCount() const { return count; }
+    Control *control(int index) const
+    {
+        // Each kind of control is placed with its Control part first (see
+        // addControl), so the slot's address is that part's.
+        return std::launder(reinterpret_cast<Control *>(
+            blocks[size_t(index) / SlotsPerBlock][size_t(index) % SlotsPerBlock].bytes));
+    }
 
     // Indices of the controls that meet `area`, bottom-most first.
     std::vector<int> controlsIn(const QRect &area) const;
@@ -88,8 +97,9 @@ private:
     const LabelStyle &styleFor(const QFont &font, const QColor &color, int ascent, int height);
     const LabelFace &faceFor(LabelFace &&face);
     const ImageFace &faceFor(ImageFace &&face);
-    void place(Control *control);
-    void sortIndex() const;
+    template <typename Kind, typename... Arguments> Kind *addControl(Arguments &&...arguments);
+    void place(const Control *control);
+    void findLowestTops() const;
 
     // Each kept in place for the controls that point at it.
     std::deque<LabelStyle> styles; // few: a linear search is fastest
@@ -100,12 +110,26 @@ private:
     std::deque<ImageFace> imageFaces;
     QSet<ImageFaceKey> imageFaceSet;
 
-    // The controls live in blocks, far fewer allocations than one each.
-    std::deque<TLabel> labels;
-    std::deque<TImage> images;
-    std::vector<Control *> controls; // creation order
-    mutable std::vector<int> byTop;  // indices ordered by top edge, then creation
-    mutable bool byTopSorted = true;
+    // The controls, in creation order, live in the slots of blocks: far fewer
+    // allocations than one each, and no list of pointers beside them. Every
+    // kind of control fits a slot.
+    struct alignas(8) Slot {
+        unsigned char bytes[24];
+    };
+    static constexpr size_t SlotsPerBlock = 1024;
+    std::vector<std::unique_ptr<Slot[]>> blocks;
+    int count = 0;
+
+    // The top edges of each run of GroupSize controls in creation order.
+    static constexpr int GroupSize = 64;
+    struct Group {
+        int lowestTop;
+        int highestTop;
+        int highestSoFar;   // of this group and all earlier ones
+        int lowestFromHere; // of this group and all later ones
+    };
+    mutable std::vector<Group> groups;
+    mutable bool lowestFound = true; // lowestFromHere is up to date
     int tallest = 0;
     QSize extent{0, 0};
     QRect marked;

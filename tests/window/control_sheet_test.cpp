@@ -117,6 +117,59 @@ TEST(ControlSheetTest, FindsTheControlsMeetingAnAreaInCreationOrder)
     EXPECT_EQ(sheet.controlsIn(QRect()), std::vector<int>{});
 }
 
+// Controls need not come in top order: a row added above the others, or
+// rows in any order, are found as those laid out downwards are.
+TEST(ControlSheetTest, FindsControlsMadeOutOfTopOrder)
+{
+    const auto bruteForce = [](const ControlSheet &sheet, const QRect &area) {
+        std::vector<int> found;
+        for (int i = 0; i < sheet.controlCount(); ++i)
+            if (sheet.control(i)->geometry().intersects(area))
+                found.push_back(i);
+        return found;
+    };
+    const QRect areas[] = {QRect(0, 0, 700, 15),  QRect(0, 2000, 700, 10), QRect(0, 2021, 700, 1),
+                           QRect(60, 4990, 1, 1), QRect(0, 0, 700, 5200),  QRect(0, 7000, 700, 100),
+                           QRect(0, -50, 700, 55)};
+    const struct {
+        const char *order;
+        std::vector<int> rows;
+    } orders[] = {
+        {"downwards, one row added at the top last",
+         [] {
+             std::vector<int> rows;
+             for (int row = 1; row < 100; ++row)
+                 rows.push_back(row);
+             rows.push_back(0);
+             return rows;
+         }()},
+        {"upwards",
+         [] {
+             std::vector<int> rows;
+             for (int row = 99; row >= 0; --row)
+                 rows.push_back(row);
+             return rows;
+         }()},
+        {"scattered",
+         [] {
+             std::vector<int> rows;
+             for (int i = 0; i < 100; ++i)
+                 rows.push_back(i * 37 % 100);
+             return rows;
+         }()},
+    };
+    for (const auto &order : orders) {
+        ControlSheet sheet;
+        for (int row : order.rows) {
+            sheet.addLabel({10, row * 50 + 20}, QStringLiteral("row"), LabelFont(), Qt::black);
+            sheet.addImage({55, row * 50 + 10}, QPixmap(), QString(), QString());
+        }
+        for (const QRect &area : areas)
+            EXPECT_EQ(sheet.controlsIn(area), bruteForce(sheet, area))
+                << order.order << ", area at " << area.y();
+    }
+}
+
 TEST(ControlSheetTest, LaterControlsAreDrawnAboveEarlierOnes)
 {
     ControlSheet sheet;
