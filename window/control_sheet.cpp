@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <mutex>
+#include <type_traits>
 
 #include <QHelpEvent>
 #include <QPaintEvent>
@@ -25,16 +26,14 @@ ControlSheet::ControlSheet(QWidget *parent) : QWidget(parent)
     resize(extent);
 }
 
-ControlSheet::~ControlSheet()
-{
-    for (int index = 0; index < count; ++index)
-        control(index)->~Control();
-}
+// The controls hold nothing to free; their blocks go with the sheet.
+ControlSheet::~ControlSheet() = default;
 
 template <typename Kind, typename... Arguments>
 Kind *ControlSheet::addControl(Arguments &&...arguments)
 {
     static_assert(sizeof(Kind) <= sizeof(Slot) && alignof(Kind) <= alignof(Slot));
+    static_assert(std::is_trivially_destructible_v<Kind>);
     if (size_t(count) % SlotsPerBlock == 0)
         blocks.push_back(std::make_unique_for_overwrite<Slot[]>(SlotsPerBlock));
     Slot &slot = blocks.back()[size_t(count) % SlotsPerBlock];
@@ -57,8 +56,12 @@ TLabel *ControlSheet::addLabel(const QPoint &topLeft, const QString &text, const
     const TextWidths::Measured measured =
         widths.measure(font, cut ? text.left(TLabel::MaxShownLength) + u'\u2026' : text);
     const LabelStyle &style = styleFor(font, color, measured.ascent, measured.height);
-    const LabelFace &face =
-        faceFor(LabelFace{&style, cut ? text : measured.text, measured.text, {}, measured.width});
+    const LabelFace &face = faceFor(LabelFace{{ControlFace::Kind::Label},
+                                              measured.width,
+                                              &style,
+                                              cut ? text : measured.text,
+                                              measured.text,
+                                              {}});
     return addControl<TLabel>(topLeft, face);
 }
 
@@ -70,7 +73,8 @@ TImage *ControlSheet::addImage(const QPoint &topLeft, const QPixmap &picture,
     const QPixmap *&kept = pictures[picture.cacheKey()];
     if (!kept)
         kept = &pictureCopies.emplace_back(picture);
-    return addControl<TImage>(topLeft, faceFor(ImageFace{kept, toolTip, accessibleName}));
+    return addControl<TImage>(
+        topLeft, faceFor(ImageFace{{ControlFace::Kind::Image}, kept, toolTip, accessibleName}));
 }
 
 const LabelStyle &ControlSheet::styleFor(const QFont &font, const QColor &color, int ascent,
@@ -222,7 +226,7 @@ std::vector<int> ControlSheet::controlsIn(const QRect &area) const
 
 void ControlSheet::setToolTip(const TLabel *label, const QString &text)
 {
-    LabelFace face = *label->look;
+    LabelFace face = label->face();
     face.toolTip = text.isEmpty() ? QString() : text;
     // The sheet made the label: it is not const, only handed out as such.
     const_cast<TLabel *>(label)->look = &faceFor(std::move(face));
@@ -230,9 +234,9 @@ void ControlSheet::setToolTip(const TLabel *label, const QString &text)
 
 QString ControlSheet::toolTipOf(const Control *control) const
 {
-    if (const auto *image = dynamic_cast<const TImage *>(control))
+    if (const auto *image = control->as<TImage>())
         return image->toolTip();
-    return static_cast<const TLabel *>(control)->toolTip();
+    return control->as<TLabel>()->toolTip();
 }
 
 const Control *ControlSheet::toolTipControlAt(const QPoint &point) const

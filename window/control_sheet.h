@@ -114,7 +114,7 @@ private:
     // allocations than one each, and no list of pointers beside them. Every
     // kind of control fits a slot.
     struct alignas(8) Slot {
-        unsigned char bytes[24];
+        unsigned char bytes[16];
     };
     static constexpr size_t SlotsPerBlock = 1024;
     std::vector<std::unique_ptr<Slot[]>> blocks;

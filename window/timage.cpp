@@ -4,7 +4,7 @@
 
 void TImage::paint(QPainter &painter) const
 {
-    const QPixmap &image = *look->picture;
+    const QPixmap &image = *face().picture;
     if (image.isNull())
         return;
     // A picture larger than the control is cut at its edges.

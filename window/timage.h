@@ -6,7 +6,7 @@
 
 // What the icons that show one picture under one name and tooltip share: the
 // combination view's tens of thousands of icons show at most a few thousand.
-struct ImageFace {
+struct ImageFace : ControlFace {
     const QPixmap *picture;
     QString toolTip;
     QString name;
@@ -19,21 +19,21 @@ struct ImageFace {
 class TImage : public Control {
 public:
     static constexpr int Size = 105;
+    static constexpr ControlFace::Kind OwnKind = ControlFace::Kind::Image;
 
-    TImage(const QPoint &topLeft, const ImageFace &face)
-        : Control(topLeft.x(), topLeft.y()), look(&face)
+    TImage(const QPoint &topLeft, const ImageFace &face) : Control(topLeft.x(), topLeft.y(), face)
     {
     }
 
-    QPixmap picture() const { return *look->picture; }
-    QString toolTip() const { return look->toolTip; }
+    QPixmap picture() const { return *face().picture; }
+    QString toolTip() const { return face().toolTip; }
 
-    int width() const override { return Size; }
-    int height() const override { return Size; }
-    QString accessibleName() const override { return look->name; }
-    QAccessible::Role accessibleRole() const override { return QAccessible::Graphic; }
-    void paint(QPainter &painter) const override;
+    int width() const { return Size; }
+    int height() const { return Size; }
+    QString accessibleName() const { return face().name; }
+    QAccessible::Role accessibleRole() const { return QAccessible::Graphic; }
+    void paint(QPainter &painter) const;
 
 private:
-    const ImageFace *look;
+    const ImageFace &face() const { return *static_cast<const ImageFace *>(look); }
 };

@@ -4,7 +4,7 @@
 
 void TLabel::paint(QPainter &painter) const
 {
-    painter.setFont(look->style->font);
-    painter.setPen(look->style->color);
-    painter.drawText(QPoint(left(), top() + look->style->ascent), look->shown);
+    painter.setFont(face().style->font);
+    painter.setPen(face().style->color);
+    painter.drawText(QPoint(left(), top() + face().style->ascent), face().shown);
 }

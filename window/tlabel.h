@@ -17,12 +17,12 @@ struct LabelStyle {
 
 // What the labels that show one text in one look, with one tooltip, share: the
 // combination view's tens of thousands of counts are a few dozen of these.
-struct LabelFace {
+struct LabelFace : ControlFace {
+    int width; // of the shown text
     const LabelStyle *style;
     QString text;
     QString shown;   // the text, or its start when too long to show whole
     QString toolTip; // null for none
-    int width;       // of the shown text
 };
 
 // One line of text that sizes itself to that text. The text is drawn without
@@ -32,26 +32,26 @@ public:
     // Texts longer than this show their start and an ellipsis; no row of a
     // real mod comes near it.
     static constexpr qsizetype MaxShownLength = 4096;
+    static constexpr ControlFace::Kind OwnKind = ControlFace::Kind::Label;
 
     // The face is kept, not copied: its owner outlives the label.
-    TLabel(const QPoint &topLeft, const LabelFace &face)
-        : Control(topLeft.x(), topLeft.y()), look(&face)
+    TLabel(const QPoint &topLeft, const LabelFace &face) : Control(topLeft.x(), topLeft.y(), face)
     {
     }
 
-    QString text() const { return look->text; }
-    QString shownText() const { return look->shown; }
-    QFont font() const { return look->style->font; }
-    QColor color() const { return look->style->color; }
-    QString toolTip() const { return look->toolTip; }
+    QString text() const { return face().text; }
+    QString shownText() const { return face().shown; }
+    QFont font() const { return face().style->font; }
+    QColor color() const { return face().style->color; }
+    QString toolTip() const { return face().toolTip; }
 
-    int width() const override { return look->width; }
-    int height() const override { return look->style->height; }
-    QString accessibleName() const override { return look->shown; }
-    QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
-    void paint(QPainter &painter) const override;
+    int width() const { return face().width; }
+    int height() const { return face().style->height; }
+    QString accessibleName() const { return face().shown; }
+    QAccessible::Role accessibleRole() const { return QAccessible::StaticText; }
+    void paint(QPainter &painter) const;
 
 private:
     friend class ControlSheet; // which gives a label a tooltip by another face
-    const LabelFace *look;
+    const LabelFace &face() const { return *static_cast<const LabelFace *>(look); }
 };
