@@ -38,8 +38,8 @@ Kind *ControlSheet::addControl(Arguments &&...arguments)
         blocks.push_back(std::make_unique_for_overwrite<Slot[]>(SlotsPerBlock));
     Slot &slot = blocks.back()[size_t(count) % SlotsPerBlock];
     Kind *made = new (slot.bytes) Kind(std::forward<Arguments>(arguments)...);
-    // What control() relies on: true of single inheritance from the one
-    // polymorphic base on every ABI the program is built for.
+    // What control() relies on: true of single inheritance from Control on
+    // every ABI the program is built for.
     Q_ASSERT(static_cast<Control *>(made) == static_cast<void *>(slot.bytes));
     ++count;
     place(made);
@@ -49,20 +49,45 @@ Kind *ControlSheet::addControl(Arguments &&...arguments)
 TLabel *ControlSheet::addLabel(const QPoint &topLeft, const QString &text, const QFont &font,
                                const QColor &color)
 {
+    LabelFace face{{ControlFace::Kind::Label}, 0, &styleFor(font, color), text, {}, {}};
+    if (const auto known = looks.faceSet.constFind({&face}); known != looks.faceSet.constEnd())
+        return addControl<TLabel>(topLeft, *known->face);
     // Shaping and drawing cost grows with the text: a mod's megabyte-long
     // name would make every paint of its row take a twentieth of a second.
     // The label keeps the whole text; it shows the start of it.
-    const bool cut = text.size() > TLabel::MaxShownLength;
-    const TextWidths::Measured measured =
-        widths.measure(font, cut ? text.left(TLabel::MaxShownLength) + u'\u2026' : text);
-    const LabelStyle &style = styleFor(font, color, measured.ascent, measured.height);
-    const LabelFace &face = faceFor(LabelFace{{ControlFace::Kind::Label},
-                                              measured.width,
-                                              &style,
-                                              cut ? text : measured.text,
-                                              measured.text,
-                                              {}});
-    return addControl<TLabel>(topLeft, face);
+    face.shown =
+        text.size() > TLabel::MaxShownLength ? text.left(TLabel::MaxShownLength) + u'\u2026' : text;
+    face.width = earlierWidth(face);
+    if (face.width < 0)
+        face.width = face.style->metrics.horizontalAdvance(face.shown);
+    return addControl<TLabel>(topLeft, faceFor(std::move(face)));
+}
+
+// How wide the replaced sheet's labels showed the face's text in its font,
+// or -1 when none did.
+int ControlSheet::earlierWidth(const LabelFace &face) const
+{
+    if (!earlierLooks)
+        return -1;
+    for (const LabelStyle &style : earlierLooks->styles) {
+        if (style.font != face.style->font)
+            continue;
+        const LabelFace earlier{{ControlFace::Kind::Label}, 0, &style, face.text, {}, {}};
+        const auto found = earlierLooks->faceSet.constFind({&earlier});
+        if (found != earlierLooks->faceSet.constEnd())
+            return found->face->width;
+    }
+    return -1;
+}
+
+void ControlSheet::measureAs(ControlSheet &old)
+{
+    earlierLooks = std::make_unique<LabelLooks>(std::move(old.looks));
+}
+
+void ControlSheet::done()
+{
+    earlierLooks.reset();
 }
 
 TImage *ControlSheet::addImage(const QPoint &topLeft, const QPixmap &picture,
@@ -77,14 +102,14 @@ TImage *ControlSheet::addImage(const QPoint &topLeft, const QPixmap &picture,
         topLeft, faceFor(ImageFace{{ControlFace::Kind::Image}, kept, toolTip, accessibleName}));
 }
 
-const LabelStyle &ControlSheet::styleFor(const QFont &font, const QColor &color, int ascent,
-                                         int height)
+const LabelStyle &ControlSheet::styleFor(const QFont &font, const QColor &color)
 {
-    for (const LabelStyle &style : styles)
+    for (const LabelStyle &style : looks.styles)
         if (style.color == color && style.font == font)
             return style;
-    styles.push_back({font, color, ascent, height});
-    return styles.back();
+    const QFontMetrics metrics(font);
+    return looks.styles.emplace_back(
+        LabelStyle{font, color, metrics.ascent(), metrics.height(), metrics});
 }
 
 // A null text and an empty one are told apart, as the controls' own copies
@@ -119,11 +144,11 @@ size_t qHash(ImageFaceKey key, size_t seed)
 
 const LabelFace &ControlSheet::faceFor(LabelFace &&face)
 {
-    const auto found = labelFaceSet.constFind({&face});
-    if (found != labelFaceSet.constEnd())
+    const auto found = looks.faceSet.constFind({&face});
+    if (found != looks.faceSet.constEnd())
         return *found->face;
-    const LabelFace &kept = labelFaces.emplace_back(std::move(face));
-    labelFaceSet.insert({&kept});
+    const LabelFace &kept = looks.faces.emplace_back(std::move(face));
+    looks.faceSet.insert({&kept});
     return kept;
 }
 

@@ -10,8 +10,6 @@
 #include <QSet>
 #include <QWidget>
 
-#include "text_widths.h"
-
 class Control;
 class TImage;
 class TLabel;
@@ -30,6 +28,14 @@ struct ImageFaceKey {
 };
 bool operator==(ImageFaceKey a, ImageFaceKey b);
 size_t qHash(ImageFaceKey key, size_t seed);
+
+// The looks of a sheet's labels, each kept in place for the labels that
+// point at it.
+struct LabelLooks {
+    std::deque<LabelStyle> styles; // few: a linear search is fastest
+    std::deque<LabelFace> faces;
+    QSet<LabelFaceKey> faceSet;
+};
 
 // The content of a view's scroll area: it owns the view's labels and icons,
 // in the order they were created, and paints them itself, later ones above
@@ -53,10 +59,11 @@ public:
     TImage *addImage(const QPoint &topLeft, const QPixmap &picture, const QString &toolTip,
                      const QString &accessibleName);
 
-    // Rows built anew in place of `old`'s: the texts it measured are not
-    // measured again while this sheet is built; done() lets them go.
-    void measureAs(ControlSheet &old) { widths.remember(std::move(old.widths)); }
-    void done() { widths.forgetEarlier(); }
+    // Rows built anew in place of `old`'s, which is not shown again: the
+    // texts its labels show are not measured again while this sheet is
+    // built; done() lets them go.
+    void measureAs(ControlSheet &old);
+    void done();
 
     int controlCount() const { return count; }
     Control *control(int index) const
@@ -94,17 +101,20 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    const LabelStyle &styleFor(const QFont &font, const QColor &color, int ascent, int height);
+    const LabelStyle &styleFor(const QFont &font, const QColor &color);
+    int earlierWidth(const LabelFace &face) const;
     const LabelFace &faceFor(LabelFace &&face);
     const ImageFace &faceFor(ImageFace &&face);
     template <typename Kind, typename... Arguments> Kind *addControl(Arguments &&...arguments);
     void place(const Control *control);
     void findLowestTops() const;
 
-    // Each kept in place for the controls that point at it.
-    std::deque<LabelStyle> styles; // few: a linear search is fastest
-    std::deque<LabelFace> labelFaces;
-    QSet<LabelFaceKey> labelFaceSet;
+    // A label's face also remembers how wide its text is: another label
+    // that shows it, or a sheet built again from the same files, looks it
+    // up instead of shaping the text again.
+    LabelLooks looks;
+    std::unique_ptr<LabelLooks> earlierLooks; // of the sheet this one replaces
+    // Each kept in place for the icons that point at it.
     std::deque<QPixmap> pictureCopies;
     QHash<qint64, const QPixmap *> pictures; // by QPixmap::cacheKey()
     std::deque<ImageFace> imageFaces;
@@ -134,5 +144,4 @@ private:
     QSize extent{0, 0};
     QRect marked;
     QRect focused;
-    TextWidths widths;
 };

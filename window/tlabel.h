@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetrics>
 
 #include "control.h"
 
@@ -13,6 +14,7 @@ struct LabelStyle {
     QColor color;
     int ascent; // of the font
     int height; // of the font's line
+    QFontMetrics metrics;
 };
 
 // What the labels that show one text in one look, with one tooltip, share: the
