@@ -49,17 +49,17 @@ Kind *ControlSheet::addControl(Arguments &&...arguments)
 TLabel *ControlSheet::addLabel(const QPoint &topLeft, const QString &text, const QFont &font,
                                const QColor &color)
 {
-    LabelFace face{{ControlFace::Kind::Label}, 0, &styleFor(font, color), text, {}, {}};
+    LabelFace face{{ControlFace::Kind::Label}, 0, &styleFor(font, color), text, nullptr, nullptr};
     if (const auto known = looks.faceSet.constFind({&face}); known != looks.faceSet.constEnd())
         return addControl<TLabel>(topLeft, *known->face);
     // Shaping and drawing cost grows with the text: a mod's megabyte-long
     // name would make every paint of its row take a twentieth of a second.
     // The label keeps the whole text; it shows the start of it.
-    face.shown =
-        text.size() > TLabel::MaxShownLength ? text.left(TLabel::MaxShownLength) + u'\u2026' : text;
+    if (text.size() > TLabel::MaxShownLength)
+        face.cutText = &looks.texts.emplace_back(text.left(TLabel::MaxShownLength) + u'\u2026');
     face.width = earlierWidth(face);
     if (face.width < 0)
-        face.width = face.style->metrics.horizontalAdvance(face.shown);
+        face.width = face.style->metrics.horizontalAdvance(face.shown());
     return addControl<TLabel>(topLeft, faceFor(std::move(face)));
 }
 
@@ -72,7 +72,7 @@ int ControlSheet::earlierWidth(const LabelFace &face) const
     for (const LabelStyle &style : earlierLooks->styles) {
         if (style.font != face.style->font)
             continue;
-        const LabelFace earlier{{ControlFace::Kind::Label}, 0, &style, face.text, {}, {}};
+        const LabelFace earlier{{ControlFace::Kind::Label}, 0, &style, face.text, nullptr, nullptr};
         const auto found = earlierLooks->faceSet.constFind({&earlier});
         if (found != earlierLooks->faceSet.constEnd())
             return found->face->width;
@@ -98,8 +98,11 @@ TImage *ControlSheet::addImage(const QPoint &topLeft, const QPixmap &picture,
     const QPixmap *&kept = pictures[picture.cacheKey()];
     if (!kept)
         kept = &pictureCopies.emplace_back(picture);
-    return addControl<TImage>(
-        topLeft, faceFor(ImageFace{{ControlFace::Kind::Image}, kept, toolTip, accessibleName}));
+    return addControl<TImage>(topLeft,
+                              faceFor(ImageFace{{ControlFace::Kind::Image},
+                                                kept,
+                                                accessibleName,
+                                                toolTip != accessibleName ? &toolTip : nullptr}));
 }
 
 const LabelStyle &ControlSheet::styleFor(const QFont &font, const QColor &color)
@@ -119,27 +122,34 @@ static bool SameText(const QString &a, const QString &b)
     return a.isNull() == b.isNull() && a == b;
 }
 
+static bool SameText(const QString *a, const QString *b)
+{
+    return a && b ? SameText(*a, *b) : a == b;
+}
+
 bool operator==(LabelFaceKey a, LabelFaceKey b)
 {
     // The shown text and the width follow from the text and the style's font.
     return a.face->style == b.face->style && SameText(a.face->text, b.face->text) &&
-           SameText(a.face->toolTip, b.face->toolTip);
+           SameText(a.face->tip, b.face->tip);
 }
 
 size_t qHash(LabelFaceKey key, size_t seed)
 {
-    return qHashMulti(seed, key.face->style, key.face->text, key.face->toolTip);
+    return qHashMulti(seed, key.face->style, key.face->text,
+                      key.face->tip ? *key.face->tip : QString());
 }
 
 bool operator==(ImageFaceKey a, ImageFaceKey b)
 {
-    return a.face->picture == b.face->picture && SameText(a.face->toolTip, b.face->toolTip) &&
-           SameText(a.face->name, b.face->name);
+    return a.face->picture == b.face->picture && SameText(a.face->name, b.face->name) &&
+           SameText(a.face->otherTip, b.face->otherTip);
 }
 
 size_t qHash(ImageFaceKey key, size_t seed)
 {
-    return qHashMulti(seed, key.face->picture, key.face->toolTip, key.face->name);
+    return qHashMulti(seed, key.face->picture, key.face->name,
+                      key.face->otherTip ? *key.face->otherTip : QString());
 }
 
 const LabelFace &ControlSheet::faceFor(LabelFace &&face)
@@ -147,6 +157,9 @@ const LabelFace &ControlSheet::faceFor(LabelFace &&face)
     const auto found = looks.faceSet.constFind({&face});
     if (found != looks.faceSet.constEnd())
         return *found->face;
+    // The tooltip it was asked with may be the caller's.
+    if (face.tip)
+        face.tip = &looks.texts.emplace_back(*face.tip);
     const LabelFace &kept = looks.faces.emplace_back(std::move(face));
     looks.faceSet.insert({&kept});
     return kept;
@@ -157,6 +170,9 @@ const ImageFace &ControlSheet::faceFor(ImageFace &&face)
     const auto found = imageFaceSet.constFind({&face});
     if (found != imageFaceSet.constEnd())
         return *found->face;
+    // The tooltip it was asked with is the caller's.
+    if (face.otherTip)
+        face.otherTip = &imageTexts.emplace_back(*face.otherTip);
     const ImageFace &kept = imageFaces.emplace_back(std::move(face));
     imageFaceSet.insert({&kept});
     return kept;
@@ -252,7 +268,7 @@ std::vector<int> ControlSheet::controlsIn(const QRect &area) const
 void ControlSheet::setToolTip(const TLabel *label, const QString &text)
 {
     LabelFace face = label->face();
-    face.toolTip = text.isEmpty() ? QString() : text;
+    face.tip = text.isEmpty() ? nullptr : &text;
     // The sheet made the label: it is not const, only handed out as such.
     const_cast<TLabel *>(label)->look = &faceFor(std::move(face));
 }

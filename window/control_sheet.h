@@ -34,6 +34,7 @@ size_t qHash(ImageFaceKey key, size_t seed);
 struct LabelLooks {
     std::deque<LabelStyle> styles; // few: a linear search is fastest
     std::deque<LabelFace> faces;
+    std::deque<QString> texts; // what faces point at
     QSet<LabelFaceKey> faceSet;
 };
 
@@ -118,6 +119,7 @@ private:
     std::deque<QPixmap> pictureCopies;
     QHash<qint64, const QPixmap *> pictures; // by QPixmap::cacheKey()
     std::deque<ImageFace> imageFaces;
+    std::deque<QString> imageTexts; // what image faces point at
     QSet<ImageFaceKey> imageFaceSet;
 
     // The controls, in creation order, live in the slots of blocks: far fewer

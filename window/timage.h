@@ -8,8 +8,10 @@
 // combination view's tens of thousands of icons show at most a few thousand.
 struct ImageFace : ControlFace {
     const QPixmap *picture;
-    QString toolTip;
     QString name;
+    // The tooltip, kept by the sheet with the faces, or null when it is the
+    // name, as it is for most icons.
+    const QString *otherTip;
 };
 
 // An icon's place: always 105 x 105, however large its picture. The picture
@@ -26,7 +28,7 @@ public:
     }
 
     QPixmap picture() const { return *face().picture; }
-    QString toolTip() const { return face().toolTip; }
+    QString toolTip() const { return face().otherTip ? *face().otherTip : face().name; }
 
     int width() const { return Size; }
     int height() const { return Size; }

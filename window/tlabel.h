@@ -23,8 +23,11 @@ struct LabelFace : ControlFace {
     int width; // of the shown text
     const LabelStyle *style;
     QString text;
-    QString shown;   // the text, or its start when too long to show whole
-    QString toolTip; // null for none
+    // Texts only few faces have, kept by the sheet with the faces.
+    const QString *cutText; // the start of a text too long to show whole
+    const QString *tip;     // the tooltip, or null for none
+
+    const QString &shown() const { return cutText ? *cutText : text; }
 };
 
 // One line of text that sizes itself to that text. The text is drawn without
@@ -42,14 +45,14 @@ public:
     }
 
     QString text() const { return face().text; }
-    QString shownText() const { return face().shown; }
+    QString shownText() const { return face().shown(); }
     QFont font() const { return face().style->font; }
     QColor color() const { return face().style->color; }
-    QString toolTip() const { return face().toolTip; }
+    QString toolTip() const { return face().tip ? *face().tip : QString(); }
 
     int width() const { return face().width; }
     int height() const { return face().style->height; }
-    QString accessibleName() const { return face().shown; }
+    QString accessibleName() const { return face().shown(); }
     QAccessible::Role accessibleRole() const { return QAccessible::StaticText; }
     void paint(QPainter &painter) const;
 
