@@ -1,7 +1,9 @@
 #include "control_sheet.h"
 
 #include <algorithm>
+#include <limits>
 #include <mutex>
+#include <type_traits>
 
 #include <QHelpEvent>
 #include <QPaintEvent>
@@ -24,22 +26,68 @@ ControlSheet::ControlSheet(QWidget *parent) : QWidget(parent)
     resize(extent);
 }
 
+// The controls hold nothing to free; their blocks go with the sheet.
 ControlSheet::~ControlSheet() = default;
+
+template <typename Kind, typename... Arguments>
+Kind *ControlSheet::addControl(Arguments &&...arguments)
+{
+    static_assert(sizeof(Kind) <= sizeof(Slot) && alignof(Kind) <= alignof(Slot));
+    static_assert(std::is_trivially_destructible_v<Kind>);
+    if (size_t(count) % SlotsPerBlock == 0)
+        blocks.push_back(std::make_unique_for_overwrite<Slot[]>(SlotsPerBlock));
+    Slot &slot = blocks.back()[size_t(count) % SlotsPerBlock];
+    Kind *made = new (slot.bytes) Kind(std::forward<Arguments>(arguments)...);
+    // What control() relies on: true of single inheritance from Control on
+    // every ABI the program is built for.
+    Q_ASSERT(static_cast<Control *>(made) == static_cast<void *>(slot.bytes));
+    ++count;
+    place(made);
+    return made;
+}
 
 TLabel *ControlSheet::addLabel(const QPoint &topLeft, const QString &text, const QFont &font,
                                const QColor &color)
 {
+    LabelFace face{{ControlFace::Kind::Label}, 0, &styleFor(font, color), text, nullptr, nullptr};
+    if (const auto known = looks.faceSet.constFind({&face}); known != looks.faceSet.constEnd())
+        return addControl<TLabel>(topLeft, *known->face);
     // Shaping and drawing cost grows with the text: a mod's megabyte-long
     // name would make every paint of its row take a twentieth of a second.
     // The label keeps the whole text; it shows the start of it.
-    const bool cut = text.size() > TLabel::MaxShownLength;
-    const TextWidths::Measured measured =
-        widths.measure(font, cut ? text.left(TLabel::MaxShownLength) + u'\u2026' : text);
-    const QRect geometry(topLeft, QSize(measured.width, measured.height));
-    TLabel *label = &labels.emplace_back(geometry, styleFor(font, color, measured.ascent),
-                                         cut ? text : measured.text, measured.text);
-    place(label);
-    return label;
+    if (text.size() > TLabel::MaxShownLength)
+        face.cutText = &looks.texts.emplace_back(text.left(TLabel::MaxShownLength) + u'\u2026');
+    face.width = earlierWidth(face);
+    if (face.width < 0)
+        face.width = face.style->metrics.horizontalAdvance(face.shown());
+    return addControl<TLabel>(topLeft, faceFor(std::move(face)));
+}
+
+// How wide the replaced sheet's labels showed the face's text in its font,
+// or -1 when none did.
+int ControlSheet::earlierWidth(const LabelFace &face) const
+{
+    if (!earlierLooks)
+        return -1;
+    for (const LabelStyle &style : earlierLooks->styles) {
+        if (style.font != face.style->font)
+            continue;
+        const LabelFace earlier{{ControlFace::Kind::Label}, 0, &style, face.text, nullptr, nullptr};
+        const auto found = earlierLooks->faceSet.constFind({&earlier});
+        if (found != earlierLooks->faceSet.constEnd())
+            return found->face->width;
+    }
+    return -1;
+}
+
+void ControlSheet::measureAs(ControlSheet &old)
+{
+    earlierLooks = std::make_unique<LabelLooks>(std::move(old.looks));
+}
+
+void ControlSheet::done()
+{
+    earlierLooks.reset();
 }
 
 TImage *ControlSheet::addImage(const QPoint &topLeft, const QPixmap &picture,
@@ -50,27 +98,100 @@ TImage *ControlSheet::addImage(const QPoint &topLeft, const QPixmap &picture,
     const QPixmap *&kept = pictures[picture.cacheKey()];
     if (!kept)
         kept = &pictureCopies.emplace_back(picture);
-    TImage *image = &images.emplace_back(topLeft, *kept, toolTip, accessibleName);
-    place(image);
-    return image;
+    return addControl<TImage>(topLeft,
+                              faceFor(ImageFace{{ControlFace::Kind::Image},
+                                                kept,
+                                                accessibleName,
+                                                toolTip != accessibleName ? &toolTip : nullptr}));
 }
 
-const LabelStyle &ControlSheet::styleFor(const QFont &font, const QColor &color, int ascent)
+const LabelStyle &ControlSheet::styleFor(const QFont &font, const QColor &color)
 {
-    for (const LabelStyle &style : styles)
+    for (const LabelStyle &style : looks.styles)
         if (style.color == color && style.font == font)
             return style;
-    styles.push_back({font, color, ascent});
-    return styles.back();
+    const QFontMetrics metrics(font);
+    return looks.styles.emplace_back(
+        LabelStyle{font, color, metrics.ascent(), metrics.height(), metrics});
 }
 
-void ControlSheet::place(Control *control)
+// A null text and an empty one are told apart, as the controls' own copies
+// would.
+static bool SameText(const QString &a, const QString &b)
+{
+    return a.isNull() == b.isNull() && a == b;
+}
+
+static bool SameText(const QString *a, const QString *b)
+{
+    return a && b ? SameText(*a, *b) : a == b;
+}
+
+bool operator==(LabelFaceKey a, LabelFaceKey b)
+{
+    // The shown text and the width follow from the text and the style's font.
+    return a.face->style == b.face->style && SameText(a.face->text, b.face->text) &&
+           SameText(a.face->tip, b.face->tip);
+}
+
+size_t qHash(LabelFaceKey key, size_t seed)
+{
+    return qHashMulti(seed, key.face->style, key.face->text,
+                      key.face->tip ? *key.face->tip : QString());
+}
+
+bool operator==(ImageFaceKey a, ImageFaceKey b)
+{
+    return a.face->picture == b.face->picture && SameText(a.face->name, b.face->name) &&
+           SameText(a.face->otherTip, b.face->otherTip);
+}
+
+size_t qHash(ImageFaceKey key, size_t seed)
+{
+    return qHashMulti(seed, key.face->picture, key.face->name,
+                      key.face->otherTip ? *key.face->otherTip : QString());
+}
+
+const LabelFace &ControlSheet::faceFor(LabelFace &&face)
+{
+    const auto found = looks.faceSet.constFind({&face});
+    if (found != looks.faceSet.constEnd())
+        return *found->face;
+    // The tooltip it was asked with may be the caller's.
+    if (face.tip)
+        face.tip = &looks.texts.emplace_back(*face.tip);
+    const LabelFace &kept = looks.faces.emplace_back(std::move(face));
+    looks.faceSet.insert({&kept});
+    return kept;
+}
+
+const ImageFace &ControlSheet::faceFor(ImageFace &&face)
+{
+    const auto found = imageFaceSet.constFind({&face});
+    if (found != imageFaceSet.constEnd())
+        return *found->face;
+    // The tooltip it was asked with is the caller's.
+    if (face.otherTip)
+        face.otherTip = &imageTexts.emplace_back(*face.otherTip);
+    const ImageFace &kept = imageFaces.emplace_back(std::move(face));
+    imageFaceSet.insert({&kept});
+    return kept;
+}
+
+void ControlSheet::place(const Control *control)
 {
     const QRect geometry = control->geometry();
-    if (!byTop.empty() && geometry.top() < controls[size_t(byTop.back())]->top())
-        byTopSorted = false;
-    byTop.push_back(int(controls.size()));
-    controls.push_back(control);
+    const int top = geometry.top();
+    if ((count - 1) % GroupSize == 0) {
+        const int before = groups.empty() ? top : groups.back().highestSoFar;
+        groups.push_back({top, top, std::max(before, top), top});
+    } else {
+        Group &group = groups.back();
+        group.lowestTop = std::min(group.lowestTop, top);
+        group.highestTop = std::max(group.highestTop, top);
+        group.highestSoFar = std::max(group.highestSoFar, top);
+    }
+    lowestFound = false;
     tallest = std::max(tallest, geometry.height());
 
     const QSize grown =
@@ -111,57 +232,70 @@ void ControlSheet::completeRows() const
     build();
 }
 
-void ControlSheet::sortIndex() const
+void ControlSheet::findLowestTops() const
 {
-    if (byTopSorted)
+    if (lowestFound)
         return;
-    std::sort(byTop.begin(), byTop.end(), [this](int a, int b) {
-        const int topA = controls[size_t(a)]->top();
-        const int topB = controls[size_t(b)]->top();
-        return topA != topB ? topA < topB : a < b;
-    });
-    byTopSorted = true;
+    int lowest = std::numeric_limits<int>::max();
+    for (auto group = groups.rbegin(); group != groups.rend(); ++group) {
+        lowest = std::min(lowest, group->lowestTop);
+        group->lowestFromHere = lowest;
+    }
+    lowestFound = true;
 }
 
 std::vector<int> ControlSheet::controlsIn(const QRect &area) const
 {
     completeRows();
     std::vector<int> found;
-    if (area.isEmpty() || controls.empty())
+    if (area.isEmpty() || count == 0)
         return found;
-    sortIndex();
     // A control that meets the area starts at most `tallest` pixels above it.
     const int firstTop = area.top() - tallest + 1;
-    auto it = std::lower_bound(byTop.begin(), byTop.end(), firstTop, [this](int index, int top) {
-        return controls[size_t(index)]->top() < top;
+    const int lastTop = area.bottom();
+    findLowestTops();
+    // The groups before `from` lie wholly above the area, those from `to` on
+    // wholly below it: both bounds only grow from group to group.
+    const auto from = std::partition_point(groups.begin(), groups.end(), [&](const Group &group) {
+        return group.highestSoFar < firstTop;
     });
-    for (; it != byTop.end() && controls[size_t(*it)]->top() <= area.bottom(); ++it)
-        if (controls[size_t(*it)]->geometry().intersects(area))
-            found.push_back(*it);
-    std::sort(found.begin(), found.end());
+    const auto to = std::partition_point(
+        from, groups.end(), [&](const Group &group) { return group.lowestFromHere <= lastTop; });
+    for (auto group = from; group != to; ++group) {
+        if (group->highestTop < firstTop || group->lowestTop > lastTop)
+            continue;
+        const int first = int(group - groups.begin()) * GroupSize;
+        const int last = std::min(first + GroupSize, count);
+        for (int index = first; index < last; ++index) {
+            const Control *candidate = control(index);
+            if (candidate->top() >= firstTop && candidate->top() <= lastTop &&
+                candidate->geometry().intersects(area))
+                found.push_back(index);
+        }
+    }
     return found;
 }
 
 void ControlSheet::setToolTip(const TLabel *label, const QString &text)
 {
-    if (text.isEmpty())
-        labelTips.remove(label);
-    else
-        labelTips.insert(label, text);
+    LabelFace face = label->face();
+    face.tip = text.isEmpty() ? nullptr : &text;
+    // The sheet made the label: it is not const, only handed out as such.
+    const_cast<TLabel *>(label)->look = &faceFor(std::move(face));
 }
 
 QString ControlSheet::toolTipOf(const Control *control) const
 {
-    if (const auto *image = dynamic_cast<const TImage *>(control))
+    if (const auto *image = control->as<TImage>())
         return image->toolTip();
-    return labelTips.isEmpty() ? QString() : labelTips.value(control);
+    return control->as<TLabel>()->toolTip();
 }
 
 const Control *ControlSheet::toolTipControlAt(const QPoint &point) const
 {
     const std::vector<int> under = controlsIn(QRect(point, QSize(1, 1)));
     for (auto it = under.rbegin(); it != under.rend(); ++it) {
-        const Control *control = controls[size_t(*it)];
+        const Control *control = this->control(*it);
         if (!toolTipOf(control).isEmpty())
             return control;
     }
@@ -199,7 +333,7 @@ void ControlSheet::paintEvent(QPaintEvent *event)
         painter.setBrush(Qt::NoBrush);
     }
     for (int index : controlsIn(event->rect()))
-        controls[size_t(index)]->paint(painter);
+        control(index)->paint(painter);
     if (focused.intersects(event->rect())) {
         painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
         painter.setBrush(Qt::NoBrush);

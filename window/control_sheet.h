@@ -2,26 +2,51 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
+#include <new>
 #include <vector>
 
 #include <QHash>
 #include <QPixmap>
+#include <QSet>
 #include <QWidget>
-
-#include "text_widths.h"
 
 class Control;
 class TImage;
 class TLabel;
+struct ImageFace;
+struct LabelFace;
 struct LabelStyle;
+
+// Faces in a set of them, found by what they show.
+struct LabelFaceKey {
+    const LabelFace *face;
+};
+bool operator==(LabelFaceKey a, LabelFaceKey b);
+size_t qHash(LabelFaceKey key, size_t seed);
+struct ImageFaceKey {
+    const ImageFace *face;
+};
+bool operator==(ImageFaceKey a, ImageFaceKey b);
+size_t qHash(ImageFaceKey key, size_t seed);
+
+// The looks of a sheet's labels, each kept in place for the labels that
+// point at it.
+struct LabelLooks {
+    std::deque<LabelStyle> styles; // few: a linear search is fastest
+    std::deque<LabelFace> faces;
+    std::deque<QString> texts; // what faces point at
+    QSet<LabelFaceKey> faceSet;
+};
 
 // The content of a view's scroll area: it owns the view's labels and icons,
 // in the order they were created, and paints them itself, later ones above
 // earlier ones. It is always exactly as large as the extent of its controls,
 // so the scroll area's range reaches every one of them.
 //
-// Only the controls that meet the part being repainted are drawn; they are
-// found through an index by top edge, since views lay rows out downwards.
+// Only the controls that meet the part being repainted are drawn. Views lay
+// rows out downwards, so controls made one after another lie close together:
+// they are found through the range of top edges of each group of them.
 class ControlSheet : public QWidget {
     Q_OBJECT
 
@@ -36,10 +61,11 @@ public:
     TImage *addImage(const QPoint &topLeft, const QPixmap &picture, const QString &toolTip,
                      const QString &accessibleName);
 
-    // Rows built anew in place of `old`'s: the texts it measured are not
-    // measured again while this sheet is built; done() lets them go.
-    void measureAs(ControlSheet &old) { widths.remember(std::move(old.widths)); }
-    void done() { widths.forgetEarlier(); }
+    // Rows built anew in place of `old`'s, which is not shown again: the
+    // texts its labels show are not measured again while this sheet is
+    // built; done() lets them go.
+    void measureAs(ControlSheet &old);
+    void done();
 
     // Rows made later than the sheet: `build` adds their controls at the
     // first look at them (any reader below, the sheet's showing) or at
@@ -51,18 +77,20 @@ public:
     int controlCount() const
     {
         completeRows();
-        return int(controls.size());
+        return count;
     }
     Control *control(int index) const
     {
         completeRows();
-        return controls[size_t(index)];
+        // Each kind of control is placed with its Control part first (see
+        // addControl), so the slot's address is that part's.
+        return std::launder(reinterpret_cast<Control *>(
+            blocks[size_t(index) / SlotsPerBlock][size_t(index) % SlotsPerBlock].bytes));
     }
 
     // Indices of the controls that meet `area`, bottom-most first.
     std::vector<int> controlsIn(const QRect &area) const;
-    // A label's tooltip. The sheet keeps the few there are, so that the
-    // labels without one, tens of thousands, cost nothing more.
+    // A label's tooltip, "" for none.
     void setToolTip(const TLabel *label, const QString &text);
     // A control's tooltip: an icon's own, or a label's set above; "" for none.
     QString toolTipOf(const Control *control) const;
@@ -91,24 +119,49 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    const LabelStyle &styleFor(const QFont &font, const QColor &color, int ascent);
-    void place(Control *control);
-    void sortIndex() const;
+    const LabelStyle &styleFor(const QFont &font, const QColor &color);
+    int earlierWidth(const LabelFace &face) const;
+    const LabelFace &faceFor(LabelFace &&face);
+    const ImageFace &faceFor(ImageFace &&face);
+    template <typename Kind, typename... Arguments> Kind *addControl(Arguments &&...arguments);
+    void place(const Control *control);
+    void findLowestTops() const;
 
-    // The controls live in blocks, far fewer allocations than one each.
-    std::deque<LabelStyle> styles; // few: a linear search is fastest; kept in place for the labels
-    std::deque<TLabel> labels;
-    std::deque<QPixmap> pictureCopies;       // kept in place for the icons
+    // A label's face also remembers how wide its text is: another label
+    // that shows it, or a sheet built again from the same files, looks it
+    // up instead of shaping the text again.
+    LabelLooks looks;
+    std::unique_ptr<LabelLooks> earlierLooks; // of the sheet this one replaces
+    // Each kept in place for the icons that point at it.
+    std::deque<QPixmap> pictureCopies;
     QHash<qint64, const QPixmap *> pictures; // by QPixmap::cacheKey()
-    std::deque<TImage> images;
-    std::vector<Control *> controls; // creation order
-    mutable std::vector<int> byTop;  // indices ordered by top edge, then creation
-    mutable bool byTopSorted = true;
+    std::deque<ImageFace> imageFaces;
+    std::deque<QString> imageTexts; // what image faces point at
+    QSet<ImageFaceKey> imageFaceSet;
+
+    // The controls, in creation order, live in the slots of blocks: far fewer
+    // allocations than one each, and no list of pointers beside them. Every
+    // kind of control fits a slot.
+    struct alignas(8) Slot {
+        unsigned char bytes[16];
+    };
+    static constexpr size_t SlotsPerBlock = 1024;
+    std::vector<std::unique_ptr<Slot[]>> blocks;
+    int count = 0;
+
+    // The top edges of each run of GroupSize controls in creation order.
+    static constexpr int GroupSize = 64;
+    struct Group {
+        int lowestTop;
+        int highestTop;
+        int highestSoFar;   // of this group and all earlier ones
+        int lowestFromHere; // of this group and all later ones
+    };
+    mutable std::vector<Group> groups;
+    mutable bool lowestFound = true; // lowestFromHere is up to date
     int tallest = 0;
     QSize extent{0, 0};
     QRect marked;
     QRect focused;
-    QHash<const Control *, QString> labelTips;
-    TextWidths widths;
     mutable std::function<void()> pendingRows;
 };

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <memory>
-
 #include <QColor>
 #include <QFont>
+#include <QFontMetrics>
 
 #include "control.h"
 
@@ -14,6 +13,21 @@ struct LabelStyle {
     QFont font;
     QColor color;
     int ascent; // of the font
+    int height; // of the font's line
+    QFontMetrics metrics;
+};
+
+// What the labels that show one text in one look, with one tooltip, share: the
+// combination view's tens of thousands of counts are a few dozen of these.
+struct LabelFace : ControlFace {
+    int width; // of the shown text
+    const LabelStyle *style;
+    QString text;
+    // Texts only few faces have, kept by the sheet with the faces.
+    const QString *cutText; // the start of a text too long to show whole
+    const QString *tip;     // the tooltip, or null for none
+
+    const QString &shown() const { return cutText ? *cutText : text; }
 };
 
 // One line of text that sizes itself to that text. The text is drawn without
@@ -23,24 +37,26 @@ public:
     // Texts longer than this show their start and an ellipsis; no row of a
     // real mod comes near it.
     static constexpr qsizetype MaxShownLength = 4096;
+    static constexpr ControlFace::Kind OwnKind = ControlFace::Kind::Label;
 
-    // The style is kept, not copied: its owner outlives the label.
-    TLabel(const QRect &geometry, const LabelStyle &style, const QString &text,
-           const QString &shownText);
+    // The face is kept, not copied: its owner outlives the label.
+    TLabel(const QPoint &topLeft, const LabelFace &face) : Control(topLeft.x(), topLeft.y(), face)
+    {
+    }
 
-    QString text() const { return caption; }
-    QString shownText() const { return shown(); }
-    QFont font() const { return look->font; }
-    QColor color() const { return look->color; }
+    QString text() const { return face().text; }
+    QString shownText() const { return face().shown(); }
+    QFont font() const { return face().style->font; }
+    QColor color() const { return face().style->color; }
+    QString toolTip() const { return face().tip ? *face().tip : QString(); }
 
-    QString accessibleName() const override { return shown(); }
-    QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
-    void paint(QPainter &painter) const override;
+    int width() const { return face().width; }
+    int height() const { return face().style->height; }
+    QString accessibleName() const { return face().shown(); }
+    QAccessible::Role accessibleRole() const { return QAccessible::StaticText; }
+    void paint(QPainter &painter) const;
 
 private:
-    const QString &shown() const { return cutText ? *cutText : caption; }
-
-    QString caption;
-    std::unique_ptr<QString> cutText; // only when the text is too long to show whole
-    const LabelStyle *look;
+    friend class ControlSheet; // which gives a label a tooltip by another face
+    const LabelFace &face() const { return *static_cast<const LabelFace *>(look); }
 };

@@ -32,7 +32,7 @@ int RowsOf(ControlSheet *sheet)
 {
     int rows = 0;
     for (int i = 0; i < sheet->controlCount(); ++i)
-        if (dynamic_cast<TLabel *>(sheet->control(i)) && sheet->control(i)->left() == 10)
+        if (sheet->control(i)->as<TLabel>() && sheet->control(i)->left() == 10)
             ++rows;
     return rows;
 }

@@ -117,6 +117,59 @@ TEST(ControlSheetTest, FindsTheControlsMeetingAnAreaInCreationOrder)
     EXPECT_EQ(sheet.controlsIn(QRect()), std::vector<int>{});
 }
 
+// Controls need not come in top order: a row added above the others, or
+// rows in any order, are found as those laid out downwards are.
+TEST(ControlSheetTest, FindsControlsMadeOutOfTopOrder)
+{
+    const auto bruteForce = [](const ControlSheet &sheet, const QRect &area) {
+        std::vector<int> found;
+        for (int i = 0; i < sheet.controlCount(); ++i)
+            if (sheet.control(i)->geometry().intersects(area))
+                found.push_back(i);
+        return found;
+    };
+    const QRect areas[] = {QRect(0, 0, 700, 15),  QRect(0, 2000, 700, 10), QRect(0, 2021, 700, 1),
+                           QRect(60, 4990, 1, 1), QRect(0, 0, 700, 5200),  QRect(0, 7000, 700, 100),
+                           QRect(0, -50, 700, 55)};
+    const struct {
+        const char *order;
+        std::vector<int> rows;
+    } orders[] = {
+        {"downwards, one row added at the top last",
+         [] {
+             std::vector<int> rows;
+             for (int row = 1; row < 100; ++row)
+                 rows.push_back(row);
+             rows.push_back(0);
+             return rows;
+         }()},
+        {"upwards",
+         [] {
+             std::vector<int> rows;
+             for (int row = 99; row >= 0; --row)
+                 rows.push_back(row);
+             return rows;
+         }()},
+        {"scattered",
+         [] {
+             std::vector<int> rows;
+             for (int i = 0; i < 100; ++i)
+                 rows.push_back(i * 37 % 100);
+             return rows;
+         }()},
+    };
+    for (const auto &order : orders) {
+        ControlSheet sheet;
+        for (int row : order.rows) {
+            sheet.addLabel({10, row * 50 + 20}, QStringLiteral("row"), LabelFont(), Qt::black);
+            sheet.addImage({55, row * 50 + 10}, QPixmap(), QString(), QString());
+        }
+        for (const QRect &area : areas)
+            EXPECT_EQ(sheet.controlsIn(area), bruteForce(sheet, area))
+                << order.order << ", area at " << area.y();
+    }
+}
+
 TEST(ControlSheetTest, LaterControlsAreDrawnAboveEarlierOnes)
 {
     ControlSheet sheet;
@@ -177,6 +230,47 @@ TEST(ControlSheetTest, TooltipOfTheTopmostIconThatHasOne)
     QApplication::sendEvent(&sheet, &overNothing);
     EXPECT_FALSE(overNothing.isAccepted());
     QToolTip::hideText();
+}
+
+// Controls that show the same share what they show: a tooltip set on one
+// label, or an icon's own, stays that control's.
+TEST(ControlSheetTest, ControlsShowingTheSameKeepTheirOwnTooltips)
+{
+    ControlSheet sheet;
+    const QString two = QStringLiteral("2");
+    TLabel *first = sheet.addLabel({0, 0}, two, LabelFont(), Qt::red);
+    TLabel *second = sheet.addLabel({0, 40}, two, LabelFont(), Qt::red);
+    TLabel *third = sheet.addLabel({0, 80}, two, LabelFont(), Qt::red);
+    sheet.setToolTip(first, QStringLiteral("not used up"));
+    sheet.setToolTip(third, QStringLiteral("not used up"));
+    sheet.setToolTip(third, QString()); // taken away again
+    const QPixmap picture = Filled({8, 8}, Qt::blue);
+    const QString name = QStringLiteral("Stone");
+    const TImage *plain = sheet.addImage({50, 0}, picture, name, name);
+    const TImage *kept = sheet.addImage({50, 120}, picture, QStringLiteral("Stone, kept"), name);
+    const TImage *again = sheet.addImage({50, 240}, picture, name, name);
+
+    const struct {
+        const Control *control;
+        QString toolTip;
+    } cases[] = {
+        {first, QStringLiteral("not used up")},
+        {second, QString()},
+        {third, QString()},
+        {plain, name},
+        {kept, QStringLiteral("Stone, kept")},
+        {again, name},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(sheet.toolTipOf(c.control), c.toolTip) << c.control->top();
+        EXPECT_EQ(c.control->accessibleName(), c.control->left() == 0 ? two : name)
+            << c.control->top();
+    }
+    for (const TLabel *label : {first, second, third})
+        EXPECT_EQ(label->geometry(),
+                  QRect(0, label->top(), QFontMetrics(LabelFont()).horizontalAdvance(two),
+                        QFontMetrics(LabelFont()).height()));
+    EXPECT_EQ(kept->picture().cacheKey(), plain->picture().cacheKey());
 }
 
 TEST(ControlSheetTest, AssistiveTechnologySeesOneChildPerControl)

@@ -51,9 +51,9 @@ QStringList Shown(ControlSheet *sheet)
                            .arg(place.y())
                            .arg(place.width())
                            .arg(place.height());
-        if (const auto *label = dynamic_cast<const TLabel *>(control)) {
+        if (const auto *label = control->as<TLabel>()) {
             line += QStringLiteral("label %1 %2").arg(label->text(), label->color().name());
-        } else if (const auto *image = dynamic_cast<const TImage *>(control)) {
+        } else if (const auto *image = control->as<TImage>()) {
             const QImage picture = image->picture().toImage();
             line += QStringLiteral("image %1 %2x%3 %4")
                         .arg(image->toolTip())

@@ -27,14 +27,14 @@ ControlSheet *CombinationSheet(const TForm1 &form)
 
 TLabel *LabelAt(ControlSheet *sheet, int index)
 {
-    auto *label = dynamic_cast<TLabel *>(sheet->control(index));
+    auto *label = sheet->control(index)->as<TLabel>();
     EXPECT_NE(label, nullptr) << "control " << index << " is no label";
     return label;
 }
 
 TImage *ImageAt(ControlSheet *sheet, int index)
 {
-    auto *image = dynamic_cast<TImage *>(sheet->control(index));
+    auto *image = sheet->control(index)->as<TImage>();
     EXPECT_NE(image, nullptr) << "control " << index << " is no image";
     return image;
 }
