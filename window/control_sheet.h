@@ -11,7 +11,7 @@
 #include <QSet>
 #include <QWidget>
 
-class Control;
+#include "control.h" // control() launders a pointer to it, which needs the whole type
 class TImage;
 class TLabel;
 struct ImageFace;
