@@ -109,6 +109,13 @@ private:
 extern constinit StartupTable<items, MaxItemId + 1> itemTable;
 extern constinit StartupTable<combis, MaxCombinations + 1> combiTable;
 
+// Whether item `id` is defined: the readers wrote its row and gave it a name.
+// Only such items have a row in the item view. Builds no row.
+inline bool ItemDefined(int32_t id)
+{
+    return id >= 1 && id <= MaxItemId && itemTable.isBuilt(id) && !itemTable[id].name.empty();
+}
+
 // While items are read: the row the last "id=" chose. While and after
 // combinations are read: the number of the current / last combination.
 extern int32_t currentIndex;

@@ -3,7 +3,6 @@
 #include <malloc.h>
 
 #include <QAction>
-#include <QEvent>
 #include <QListWidget>
 #include <QScrollArea>
 #include <QScrollBar>

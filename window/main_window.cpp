@@ -246,7 +246,7 @@ void TForm1::LoadIcons(Pictures &into)
 {
     std::vector<bool> loaded(MaxItemId + 1);
     for (int id = 1; id <= MaxItemId; ++id)
-        if (itemTable.isBuilt(id) && !itemTable[id].name.empty() && !loaded[size_t(id)]) {
+        if (ItemDefined(id) && !loaded[size_t(id)]) {
             loaded[size_t(id)] = true;
             into.load(itemTable[id].icon);
         }
@@ -280,7 +280,7 @@ void TForm1::LoadDefinitions()
     const size_t itemFiles = definitionPlaces.files.size();
     bool itemRows = false;
     for (int id = 1; id <= MaxItemId && !itemRows; ++id)
-        itemRows = itemTable.isBuilt(id) && !itemTable[id].name.empty();
+        itemRows = ItemDefined(id);
     std::future<void> combinations;
     try {
         // Without item rows to build there is nothing to overlap.
@@ -311,12 +311,9 @@ void TForm1::BuildItemRows()
     const QString spaces(23, u' ');
     int y = 0;
     for (int id = 1; id <= MaxItemId; ++id) {
-        // A row the readers never wrote has no name: nothing to build it for.
-        if (!itemTable.isBuilt(id))
+        if (!ItemDefined(id))
             continue;
         items &item = itemTable[id];
-        if (item.name.empty())
-            continue;
         const QString name = FromWindows1251(item.name);
         const QString text = QStringLiteral("id=") + QString::number(id) + spaces + name +
                              QStringLiteral(" ||||||| ") + FromWindows1251(item.info);

@@ -27,11 +27,6 @@ namespace {
 // all of it is in sight.
 constexpr int RowReach = 10 + TImage::Size;
 
-bool IsDefined(int32_t id)
-{
-    return id >= 1 && id <= MaxItemId && !itemTable[id].name.empty();
-}
-
 int LastCombination()
 {
     return std::min<int32_t>(currentIndex, MaxCombinations);
@@ -159,7 +154,7 @@ void Navigator::restorePlace(const Place &here)
 
 QString Navigator::ItemCaption(int32_t id)
 {
-    if (!IsDefined(id))
+    if (!ItemDefined(id))
         return Translated("Navigator", "id=%1: no such item").arg(id);
     return QStringLiteral("%1 (id=%2)").arg(FromWindows1251(itemTable[id].name)).arg(id);
 }

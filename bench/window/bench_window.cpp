@@ -354,10 +354,7 @@ Run RunChild(const std::string &self, const fs::path &folder, bool measure, bool
         arguments.push_back("--measure");
     if (reload)
         arguments.push_back("--reload");
-    std::vector<char *> argv;
-    for (std::string &argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
+    std::vector<char *> argv = SpawnArguments(arguments);
 
     const Clock::time_point start = Clock::now();
     pid_t child = 0;

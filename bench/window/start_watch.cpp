@@ -70,6 +70,15 @@ Clock::time_point WaitUntilIdle(pid_t pid)
 
 } // namespace
 
+std::vector<char *> SpawnArguments(std::vector<std::string> &arguments)
+{
+    std::vector<char *> argv;
+    for (std::string &argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    return argv;
+}
+
 StartWatch::StartWatch()
 {
     connection = xcb_connect(nullptr, nullptr);
@@ -132,10 +141,7 @@ std::optional<StartFigures> StartWatch::measure(const std::vector<std::string> &
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     std::vector<std::string> arguments = command;
-    std::vector<char *> argv;
-    for (std::string &argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
+    std::vector<char *> argv = SpawnArguments(arguments);
 
     const Clock::time_point start = Clock::now();
     pid_t child = 0;

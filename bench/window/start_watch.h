@@ -13,6 +13,10 @@
 
 #include <xcb/xcb.h>
 
+// The argv that posix_spawn takes: pointers into `arguments`, which must
+// outlive it, then a null.
+std::vector<char *> SpawnArguments(std::vector<std::string> &arguments);
+
 struct StartFigures {
     double mappedMs = 0;
     double paintedMs = 0;
