@@ -10,6 +10,7 @@
 #include "main_window.h"
 #include "mod_check.h"
 #include "mod_paths.h"
+#include "qt_picture_decoder.h"
 #include "translation.h"
 
 int main(int argc, char *argv[])
@@ -24,8 +25,10 @@ int main(int argc, char *argv[])
     if (const int status = EnterModFolder(command); status != ExitSuccess)
         return status;
     const std::string folder = command.folder ? command.folder->toStdString() : std::string();
-    if (command.mode == CommandLine::Mode::Check)
-        return RunModCheck(folder, std::cout, std::cerr);
+    if (command.mode == CommandLine::Mode::Check) {
+        QtPictureDecoder pictures;
+        return RunModCheck(folder, std::cout, std::cerr, pictures);
+    }
     // An empty folder is a fine place to start a mod: said, and opened.
     if (command.folder && !HasSysFolder())
         std::cerr << NotModFolderLine(folder) << std::flush;

@@ -2,11 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <map>
-#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -14,45 +10,34 @@
 
 #include <dirent.h>
 
-#include <QGuiApplication>
-#include <QString>
-
-#include "definition_check.h"
 #include "mod_paths.h"
-#include "picture_error.h"
-#include "pictures.h"
 #include "program_info.h"
-#include "translation.h"
+#include "texts.h"
 #include "windows_names.h"
 #include "windows_text.h"
 
 namespace {
 
-// Definition bytes, and messages that may quote them.
-QString FromWindows1251(std::string_view bytes)
+// Definition bytes, and messages that may quote them, as UTF-8.
+std::string MessageText(std::string_view bytes)
 {
-    return QString::fromStdU16String(DecodeWindows1251(bytes));
+    return EncodeUtf8(DecodeUtf8OrWindows1251(bytes));
 }
 
-QString MessageText(std::string_view bytes)
+std::string SystemText(int errorNumber)
 {
-    return QString::fromStdU16String(DecodeUtf8OrWindows1251(bytes));
-}
-
-QString SystemText(int errorNumber)
-{
-    return QString::fromLocal8Bit(std::strerror(errorNumber));
+    return std::strerror(errorNumber);
 }
 
 // A text of the line, quoted as the message's language quotes.
-QString Quoted(std::string_view bytes)
+std::string Quoted(std::string_view bytes)
 {
-    return Translated("ModCheck", "'%1'").arg(MessageText(bytes));
+    return FormatText(UserText("ModCheck", "'%1'"), {MessageText(bytes)});
 }
 
-QString KeyOf(EntryKind kind)
+std::string_view KeyOf(EntryKind kind)
 {
-    return kind == EntryKind::Requirement ? QStringLiteral("req=") : QStringLiteral("gen=");
+    return kind == EntryKind::Requirement ? "req=" : "gen=";
 }
 
 // A path as the user reaches it from the working directory the command was
@@ -74,185 +59,154 @@ int ListingError()
     return 0;
 }
 
-// Text in Windows metafiles is drawn with Qt's fonts, which need an
-// application object; on the offscreen platform it needs no display. It is
-// made only for a mod with metafile icons. Without a desktop session (no
-// XDG_RUNTIME_DIR, as over ssh or in CI) Qt would warn on standard error and
-// make a runtime folder in the temporary folder for good, only to look there
-// for a sandbox's marker file: it gets a private folder instead, for as long
-// as it lives, and the check leaves nothing behind.
-class ApplicationWithoutDisplay {
-public:
-    ApplicationWithoutDisplay()
-    {
-        if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-            const char *temporary = std::getenv("TMPDIR");
-            std::string folder = std::string(temporary && *temporary ? temporary : "/tmp") + "/" +
-                                 ProgramName + "-check-XXXXXX";
-            // mkdtemp makes it 0700, as Qt asks of a runtime folder.
-            if (mkdtemp(folder.data()) && setenv("XDG_RUNTIME_DIR", folder.c_str(), 1) == 0)
-                runtimeFolder = folder;
-        }
-        static std::string name = ProgramName;
-        static char platform[] = "-platform";
-        static char offscreen[] = "offscreen";
-        static char *arguments[] = {name.data(), platform, offscreen, nullptr};
-        static int count = 3;
-        application = std::make_unique<QGuiApplication>(count, arguments);
-    }
-    ~ApplicationWithoutDisplay()
-    {
-        application.reset();
-        if (!runtimeFolder.empty()) {
-            unsetenv("XDG_RUNTIME_DIR");
-            std::error_code ignored;
-            std::filesystem::remove_all(runtimeFolder, ignored);
-        }
-    }
-    ApplicationWithoutDisplay(const ApplicationWithoutDisplay &) = delete;
-    ApplicationWithoutDisplay &operator=(const ApplicationWithoutDisplay &) = delete;
-
-private:
-    std::string runtimeFolder;
-    std::unique_ptr<QGuiApplication> application;
-};
-
-// Resolves and decodes each icon the views would show, as the window does,
-// each file once.
-void CheckIcons(CheckResult &result)
-{
-    std::unique_ptr<ApplicationWithoutDisplay> application;
-    std::map<std::string, std::string> errorsByFile;
-    for (const IconUse &use : result.icons) {
-        const std::optional<std::string> file = FindModFile(use.icon);
-        Problem problem;
-        problem.place = use.place;
-        problem.number = use.item;
-        problem.item = use.item;
-        if (!file) {
-            problem.kind = ProblemKind::IconMissing;
-            problem.detail = use.icon;
-            result.problems.push_back(std::move(problem));
-            continue;
-        }
-        std::string error;
-        try {
-            // As written, since that is the name the window goes by.
-            const PictureKind kind = PictureKindOf(use.icon);
-            auto known = errorsByFile.find(*file);
-            if (known == errorsByFile.end()) {
-                if (kind == PictureKind::Metafile && !application && !QCoreApplication::instance())
-                    application = std::make_unique<ApplicationWithoutDisplay>();
-                std::string fileError;
-                try {
-                    ReadPictureFile(*file, kind);
-                } catch (const PictureError &failure) {
-                    fileError = failure.what();
-                }
-                known = errorsByFile.emplace(*file, std::move(fileError)).first;
-            }
-            error = known->second;
-        } catch (const PictureError &failure) {
-            error = failure.what();
-        }
-        if (error.empty())
-            continue;
-        problem.kind = ProblemKind::IconUnloadable;
-        problem.detail = std::move(error);
-        result.problems.push_back(std::move(problem));
-    }
-}
-
-QString FieldName(const Problem &problem)
+std::string FieldName(const Problem &problem)
 {
     switch (problem.field) {
     case NumberField::ItemId:
-        return Translated("ModCheck", "item id");
+        return UserText("ModCheck", "item id");
     case NumberField::EntryId:
-        return Translated("ModCheck", "item id in %1").arg(KeyOf(problem.entry));
+        return FormatText(UserText("ModCheck", "item id in %1"), {KeyOf(problem.entry)});
     case NumberField::EntryCount:
-        return Translated("ModCheck", "count in %1").arg(KeyOf(problem.entry));
-    }
-    return {};
-}
-
-// The message of one problem, without its place and severity.
-QString ProblemText(const Problem &problem, const CheckResult &result, const std::string &folder)
-{
-    const QString number = QString::number(problem.number);
-    switch (problem.kind) {
-    case ProblemKind::FileUnreadable:
-        return Translated("ModCheck", "cannot read the file: %1 (%2)")
-            .arg(MessageText(problem.detail), SystemText(problem.errorNumber));
-    case ProblemKind::ItemIdNotNumber:
-        return Translated("ModCheck", "%1: %2 is not a number")
-            .arg(FieldName(problem), Quoted(problem.detail));
-    case ProblemKind::ItemIdOutOfRange:
-        return Translated("ModCheck", "item id outside 0..%1: %2").arg(MaxItemId).arg(number);
-    case ProblemKind::BeforeFirstItemId:
-        return Translated("ModCheck",
-                          "line before the first id=: it writes row 0, which is not shown");
-    case ProblemKind::ItemDefinedAgain:
-        return Translated("ModCheck", "item id=%1 is already defined at %2")
-            .arg(number,
-                 QString::fromStdString(UserPath(folder, result.files[problem.earlier.file])) +
-                     u':' + QString::number(qulonglong(problem.earlier.line)));
-    case ProblemKind::BeforeFirstCombination:
-        return Translated("ModCheck",
-                          "line before the first combi=start: combination 0 is not shown");
-    case ProblemKind::CombinationOverCapacity:
-        return Translated("ModCheck", "combination after the %1th: not read").arg(MaxCombinations);
-    case ProblemKind::EntryPastNinth:
-        return Translated("ModCheck", "more than %1 %2 lines in a combination: line not read")
-            .arg(EntryPositions - 1)
-            .arg(KeyOf(problem.entry));
-    case ProblemKind::EntryIdNotNumber:
-    case ProblemKind::EntryCountNotNumber:
-        return (problem.number ? Translated("ModCheck", "%1: %2 is too large a number")
-                               : Translated("ModCheck", "%1: %2 has no digits"))
-            .arg(FieldName(problem), Quoted(problem.detail));
-    case ProblemKind::EntryItemUndefined:
-        if (problem.number > MaxItemId)
-            return Translated("ModCheck", "%1: no item with id=%2 (ids end at %3)")
-                .arg(KeyOf(problem.entry), number)
-                .arg(MaxItemId);
-        return Translated("ModCheck", "%1: no item with id=%2").arg(KeyOf(problem.entry), number);
-    case ProblemKind::NoProducts:
-        return Translated("ModCheck", "combination without gen=");
-    case ProblemKind::NoRequirements:
-        return Translated("ModCheck", "combination without req=");
-    case ProblemKind::NumberBent:
-        return Translated("ModCheck", "%1: %2 is read as %3")
-            .arg(FieldName(problem), Quoted(problem.detail), number);
-    case ProblemKind::CountZero:
-        return Translated("ModCheck", "count in %1 is 0").arg(KeyOf(problem.entry));
-    case ProblemKind::IconMissing:
-        return Translated("ModCheck", "icon file not found: %1")
-            .arg(FromWindows1251(problem.detail));
-    case ProblemKind::IconUnloadable:
-        return Translated("ModCheck", "icon cannot be loaded: %1").arg(MessageText(problem.detail));
+        return FormatText(UserText("ModCheck", "count in %1"), {KeyOf(problem.entry)});
     }
     return {};
 }
 
 // One report line, as compilers write them: editors jump to the place.
-std::string ReportLine(const std::string &place, bool error, const QString &message)
+std::string ReportLine(const std::string &place, bool error, const std::string &message)
 {
-    return place + ": " +
-           (error ? Translated("ModCheck", "error") : Translated("ModCheck", "warning"))
-               .toStdString() +
-           ": " + message.toStdString() + '\n';
+    return place + ": " + SeverityWord(error) + ": " + message + '\n';
 }
 
 } // namespace
 
+const IconCheck::Outcome &IconCheck::Check(const std::string &modPath)
+{
+    auto known = byModPath.find(modPath);
+    if (known != byModPath.end())
+        return known->second;
+    Outcome outcome;
+    if (const std::optional<std::string> file = FindModFile(modPath)) {
+        outcome.found = true;
+        outcome.file = *file;
+        try {
+            // As written, since that is the name the window goes by.
+            const PictureKind kind = PictureKindOf(modPath);
+            auto decoded = errorsByFile.find(*file);
+            if (decoded == errorsByFile.end())
+                decoded = errorsByFile.emplace(*file, pictures.Problem(*file, kind)).first;
+            outcome.error = decoded->second;
+        } catch (const PictureError &failure) {
+            outcome.error = failure.what();
+        }
+    }
+    return byModPath.emplace(modPath, std::move(outcome)).first->second;
+}
+
+void IconCheck::Forget()
+{
+    byModPath.clear();
+    errorsByFile.clear();
+}
+
+void CheckIcons(CheckResult &result, IconCheck &icons)
+{
+    for (const IconUse &use : result.icons) {
+        const IconCheck::Outcome &outcome = icons.Check(use.icon);
+        if (outcome.found && outcome.error.empty())
+            continue;
+        Problem problem;
+        problem.place = use.place;
+        problem.span = use.span;
+        problem.number = use.item;
+        problem.item = use.item;
+        problem.kind = outcome.found ? ProblemKind::IconUnloadable : ProblemKind::IconMissing;
+        problem.detail = outcome.found ? outcome.error : use.icon;
+        result.problems.push_back(std::move(problem));
+    }
+}
+
+std::string SeverityWord(bool error)
+{
+    return error ? UserText("ModCheck", "error") : UserText("ModCheck", "warning");
+}
+
+void SortProblems(std::vector<Problem> &problems)
+{
+    std::stable_sort(problems.begin(), problems.end(), [](const Problem &a, const Problem &b) {
+        return a.place.file != b.place.file ? a.place.file < b.place.file
+                                            : a.place.line < b.place.line;
+    });
+}
+
+std::string ProblemMessage(const Problem &problem, const CheckResult &result,
+                           const std::string &folder)
+{
+    const std::string number = std::to_string(problem.number);
+    switch (problem.kind) {
+    case ProblemKind::FileUnreadable:
+        return FormatText(UserText("ModCheck", "cannot read the file: %1 (%2)"),
+                          {MessageText(problem.detail), SystemText(problem.errorNumber)});
+    case ProblemKind::ItemIdNotNumber:
+        return FormatText(UserText("ModCheck", "%1: %2 is not a number"),
+                          {FieldName(problem), Quoted(problem.detail)});
+    case ProblemKind::ItemIdOutOfRange:
+        return FormatText(UserText("ModCheck", "item id outside 0..%1: %2"),
+                          {std::to_string(MaxItemId), number});
+    case ProblemKind::BeforeFirstItemId:
+        return UserText("ModCheck",
+                        "line before the first id=: it writes row 0, which is not shown");
+    case ProblemKind::ItemDefinedAgain:
+        return FormatText(UserText("ModCheck", "item id=%1 is already defined at %2"),
+                          {number, UserPath(folder, result.files[problem.earlier.file]) + ':' +
+                                       std::to_string(problem.earlier.line)});
+    case ProblemKind::BeforeFirstCombination:
+        return UserText("ModCheck",
+                        "line before the first combi=start: combination 0 is not shown");
+    case ProblemKind::CombinationOverCapacity:
+        return FormatText(UserText("ModCheck", "combination after the %1th: not read"),
+                          {std::to_string(MaxCombinations)});
+    case ProblemKind::EntryPastNinth:
+        return FormatText(
+            UserText("ModCheck", "more than %1 %2 lines in a combination: line not read"),
+            {std::to_string(EntryPositions - 1), KeyOf(problem.entry)});
+    case ProblemKind::EntryIdNotNumber:
+    case ProblemKind::EntryCountNotNumber:
+        return FormatText(problem.number ? UserText("ModCheck", "%1: %2 is too large a number")
+                                         : UserText("ModCheck", "%1: %2 has no digits"),
+                          {FieldName(problem), Quoted(problem.detail)});
+    case ProblemKind::EntryItemUndefined:
+        if (problem.number > MaxItemId)
+            return FormatText(UserText("ModCheck", "%1: no item with id=%2 (ids end at %3)"),
+                              {KeyOf(problem.entry), number, std::to_string(MaxItemId)});
+        return FormatText(UserText("ModCheck", "%1: no item with id=%2"),
+                          {KeyOf(problem.entry), number});
+    case ProblemKind::NoProducts:
+        return UserText("ModCheck", "combination without gen=");
+    case ProblemKind::NoRequirements:
+        return UserText("ModCheck", "combination without req=");
+    case ProblemKind::NumberBent:
+        return FormatText(UserText("ModCheck", "%1: %2 is read as %3"),
+                          {FieldName(problem), Quoted(problem.detail), number});
+    case ProblemKind::CountZero:
+        return FormatText(UserText("ModCheck", "count in %1 is 0"), {KeyOf(problem.entry)});
+    case ProblemKind::IconMissing:
+        return FormatText(UserText("ModCheck", "icon file not found: %1"),
+                          {Windows1251ToUtf8(problem.detail)});
+    case ProblemKind::IconUnloadable:
+        return FormatText(UserText("ModCheck", "icon cannot be loaded: %1"),
+                          {MessageText(problem.detail)});
+    }
+    return {};
+}
+
 std::string NotModFolderLine(const std::string &folder)
 {
     return ReportLine(ReadablePath(folder.empty() ? "." : folder), true,
-                      Translated("ModCheck", "holds no sys folder, so it is no mod folder"));
+                      UserText("ModCheck", "holds no sys folder, so it is no mod folder"));
 }
 
-std::vector<ReportedProblem> CheckMod(const std::string &folder)
+std::vector<ReportedProblem> CheckMod(const std::string &folder, PictureDecoder &pictures)
 {
     std::vector<ReportedProblem> reported;
     if (!HasSysFolder()) {
@@ -262,16 +216,14 @@ std::vector<ReportedProblem> CheckMod(const std::string &folder)
         return reported;
     }
     CheckResult result = CheckDefinitions();
-    CheckIcons(result);
-    std::stable_sort(result.problems.begin(), result.problems.end(),
-                     [](const Problem &a, const Problem &b) {
-                         return a.place.file != b.place.file ? a.place.file < b.place.file
-                                                             : a.place.line < b.place.line;
-                     });
+    IconCheck icons(pictures);
+    CheckIcons(result, icons);
+    SortProblems(result.problems);
     for (const Problem &problem : result.problems) {
-        std::string line = ReportLine(UserPath(folder, result.files[problem.place.file]) + ':' +
-                                          std::to_string(problem.place.line),
-                                      IsError(problem.kind), ProblemText(problem, result, folder));
+        std::string line =
+            ReportLine(UserPath(folder, result.files[problem.place.file]) + ':' +
+                           std::to_string(problem.place.line),
+                       IsError(problem.kind), ProblemMessage(problem, result, folder));
         line.pop_back();
         reported.push_back(
             {std::move(line), IsError(problem.kind), problem.item, problem.combination});
@@ -279,18 +231,17 @@ std::vector<ReportedProblem> CheckMod(const std::string &folder)
     return reported;
 }
 
-int RunModCheck(const std::string &folder, std::ostream &out, std::ostream &err)
+int RunModCheck(const std::string &folder, std::ostream &out, std::ostream &err,
+                PictureDecoder &pictures)
 {
     if (const int error = ListingError(); error != 0) {
         err << ProgramName << ": "
-            << Translated("ModCheck", "cannot read the folder %1: %2")
-                   .arg(QString::fromStdString(ReadablePath(folder.empty() ? "." : folder)),
-                        SystemText(error))
-                   .toStdString()
+            << FormatText(UserText("ModCheck", "cannot read the folder %1: %2"),
+                          {ReadablePath(folder.empty() ? "." : folder), SystemText(error)})
             << "\n";
         return CheckFolderUnreadable;
     }
-    const std::vector<ReportedProblem> problems = CheckMod(folder);
+    const std::vector<ReportedProblem> problems = CheckMod(folder, pictures);
     for (const ReportedProblem &problem : problems)
         out << problem.line << '\n';
     out.flush();

@@ -1,12 +1,19 @@
 #pragma once
 
 // "kettrow --check": the whole mod read as the window reads it, icons
-// resolved and decoded, every problem reported instead of the first.
+// resolved and decoded, every problem reported instead of the first. The
+// words are those of the check alone, for the check's report, the window's
+// problems list and the language server's diagnostics. No Qt: the Windows
+// build has the check without it.
 
 #include <cstdint>
 #include <iosfwd>
+#include <map>
 #include <string>
 #include <vector>
+
+#include "definition_check.h"
+#include "picture_files.h"
 
 // Exit statuses of the check.
 constexpr int CheckFoundNothing = 0;
@@ -21,15 +28,14 @@ constexpr int CheckFolderUnreadable = 2;
 // start-up box (IsError), "<file>:<line>: warning: <message>" for the rest;
 // the file as the user reaches it from where the command was given (`folder`
 // and the path in the mod, absolute when `folder` is), the line from 1 (0:
-// the file as a whole); the words in the user's language (Translated), every
+// the file as a whole); the words in the user's language (UserText), every
 // line UTF-8 whatever the names' bytes. A folder without a sys folder is no
 // mod: its one line is NotModFolderLine. A folder that cannot be listed is
-// reported on `err`.
-// Returns the exit status. Needs no display: where metafile icons need Qt's
-// fonts and there is no application object, it makes one on the offscreen
-// platform while it decodes them. The caller sets the locale, which gives
-// the system's own texts.
-int RunModCheck(const std::string &folder, std::ostream &out, std::ostream &err);
+// reported on `err`. Icons are decoded by `pictures`.
+// Returns the exit status. The caller sets the locale, which gives the
+// system's own texts.
+int RunModCheck(const std::string &folder, std::ostream &out, std::ostream &err,
+                PictureDecoder &pictures);
 
 // One problem as the check reports it, and the row of the views it concerns.
 struct ReportedProblem {
@@ -42,9 +48,53 @@ struct ReportedProblem {
 // What RunModCheck reports, each problem with its row: for a folder without
 // a sys folder the one NotModFolderLine. Checks the working directory, which
 // must be listable.
-std::vector<ReportedProblem> CheckMod(const std::string &folder);
+std::vector<ReportedProblem> CheckMod(const std::string &folder, PictureDecoder &pictures);
 
 // The line, ending in a line break, that says `folder` ("" for the working
 // directory) holds no sys folder, so it is no mod folder: the check's report
 // of it, and the window's remark on standard error.
 std::string NotModFolderLine(const std::string &folder);
+
+// The icons as the views show them: each mod path resolved as the window
+// resolves it and each file decoded once, the outcomes kept until Forget().
+// A language server keeps one from one check to the next, so that only a
+// change of the files costs a decoding.
+class IconCheck {
+public:
+    explicit IconCheck(PictureDecoder &pictures) : pictures(pictures) {}
+
+    // What showing the icon at `modPath` (relative to the working directory)
+    // meets: whether a file is there, and the error it raises, "" for none.
+    struct Outcome {
+        bool found = false;
+        std::string file; // on this system, when found
+        std::string error;
+    };
+    const Outcome &Check(const std::string &modPath);
+
+    // The files may have changed: resolve and decode them afresh.
+    void Forget();
+
+    PictureDecoder &Decoder() { return pictures; }
+
+private:
+    PictureDecoder &pictures;
+    std::map<std::string, Outcome> byModPath;
+    std::map<std::string, std::string> errorsByFile;
+};
+
+// Adds to `result` a problem for each icon of result.icons that is missing
+// or does not decode.
+void CheckIcons(CheckResult &result, IconCheck &icons);
+
+// The message of a problem, without its place and severity, in the user's
+// language; the files it names as the user reaches them from `folder` (see
+// RunModCheck).
+std::string ProblemMessage(const Problem &problem, const CheckResult &result,
+                           const std::string &folder);
+
+// "error" or "warning" in the user's language.
+std::string SeverityWord(bool error);
+
+// Sorts the problems by file, then line, keeping the order of one line's.
+void SortProblems(std::vector<Problem> &problems);

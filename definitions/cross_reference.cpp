@@ -11,27 +11,23 @@ bool IsItemRow(int32_t id)
     return id >= 1 && id <= MaxItemId;
 }
 
-// Adds combination `n` to each item that `entries` name, once per item.
-void Index(const items (&entries)[EntryPositions], int n, bool requirements,
-           std::vector<std::vector<CombinationUse>> &into)
-{
-    for (int p = 1; p < EntryPositions; ++p) {
-        const int32_t id = entries[p].id;
-        if (!IsItemRow(id))
-            continue;
-        const bool stays = requirements && entries[p].marked == 1;
-        std::vector<CombinationUse> &uses = into[size_t(id)];
-        // Combinations are visited in order, so a repeat is always the last.
-        if (!uses.empty() && uses.back().combination == n)
-            uses.back().stays = uses.back().stays && stays;
-        else
-            uses.push_back({n, stays});
-    }
-}
-
 } // namespace
 
 CrossReference::CrossReference() : made(MaxItemId + 1), used(MaxItemId + 1) {}
+
+void CrossReference::Add(int combination, EntryKind kind, int32_t item, bool stay)
+{
+    if (!IsItemRow(item))
+        return;
+    const bool requirement = kind == EntryKind::Requirement;
+    const bool stays = requirement && stay;
+    std::vector<CombinationUse> &uses = (requirement ? used : made)[size_t(item)];
+    // Combinations come in order, so a repeat is always the last.
+    if (!uses.empty() && uses.back().combination == combination)
+        uses.back().stays = uses.back().stays && stays;
+    else
+        uses.push_back({combination, stays});
+}
 
 CrossReference CrossReference::Build()
 {
@@ -39,8 +35,11 @@ CrossReference CrossReference::Build()
     const int last = std::min<int32_t>(currentIndex, MaxCombinations);
     for (int n = 1; n <= last; ++n) {
         const combis &combination = combiTable[n];
-        Index(combination.gen, n, false, reference.made);
-        Index(combination.req, n, true, reference.used);
+        for (int p = 1; p < EntryPositions; ++p) {
+            reference.Add(n, EntryKind::Product, combination.gen[p].id, false);
+            reference.Add(n, EntryKind::Requirement, combination.req[p].id,
+                          combination.req[p].marked == 1);
+        }
     }
     return reference;
 }

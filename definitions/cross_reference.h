@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "combination_lines.h"
+
 // One combination that names an item among its entries of one kind.
 struct CombinationUse {
     int combination = 0; // its number, the row of combiTable
@@ -26,8 +28,16 @@ struct CombinationUse {
 // combinations name it all the same.
 class CrossReference {
 public:
+    // None yet.
+    CrossReference();
+
     // Reads combiTable and currentIndex as they are now.
     static CrossReference Build();
+
+    // Notes that `combination` names `item` in an entry of `kind` at a shown
+    // position, the requirement carrying ",stay" or not. Combinations are
+    // added in ascending order, each one's entries in any order.
+    void Add(int combination, EntryKind kind, int32_t item, bool stay);
 
     // What produces `item` ("gen=") and what requires it ("req="); empty for
     // an id outside 1 to MaxItemId.
@@ -35,8 +45,6 @@ public:
     const std::vector<CombinationUse> &consumers(int32_t item) const;
 
 private:
-    CrossReference();
-
     std::vector<std::vector<CombinationUse>> made;
     std::vector<std::vector<CombinationUse>> used;
 };

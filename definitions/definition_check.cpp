@@ -1,5 +1,6 @@
 #include "definition_check.h"
 
+#include "definition_index.h"
 #include "errors.h"
 #include "item_lines.h"
 #include "mod_files.h"
@@ -47,6 +48,39 @@ std::string_view Written(std::string_view line, const TrackedText &tracked, size
     return line.substr(first, tracked.origin[end - 1] + 1 - first);
 }
 
+// Where `part`, a view into `line`, stands in it; `fallback` when it is not
+// one (empty, or quoted from a rewritten text).
+Span SpanIn(std::string_view line, std::string_view part, Span fallback)
+{
+    if (part.empty() || part.data() < line.data() ||
+        part.data() + part.size() > line.data() + line.size())
+        return fallback;
+    return {size_t(part.data() - line.data()), part.size()};
+}
+
+// The value after a key of `keyLength` characters.
+Span ValueSpan(size_t keyLength, std::string_view value)
+{
+    return {keyLength, value.size()};
+}
+
+size_t KeyLength(ItemKey key)
+{
+    switch (key) {
+    case ItemKey::Id:
+        return 3;
+    case ItemKey::Name:
+    case ItemKey::Icon:
+    case ItemKey::Info:
+        return 5;
+    case ItemKey::Editor:
+        return 7;
+    case ItemKey::None:
+        break;
+    }
+    return 0;
+}
+
 bool HasDigit(std::string_view text)
 {
     return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -78,6 +112,11 @@ bool IsError(ProblemKind kind)
 
 DefinitionCheck::DefinitionCheck() : rows(MaxItemId + 1), combinationLines(*this, combination) {}
 
+void DefinitionCheck::IndexInto(DefinitionIndex &into)
+{
+    index = &into;
+}
+
 LinePlace DefinitionCheck::PlaceOf(const std::string &file, size_t number)
 {
     return PlaceIn(result.files, file, number);
@@ -103,6 +142,7 @@ void DefinitionCheck::ItemLine(const std::string &file, size_t number, std::stri
     if (line.key == ItemKey::None)
         return;
     const LinePlace at = PlaceOf(file, number);
+    const Span value = ValueSpan(KeyLength(line.key), line.value);
     if (line.key == ItemKey::Id) {
         anyItemId = true;
         idPlace = at;
@@ -111,23 +151,30 @@ void DefinitionCheck::ItemLine(const std::string &file, size_t number, std::stri
         try {
             id = StrToInt(line.value);
         } catch (const ConversionError &error) {
-            Note(ProblemKind::ItemIdNotNumber, at, std::string(line.value));
+            Note(ProblemKind::ItemIdNotNumber, at, std::string(line.value)).span = value;
+            IndexItemLine(at, line.key, line.value);
             return;
         }
         if (!HasItemRow(id)) {
-            Note(ProblemKind::ItemIdOutOfRange, at, {}, id);
+            Note(ProblemKind::ItemIdOutOfRange, at, {}, id).span = value;
+            IndexItemLine(at, line.key, line.value);
             return;
         }
         rowChosen = true;
         itemRow = id;
-        NoteNumber(at, NumberField::ItemId, EntryKind::Requirement, line.value, id);
-        if (rows[size_t(id)].named)
-            Note(ProblemKind::ItemDefinedAgain, at, {}, id).earlier = rows[size_t(id)].defined;
+        IndexItemLine(at, line.key, line.value);
+        NoteNumber(at, NumberField::ItemId, EntryKind::Requirement, line.value, id, value);
+        if (rows[size_t(id)].named) {
+            Problem &problem = Note(ProblemKind::ItemDefinedAgain, at, {}, id);
+            problem.earlier = rows[size_t(id)].defined;
+            problem.span = value;
+        }
         return;
     }
 
     if (!anyItemId)
         Note(ProblemKind::BeforeFirstItemId, at);
+    IndexItemLine(at, line.key, line.value);
     if (!rowChosen)
         return;
     Row &row = rows[size_t(itemRow)];
@@ -139,6 +186,61 @@ void DefinitionCheck::ItemLine(const std::string &file, size_t number, std::stri
     } else if (line.key == ItemKey::Icon) {
         row.icon.assign(line.value);
         row.iconPlace = at;
+        row.iconSpan = value;
+    }
+}
+
+void DefinitionCheck::IndexItemLine(LinePlace at, ItemKey key, std::string_view value)
+{
+    if (!index)
+        return;
+    Fact fact;
+    fact.place = at;
+    fact.value = ValueSpan(KeyLength(key), value);
+    fact.item = rowChosen ? itemRow : -1;
+    switch (key) {
+    case ItemKey::Id:
+        fact.kind = FactKind::ItemId;
+        break;
+    case ItemKey::Name:
+        fact.kind = FactKind::ItemName;
+        break;
+    case ItemKey::Icon:
+        fact.kind = FactKind::ItemIcon;
+        break;
+    case ItemKey::Info:
+        fact.kind = FactKind::ItemInfo;
+        break;
+    case ItemKey::Editor:
+        fact.kind = FactKind::ItemEditor;
+        break;
+    case ItemKey::None:
+        return;
+    }
+    index->facts.push_back(fact);
+    if (!rowChosen)
+        return;
+    IndexedItem &item = index->items[size_t(itemRow)];
+    switch (key) {
+    case ItemKey::Id:
+        item.place = at;
+        break;
+    case ItemKey::Name:
+        item.name.assign(value);
+        break;
+    case ItemKey::Icon:
+        item.icon.assign(value);
+        item.iconPlace = at;
+        item.iconSpan = fact.value;
+        break;
+    case ItemKey::Info:
+        item.info.assign(value);
+        break;
+    case ItemKey::Editor:
+        item.marked = EditorMarks(value);
+        break;
+    case ItemKey::None:
+        break;
     }
 }
 
@@ -179,6 +281,17 @@ void DefinitionCheck::EndCombination()
 void DefinitionCheck::Start(bool overCapacity)
 {
     EndCombination();
+    if (index) {
+        Fact fact;
+        fact.place = place;
+        fact.kind = FactKind::CombinationStart;
+        fact.combination = overCapacity ? 0 : combination;
+        index->facts.push_back(fact);
+        if (!overCapacity) {
+            index->combinations.resize(size_t(combination) + 1);
+            index->combinations[size_t(combination)].start = place;
+        }
+    }
     if (overCapacity) {
         Note(ProblemKind::CombinationOverCapacity, place);
         return;
@@ -190,24 +303,36 @@ void DefinitionCheck::Start(bool overCapacity)
     hasRequirements = false;
 }
 
-void DefinitionCheck::Id(std::string_view)
+void DefinitionCheck::Id(std::string_view text)
 {
     NoteBeforeFirstCombination();
+    if (index) {
+        Fact fact;
+        fact.place = place;
+        fact.kind = FactKind::CombinationId;
+        fact.value = ValueSpan(3, text);
+        fact.combination = combination;
+        index->facts.push_back(fact);
+        index->combinations[size_t(combination)].id.assign(text);
+    }
 }
 
 void DefinitionCheck::NoteNumber(LinePlace at, NumberField field, EntryKind kind,
-                                 std::string_view written, int32_t value)
+                                 std::string_view written, int32_t value, Span span)
 {
     if (!WrittenPlainly(written, value)) {
         Problem &problem = Note(ProblemKind::NumberBent, at, std::string(written), value);
         problem.field = field;
         problem.entry = kind;
+        problem.span = span;
     } else if (field == NumberField::EntryCount && value == 0) {
-        Note(ProblemKind::CountZero, at).entry = kind;
+        Problem &problem = Note(ProblemKind::CountZero, at);
+        problem.entry = kind;
+        problem.span = span;
     }
 }
 
-void DefinitionCheck::Entry(EntryKind kind, int32_t, const EntryText &text)
+void DefinitionCheck::Entry(EntryKind kind, int32_t position, const EntryText &text)
 {
     NoteBeforeFirstCombination();
     (kind == EntryKind::Product ? hasProducts : hasRequirements) = true;
@@ -237,6 +362,10 @@ void DefinitionCheck::Entry(EntryKind kind, int32_t, const EntryText &text)
         writtenId = text.idText;
         writtenCount = text.countText;
     }
+    // A field written as nothing is pointed at by the whole entry.
+    const Span wholeEntry{4, lineText.size() - std::min<size_t>(4, lineText.size())};
+    const Span idSpan = SpanIn(lineText, writtenId, wholeEntry);
+    const Span countSpan = SpanIn(lineText, writtenCount, wholeEntry);
 
     // Both numbers are checked, though the reader stops at the first; an
     // entry with either wrong is skipped.
@@ -250,6 +379,7 @@ void DefinitionCheck::Entry(EntryKind kind, int32_t, const EntryText &text)
                                 HasDigit(text.idText));
         problem.entry = kind;
         problem.field = NumberField::EntryId;
+        problem.span = idSpan;
         converted = false;
     }
     try {
@@ -259,19 +389,44 @@ void DefinitionCheck::Entry(EntryKind kind, int32_t, const EntryText &text)
                                 HasDigit(text.countText));
         problem.entry = kind;
         problem.field = NumberField::EntryCount;
+        problem.span = countSpan;
         converted = false;
+    }
+    if (index) {
+        Fact fact;
+        fact.place = place;
+        fact.kind = FactKind::Entry;
+        fact.value = idSpan;
+        fact.item = converted ? id : 0;
+        fact.combination = combination;
+        fact.entry = kind;
+        fact.position = position;
+        fact.converted = converted;
+        fact.count = converted ? count : 0;
+        fact.stay = text.stay;
+        if (comma != std::string::npos)
+            fact.countSpan = SpanIn(lineText, writtenCount, {});
+        if (text.stay)
+            if (const size_t stay = lineText.find(",stay"); stay != std::string_view::npos)
+                fact.staySpan = {stay, 5};
+        IndexedCombination &into = index->combinations[size_t(combination)];
+        (kind == EntryKind::Product ? into.products : into.requirements)
+            .push_back(index->facts.size());
+        index->facts.push_back(fact);
     }
     // Combination 0 is never shown.
     if (!converted || combination == 0)
         return;
-    NoteNumber(place, NumberField::EntryId, kind, writtenId, id);
+    NoteNumber(place, NumberField::EntryId, kind, writtenId, id, idSpan);
     if (comma != std::string::npos)
-        NoteNumber(place, NumberField::EntryCount, kind, writtenCount, count);
+        NoteNumber(place, NumberField::EntryCount, kind, writtenCount, count, countSpan);
     // Nor is an empty position.
     if (id == 0)
         return;
     if (id > MaxItemId || !rows[size_t(id)].named) {
-        Note(ProblemKind::EntryItemUndefined, place, {}, id).entry = kind;
+        Problem &problem = Note(ProblemKind::EntryItemUndefined, place, {}, id);
+        problem.entry = kind;
+        problem.span = idSpan;
     }
     if (id <= MaxItemId)
         rows[size_t(id)].shownInCombination = true;
@@ -299,7 +454,7 @@ CheckResult DefinitionCheck::Finish()
     for (int32_t id = 1; id <= MaxItemId; ++id) {
         Row &row = rows[size_t(id)];
         if ((row.named || row.shownInCombination) && !row.icon.empty())
-            result.icons.push_back({id, std::move(row.icon), row.iconPlace});
+            result.icons.push_back({id, std::move(row.icon), row.iconPlace, row.iconSpan});
     }
     return std::move(result);
 }

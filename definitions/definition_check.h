@@ -12,8 +12,10 @@
 
 #include "combination_lines.h"
 #include "definition_places.h"
+#include "item_lines.h"
 
 class InputOutputError;
+struct DefinitionIndex;
 
 // Which number of a line a problem is about.
 enum class NumberField {
@@ -50,6 +52,9 @@ enum class ProblemKind {
 // A place is an index into CheckResult's `files`.
 struct Problem {
     LinePlace place;
+    // The text of the line the problem is about, where it is one: the
+    // number, the icon path; the whole line otherwise.
+    Span span;
     ProblemKind kind;
     std::string detail; // bytes as the files or the system gave them
     int64_t number = 0;
@@ -76,6 +81,7 @@ struct IconUse {
     int32_t item = 0;
     std::string icon;
     LinePlace place;
+    Span span; // the path on its line
 };
 
 struct CheckResult {
@@ -91,6 +97,10 @@ public:
     DefinitionCheck();
     DefinitionCheck(const DefinitionCheck &) = delete;
     DefinitionCheck &operator=(const DefinitionCheck &) = delete;
+
+    // Also fill `index` with what the lines say, as they are fed; it must
+    // outlive the feeding.
+    void IndexInto(DefinitionIndex &index);
 
     void ItemLine(const std::string &file, size_t number, std::string_view text);
     void StartCombinations();
@@ -110,6 +120,7 @@ private:
         LinePlace defined; // the "id=" that chose the row when it was named
         std::string icon;
         LinePlace iconPlace;
+        Span iconSpan;
         bool shownInCombination = false;
     };
 
@@ -120,9 +131,12 @@ private:
     void NoteBeforeFirstCombination();
     // Notes a number read otherwise than written; `written` is its text.
     void NoteNumber(LinePlace at, NumberField field, EntryKind kind, std::string_view written,
-                    int32_t value);
+                    int32_t value, Span span);
+
+    void IndexItemLine(LinePlace at, ItemKey key, std::string_view value);
 
     CheckResult result;
+    DefinitionIndex *index = nullptr;
     std::vector<Row> rows;
     // Items: the row the last "id=" chose, or none after an id that names no
     // row; whether any "id=" has been read; where the last one stands.

@@ -18,6 +18,15 @@ struct LinePlace {
     size_t line = 0;
 };
 
+// A stretch of one line: its first byte (from 0) and its length in bytes;
+// a length of 0 stands for the whole line.
+struct Span {
+    size_t start = 0;
+    size_t length = 0;
+
+    bool operator==(const Span &) const = default;
+};
+
 // The place of line `number` of `file`, appending `file` to `files` unless
 // it is the last one there: the scan reads each file once, to its end,
 // before the next, so a file is only ever the last one or new.

@@ -6,12 +6,15 @@
 
 bool LineSplitter::Feed(const char *data, size_t size)
 {
+    const size_t base = fed; // where `data` begins in the file
+    fed += size;
     size_t i = 0;
     if (pendingCr && size > 0) {
         pendingCr = false;
         if (data[0] == '\n') {
             EmitCarried();
             i = 1;
+            lineOrigin = base + 1;
         }
         // Otherwise the CR was a lone one, dropped; the line goes on.
     }
@@ -26,6 +29,7 @@ bool LineSplitter::Feed(const char *data, size_t size)
                 return EndOfFile();
             skippingRest = false;
             segment = ++i;
+            lineOrigin = base + i;
             continue;
         }
         size_t j = SkipOrdinary(data, i, size);
@@ -38,6 +42,7 @@ bool LineSplitter::Feed(const char *data, size_t size)
         if (data[j] == '\n') {
             Emit(data + segment, j - segment);
             segment = i = j + 1;
+            lineOrigin = base + i;
         } else if (data[j] == '\r') {
             lineStarted = true;
             if (j + 1 == size) {
@@ -48,6 +53,7 @@ bool LineSplitter::Feed(const char *data, size_t size)
             if (data[j + 1] == '\n') {
                 Emit(data + segment, j - segment);
                 segment = i = j + 2;
+                lineOrigin = base + i;
             } else {
                 carried.append(data + segment, j - segment);
                 segment = i = j + 1;
@@ -102,6 +108,7 @@ bool LineSplitter::EndOfFile()
 
 void LineSplitter::Emit(const char *bytes, size_t size)
 {
+    handedOrigin = lineOrigin;
     if (carried.empty()) {
         lineStarted = false;
         handler(std::string_view(bytes, size));
@@ -113,6 +120,7 @@ void LineSplitter::Emit(const char *bytes, size_t size)
 
 void LineSplitter::EmitCarried()
 {
+    handedOrigin = lineOrigin;
     lineStarted = false;
     handler(carried);
     carried.clear();
@@ -123,4 +131,18 @@ void ForEachLine(std::string_view bytes, const LineHandler &lineHandler)
     LineSplitter splitter(lineHandler);
     if (splitter.Feed(bytes.data(), bytes.size()))
         splitter.Finish();
+}
+
+void ForEachLineWithOrigin(
+    std::string_view bytes,
+    const std::function<void(std::string_view line, size_t origin)> &lineHandler)
+{
+    const LineSplitter *splitter = nullptr;
+    const LineHandler withOrigin = [&](std::string_view line) {
+        lineHandler(line, splitter->LineOrigin());
+    };
+    LineSplitter splitting(withOrigin);
+    splitter = &splitting;
+    if (splitting.Feed(bytes.data(), bytes.size()))
+        splitting.Finish();
 }

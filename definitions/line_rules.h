@@ -35,6 +35,11 @@ public:
     // The end of the file: hands over the last line, which needs no line end.
     void Finish();
 
+    // While a line is handed over: where it begins in the file, counting
+    // every byte fed. Its bytes follow from there, but for the lone CRs
+    // dropped from it.
+    size_t LineOrigin() const { return handedOrigin; }
+
 private:
     static constexpr char CtrlZ = 26;
     static bool IsSpecial(char c) { return c == '\n' || c == '\r' || c == CtrlZ; }
@@ -48,9 +53,18 @@ private:
     bool lineStarted = false; // a byte of the current line has been read
     bool pendingCr = false;   // the chunk ended on a CR
     bool skippingRest = false;
-    bool fileEnded = false; // by a Ctrl-Z
+    bool fileEnded = false;  // by a Ctrl-Z
+    size_t fed = 0;          // bytes of the chunks before this one
+    size_t lineOrigin = 0;   // where the line being read began
+    size_t handedOrigin = 0; // where the line handed over began
 };
 
 // Splits a whole file's bytes by the line rules, for callers that hold the
 // bytes already (tests, fuzzers).
 void ForEachLine(std::string_view bytes, const LineHandler &lineHandler);
+
+// The same, with each line's origin in `bytes` (see LineSplitter::LineOrigin),
+// for an editor that must find a line's text among the bytes.
+void ForEachLineWithOrigin(
+    std::string_view bytes,
+    const std::function<void(std::string_view line, size_t origin)> &lineHandler);

@@ -81,6 +81,23 @@ void ReadFile(const std::string &path, const LineHandler &lineHandler, char *buf
 
 } // namespace
 
+std::optional<std::string> ReadDefinitionFile(const std::string &path)
+{
+    ReadOnlyFile file(path);
+    if (!file.IsRegular())
+        return std::nullopt;
+    std::string bytes;
+    const std::unique_ptr<char[]> buffer(new char[ReadChunkSize]);
+    for (;;) {
+        const size_t got = file.Read(buffer.get(), ReadChunkSize);
+        if (got == 0)
+            break;
+        bytes.append(buffer.get(), got);
+    }
+    file.Close();
+    return bytes;
+}
+
 void ForEachDefinitionFile(std::string_view pattern, const LineHandler &lineHandler)
 {
     const std::unique_ptr<char[]> buffer(new char[ReadChunkSize]);

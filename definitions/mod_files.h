@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,11 @@
 void ForEachDefinitionFile(std::string_view pattern, const LineHandler &lineHandler);
 
 class InputOutputError;
+
+// The bytes of the definition file at `path` (a path on this system), read
+// as ForEachDefinitionFile reads a file; nothing when it is no longer a
+// regular file once opened. Throws InputOutputError as ForEachDefinitionFile does.
+std::optional<std::string> ReadDefinitionFile(const std::string &path);
 
 using FileErrorHandler = std::function<void(const std::string &path, const InputOutputError &)>;
 

@@ -1,5 +1,6 @@
 #include "windows_text.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdint>
@@ -129,4 +130,74 @@ std::u16string DecodeUtf8OrWindows1251(std::string_view bytes)
 {
     std::optional<std::u16string> utf8 = DecodeUtf8(bytes);
     return utf8 ? std::move(*utf8) : DecodeWindows1251(bytes);
+}
+
+std::string EncodeUtf8(std::u16string_view text)
+{
+    std::string utf8;
+    utf8.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (U16_IS_LEAD(c) && i + 1 < text.size() && U16_IS_TRAIL(text[i + 1]))
+            c = char32_t(U16_GET_SUPPLEMENTARY(c, text[++i]));
+        else if (U16_IS_SURROGATE(c))
+            c = 0xFFFD;
+        if (c < 0x80) {
+            utf8 += char(c);
+        } else if (c < 0x800) {
+            utf8 += char(0xC0 | (c >> 6));
+            utf8 += char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            utf8 += char(0xE0 | (c >> 12));
+            utf8 += char(0x80 | ((c >> 6) & 0x3F));
+            utf8 += char(0x80 | (c & 0x3F));
+        } else {
+            utf8 += char(0xF0 | (c >> 18));
+            utf8 += char(0x80 | ((c >> 12) & 0x3F));
+            utf8 += char(0x80 | ((c >> 6) & 0x3F));
+            utf8 += char(0x80 | (c & 0x3F));
+        }
+    }
+    return utf8;
+}
+
+std::string Windows1251ToUtf8(std::string_view bytes)
+{
+    size_t ascii = 0;
+    while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80)
+        ++ascii;
+    if (ascii == bytes.size())
+        return std::string(bytes);
+    return EncodeUtf8(DecodeWindows1251(bytes));
+}
+
+std::string Utf8ToWindows1251(std::string_view utf8)
+{
+    static const auto encoder = [] {
+        std::array<unsigned char, 0x10000> table{};
+        for (int byte = 0xFF; byte >= 0x80; --byte)
+            if (IsWindows1251Defined(static_cast<unsigned char>(byte)))
+                table[Windows1251Unit(static_cast<unsigned char>(byte))] =
+                    static_cast<unsigned char>(byte);
+        return table;
+    }();
+    std::string bytes;
+    bytes.reserve(utf8.size());
+    const auto *s = reinterpret_cast<const uint8_t *>(utf8.data());
+    const auto length = int64_t(utf8.size());
+    for (int64_t i = 0; i < length;) {
+        if (s[i] < 0x80) {
+            bytes += char(s[i++]);
+            continue;
+        }
+        // One code point, or one malformed byte, at a time.
+        UChar32 c = -1;
+        int32_t at = 0;
+        const auto rest = int32_t(std::min<int64_t>(length - i, 4));
+        U8_NEXT(s + i, at, rest, c);
+        i += at;
+        const unsigned char byte = c >= 0 && c <= 0xFFFF ? encoder[size_t(c)] : 0;
+        bytes += byte ? char(byte) : '?';
+    }
+    return bytes;
 }

@@ -25,6 +25,18 @@ std::u16string DecodeWindows1251(std::string_view bytes);
 bool IsUtf8(std::string_view bytes);
 std::optional<std::u16string> DecodeUtf8(std::string_view bytes);
 
+// UTF-8 of a UTF-16 text; a lone surrogate becomes U+FFFD.
+std::string EncodeUtf8(std::u16string_view text);
+
+// The UTF-8 of definition bytes decoded as Windows-1251.
+std::string Windows1251ToUtf8(std::string_view bytes);
+
+// The Windows-1251 bytes of a UTF-8 text, one byte per code point, as an
+// editor writes a file in that code page: a character the code page lacks
+// (and every byte of malformed UTF-8) becomes "?". So the i-th byte of the
+// result is always the i-th character of the text.
+std::string Utf8ToWindows1251(std::string_view utf8);
+
 // A text that may be either: UTF-8 where it is valid UTF-8, else
 // Windows-1251. Our messages and paths are UTF-8, while a conversion error
 // quotes a definition's bytes.

@@ -8,7 +8,7 @@
 
 #include "metafile/metafile_module.h"
 #include "module_location.h"
-#include "picture_error.h"
+#include "picture_files.h"
 
 namespace fs = std::filesystem;
 

@@ -16,24 +16,8 @@
 #include "metafile/metafile.h"
 #include "metafile_loader.h"
 #include "mod_paths.h"
-#include "picture_error.h"
+#include "picture_files.h"
 #include "windows_names.h"
-
-PictureKind PictureKindOf(const std::string &fileName)
-{
-    const size_t slash = fileName.find_last_of("\\/");
-    const std::string name = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
-    const size_t dot = name.rfind('.');
-    const std::string extension = dot == std::string::npos ? std::string() : name.substr(dot + 1);
-    const QString lower = QString::fromUtf8(extension).toLower();
-    if (lower == u"bmp")
-        return PictureKind::Bitmap;
-    if (lower == u"ico")
-        return PictureKind::Icon;
-    if (lower == u"emf" || lower == u"wmf")
-        return PictureKind::Metafile;
-    throw PictureError("Unknown picture file extension (." + extension + ")");
-}
 
 namespace {
 

@@ -6,16 +6,9 @@
 #include <QImage>
 #include <QPixmap>
 
+#include "picture_files.h"
+
 class QIODevice;
-
-// The kinds of picture an icon can be, told by the file name's extension.
-enum class PictureKind { Bitmap, Icon, Metafile };
-
-// The kind that the extension of the path's file name (the text after its
-// last ".", letter case ignored; "\" and "/" both separate folders) names. Throws
-// PictureError("Unknown picture file extension (.<extension>)") for any other extension, the empty
-// one included.
-PictureKind PictureKindOf(const std::string &fileName);
 
 // Decodes a whole picture file of the given kind. Qt's decoders do bitmaps and
 // icons; a header that claims more than AllocationLimitMegabytes of pixels is

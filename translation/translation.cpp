@@ -33,16 +33,6 @@ std::string ProgramTranslationFolder()
 
 } // namespace
 
-std::string MessageLanguage()
-{
-    for (const char *variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char *value = std::getenv(variable);
-        if (value && *value)
-            return std::string_view(value).starts_with("ru") ? "ru" : "";
-    }
-    return {};
-}
-
 bool LoadTranslation(const std::string &folder)
 {
     Loaded().reset();

@@ -13,10 +13,7 @@
 
 #include <QString>
 
-// The language the user asks for, from the first set of LC_ALL, LC_MESSAGES
-// and LANG, as the C library decides a locale's messages: "ru" for any
-// "ru..." value, else "" (English).
-std::string MessageLanguage();
+#include "texts.h"
 
 // Loads the translation for MessageLanguage() from `folder`, or without it
 // from the program's own: "translations" beside the program in the build

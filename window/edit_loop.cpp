@@ -14,6 +14,7 @@
 #include "mod_watch.h"
 #include "navigator.h"
 #include "problems_panel.h"
+#include "qt_picture_decoder.h"
 #include "startup_error.h"
 #include "translation.h"
 
@@ -115,7 +116,9 @@ void EditLoop::openProblems(bool byItself)
             panel->list()->setFocus(Qt::OtherFocusReason);
         });
     }
-    panel->setProblems(CheckMod({}));
+    // The window has an application object, so metafiles need no other.
+    QtPictureDecoder pictures;
+    panel->setProblems(CheckMod({}, pictures));
     panelOpenedByItself = byItself;
     panel->show();
 }

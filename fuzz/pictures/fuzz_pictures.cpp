@@ -14,7 +14,7 @@
 #include <QGuiApplication>
 
 #include "metafile_loader.h"
-#include "picture_error.h"
+#include "picture_files.h"
 #include "pictures.h"
 #include "record_mutator.h"
 

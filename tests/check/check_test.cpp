@@ -16,6 +16,7 @@
 #include "mod_check.h"
 #include "mod_folder.h"
 #include "picture_fixtures.h"
+#include "qt_picture_decoder.h"
 #include "translation.h"
 
 namespace fs = std::filesystem;
@@ -38,7 +39,8 @@ Report Check(const std::string &folder, const std::string &given = "")
     Report report;
     const fs::path before = fs::current_path();
     fs::current_path(folder);
-    report.status = RunModCheck(given, out, err);
+    QtPictureDecoder pictures;
+    report.status = RunModCheck(given, out, err, pictures);
     fs::current_path(before);
     std::istringstream lines(out.str());
     for (std::string line; std::getline(lines, line);)

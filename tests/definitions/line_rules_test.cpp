@@ -44,6 +44,7 @@ const LineCase lineCases[] = {
     {"CtrlZInsideLastLine", "a\nb" + Z + "c", {"a", "b"}},
     {"CrInDroppedRestIgnored", "a" + Z + "\r\nb", {"a", "b"}},
     {"NulBytesKept", std::string("a\0b\n", 4), {std::string("a\0b", 3)}},
+    {"LoneCrsInSeveralLines", "a\rb\nc\r\rd\r\ne", {"ab", "cd", "e"}},
     {"HighBytesKept", "name=\xCA\xE0\xEC\xE5\xED\xFC\r\n", {"name=\xCA\xE0\xEC\xE5\xED\xFC"}},
 };
 
@@ -64,6 +65,42 @@ TEST_P(LineRules, FileScanSplitsTheSame)
     ForEachDefinitionFile("sys\\items*.inf",
                           [&](std::string_view line) { got.emplace_back(line); });
     EXPECT_EQ(got, GetParam().lines);
+}
+
+// The bytes of a line from its origin on, without the lone CRs the rules
+// drop from it: an editor finds a line's columns so.
+std::string LineFromOrigin(const std::string &bytes, size_t origin, size_t length)
+{
+    std::string line;
+    for (size_t i = origin; i < bytes.size() && line.size() < length; ++i)
+        if (bytes[i] != '\r' || (i + 1 < bytes.size() && bytes[i + 1] == '\n'))
+            line += bytes[i];
+    return line;
+}
+
+TEST_P(LineRules, OriginsLeadToEachLineWholeOrByteByByte)
+{
+    const std::string &bytes = GetParam().bytes;
+    std::vector<size_t> whole;
+    ForEachLineWithOrigin(bytes, [&](std::string_view line, size_t origin) {
+        EXPECT_EQ(LineFromOrigin(bytes, origin, line.size()), line) << "at " << origin;
+        EXPECT_TRUE(whole.empty() || origin > whole.back());
+        whole.push_back(origin);
+    });
+    EXPECT_EQ(whole.size(), GetParam().lines.size());
+
+    // Fed one byte at a time, every line crosses a border.
+    std::vector<size_t> byByte;
+    const LineSplitter *splitter = nullptr;
+    const LineHandler handler = [&](std::string_view) { byByte.push_back(splitter->LineOrigin()); };
+    LineSplitter splitting(handler);
+    splitter = &splitting;
+    bool going = true;
+    for (size_t i = 0; i < bytes.size() && going; ++i)
+        going = splitting.Feed(bytes.data() + i, 1);
+    if (going)
+        splitting.Finish();
+    EXPECT_EQ(byByte, whole);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LineRules, testing::ValuesIn(lineCases),

@@ -13,7 +13,7 @@
 #include "metafile_fixtures.h"
 #include "metafile_loader.h"
 #include "mod_folder.h"
-#include "picture_error.h"
+#include "picture_files.h"
 #include "pictures.h"
 #include "test_files.h"
 #include "window_fixtures.h"

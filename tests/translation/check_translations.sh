@@ -19,7 +19,7 @@ failed=0
 for ts in "${ts_files[@]}"; do
     copy="$work/$(basename "$ts")"
     cp "$ts" "$copy"
-    "$lupdate" -silent -locations none -tr-function-alias translate+=Translated "$@" -ts "$copy" >/dev/null
+    "$lupdate" -silent -locations none -tr-function-alias translate+=Translated,translate+=UserText "$@" -ts "$copy" >/dev/null
     if grep -n -B3 -E 'type="(unfinished|vanished|obsolete)"' "$copy"; then
         echo "FAIL $(basename "$ts"): texts above are untranslated or no longer in the sources" >&2
         failed=1
