@@ -19,6 +19,7 @@ packages=(
     locales                           # localedef, for the tests under ru_RU.UTF-8
     desktop-file-utils appstream man-db   # the tests validate the launcher, metainfo and manual page
     dpkg-dev file lintian python3-debian  # the Debian package: dpkg-shlibdeps, and its test's inspection
+    python3                           # the VS Code extension's test reads the .vsix (zipfile)
     qt6-translations-l10n             # Qt's own folder dialog in the user's language
     qt6-l10n-tools                    # lrelease builds the program's translations, lupdate updates them
     librsvg2-bin                      # rsvg-convert, which drew the icon's PNG sizes (desktop/render-icons.sh)
@@ -39,6 +40,12 @@ for p in "${packages[@]}"; do
         missing+=("$p")
     fi
 done
+# node and npm build the VS Code extension (editors/vscode/package.sh). They
+# are looked for as commands: a machine may have them from elsewhere (a
+# nodejs that brings its own npm, which Debian's npm package conflicts
+# with), so Debian's are installed only when a command is missing.
+command -v node >/dev/null || missing+=(nodejs)
+command -v npm >/dev/null || missing+=(npm)
 if [ ${#missing[@]} -eq 0 ]; then
     ensure_russian_locale
     exit 0
