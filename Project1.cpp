@@ -11,6 +11,7 @@
 #include "mod_check.h"
 #include "mod_paths.h"
 #include "qt_picture_decoder.h"
+#include "server_loop.h"
 #include "translation.h"
 
 int main(int argc, char *argv[])
@@ -22,6 +23,10 @@ int main(int argc, char *argv[])
     const CommandLine command = ParseCommandLine(ArgumentList(argc, argv));
     if (command.mode == CommandLine::Mode::Exit)
         return PrintAndExit(command);
+    if (command.mode == CommandLine::Mode::LanguageServer) {
+        QtPictureDecoder pictures;
+        return RunLanguageServer(pictures);
+    }
     if (const int status = EnterModFolder(command); status != ExitSuccess)
         return status;
     const std::string folder = command.folder ? command.folder->toStdString() : std::string();

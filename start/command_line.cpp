@@ -67,7 +67,8 @@ QString HelpText(const QList<QCommandLineOption> &options)
                        "  0  the window was closed or the folder dialog cancelled;\n"
                        "     with --check: nothing found\n"
                        "  1  with --check: problems found\n"
-                       "  2  a bad option, or a folder that cannot be entered\n");
+                       "  2  a bad option, or a folder that cannot be entered\n"
+                       "With --lsp: 0 when the editor ended it with shutdown and exit, else 1.\n");
     return text;
 }
 
@@ -120,7 +121,15 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     const QCommandLineOption check(
         QStringLiteral("check"),
         Translated("CommandLine", "check the mod without a window and list every problem"));
-    const QList<QCommandLineOption> options{help, version, choose, check};
+    const QCommandLineOption lsp(
+        QStringLiteral("lsp"),
+        Translated("CommandLine",
+                   "serve editors: the Language Server Protocol on standard input and output"));
+    // Some editors' clients add it to say which channel they use.
+    const QCommandLineOption stdio(
+        QStringLiteral("stdio"),
+        Translated("CommandLine", "with --lsp: the channel (the only one)"));
+    const QList<QCommandLineOption> options{help, version, choose, check, lsp, stdio};
 
     QCommandLineParser parser;
     parser.addOptions(options);
@@ -145,6 +154,18 @@ CommandLine ParseCommandLine(const QStringList &arguments)
                               .arg(Quoted(folders.at(1))));
     if (!folders.isEmpty())
         command.folder = folders.first();
+    if (parser.isSet(stdio) && !parser.isSet(lsp))
+        return UsageError(
+            Translated("CommandLine", "option %1 goes with %2")
+                .arg(Quoted(QStringLiteral("--stdio")), Quoted(QStringLiteral("--lsp"))));
+    if (parser.isSet(lsp)) {
+        // The editor says which folders are mods, in the protocol.
+        if (!folders.isEmpty() || parser.isSet(check) || parser.isSet(choose))
+            return UsageError(Translated("CommandLine", "option %1 takes no other argument")
+                                  .arg(Quoted(QStringLiteral("--lsp"))));
+        command.mode = CommandLine::Mode::LanguageServer;
+        return command;
+    }
     if (parser.isSet(check))
         command.mode = CommandLine::Mode::Check;
     command.choose =

@@ -13,9 +13,10 @@ struct CommandLine {
     // needs no display; a new one is an option that sets it, and a branch
     // in the program's start before the window.
     enum class Mode {
-        Window, // open the window on the mod in `folder`
-        Exit,   // print `output` and `errors`, then end with `exitStatus`
-        Check,  // report every problem of the mod in `folder`, no window
+        Window,         // open the window on the mod in `folder`
+        Exit,           // print `output` and `errors`, then end with `exitStatus`
+        Check,          // report every problem of the mod in `folder`, no window
+        LanguageServer, // answer an editor over standard input and output
     };
     Mode mode = Mode::Window;
     // The mod folder as given, relative to the working directory; none for

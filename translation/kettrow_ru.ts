@@ -43,6 +43,7 @@ Exit status:
      with --check: nothing found
   1  with --check: problems found
   2  a bad option, or a folder that cannot be entered
+With --lsp: 0 when the editor ended it with shutdown and exit, else 1.
 </source>
         <translation>
 С --check каждая находка — строка «ФАЙЛ:СТРОКА: ошибка: ...» для того, о чём
@@ -52,6 +53,7 @@ Exit status:
   0  окно закрыто или выбор папки отменён; с --check: ничего не найдено
   1  с --check: найдены ошибки или предупреждения
   2  неверный параметр или папка, в которую нельзя войти
+С --lsp: 0, когда редактор завершил его через shutdown и exit, иначе 1.
 </translation>
     </message>
     <message>

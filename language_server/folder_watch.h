@@ -1,0 +1,30 @@
+#pragma once
+
+// A watch of the server's own on the folders of its mods, for editors that
+// do not watch the files for it. One watch a folder, not a file: a file
+// written in place, created, deleted, renamed or changed in its attributes
+// counts, and so does a watched folder moved or deleted. The system's own
+// service does it (inotify on Linux).
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class FolderWatch {
+public:
+    // `changed` is called, on the watch's own thread, after something
+    // changed in a watched folder.
+    explicit FolderWatch(std::function<void()> changed);
+    ~FolderWatch();
+    FolderWatch(const FolderWatch &) = delete;
+    FolderWatch &operator=(const FolderWatch &) = delete;
+
+    // Watches exactly these folders (absolute paths) from now on; one that
+    // cannot be watched is left out.
+    void Watch(const std::vector<std::string> &folders);
+
+private:
+    struct Watcher;
+    std::unique_ptr<Watcher> watcher;
+};

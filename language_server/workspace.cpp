@@ -1,0 +1,339 @@
+#include "workspace.h"
+
+#include <algorithm>
+#include <cerrno>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "errors.h"
+#include "file_uri.h"
+#include "line_rules.h"
+#include "mod_files.h"
+#include "mod_paths.h"
+#include "windows_names.h"
+
+namespace {
+
+std::string Join(const std::string &folder, const std::string &path)
+{
+    if (folder.empty() || folder.back() == '/')
+        return folder + path;
+    return folder + "/" + path;
+}
+
+std::string ParentOf(const std::string &path)
+{
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return {};
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string &path)
+{
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+FileState StateOf(const std::string &path)
+{
+    FileState state;
+    state.path = path;
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0) {
+        state.found = true;
+        state.device = info.st_dev;
+        state.inode = info.st_ino;
+        state.size = info.st_size;
+        state.modified = int64_t(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+        state.changed = int64_t(info.st_ctim.tv_sec) * 1'000'000'000 + info.st_ctim.tv_nsec;
+    }
+    return state;
+}
+
+} // namespace
+
+Workspace::Mod *Workspace::FindMod(const std::string &root)
+{
+    for (const auto &mod : mods)
+        if (mod->root == root)
+            return mod.get();
+    return nullptr;
+}
+
+void Workspace::AddFolder(const std::string &path)
+{
+    std::string root = path;
+    while (root.size() > 1 && root.back() == '/')
+        root.pop_back();
+    if (Mod *known = FindMod(root)) {
+        known->fromFolder = true;
+        return;
+    }
+    auto mod = std::make_unique<Mod>();
+    mod->root = root;
+    mods.push_back(std::move(mod));
+}
+
+void Workspace::RemoveFolder(const std::string &path)
+{
+    std::string root = path;
+    while (root.size() > 1 && root.back() == '/')
+        root.pop_back();
+    std::erase_if(mods, [&](const std::unique_ptr<Mod> &mod) { return mod->root == root; });
+}
+
+void Workspace::AdoptModOf(const std::string &path)
+{
+    const std::string folder = ParentOf(path);
+    if (folder.empty() || KeyOf(DiskName(NameOf(folder))) != KeyOf(u"SYS"))
+        return;
+    const std::string root = ParentOf(folder);
+    if (root.empty() || FindMod(root))
+        return;
+    auto mod = std::make_unique<Mod>();
+    mod->root = root;
+    mod->fromFolder = false;
+    mods.push_back(std::move(mod));
+}
+
+OpenDocument &Workspace::Open(const std::string &uri, const std::string &path, int64_t version,
+                              std::string text)
+{
+    OpenDocument &document = documents[uri];
+    document.uri = uri;
+    document.path = path;
+    document.version = version;
+    document.text = DocumentText(std::move(text));
+    document.identity = IdentityOf(path);
+    AdoptModOf(path);
+    Edited(document);
+    return document;
+}
+
+OpenDocument *Workspace::Document(const std::string &uri)
+{
+    const auto found = documents.find(uri);
+    return found == documents.end() ? nullptr : &found->second;
+}
+
+void Workspace::Edited(const OpenDocument &document)
+{
+    bool known = false;
+    for (const auto &mod : mods)
+        for (const ModFile &file : mod->analysis.files)
+            if ((document.identity && file.identity == document.identity) ||
+                file.uri == document.uri) {
+                mod->dirty = true;
+                known = true;
+            }
+    // A file the last reading did not have: any mod may take it now.
+    if (!known)
+        for (const auto &mod : mods)
+            mod->dirty = true;
+}
+
+void Workspace::Close(const std::string &uri)
+{
+    const auto found = documents.find(uri);
+    if (found == documents.end())
+        return;
+    const OpenDocument closed = std::move(found->second);
+    documents.erase(found);
+    Edited(closed);
+    // Mods that only this document made known go with it.
+    std::erase_if(mods, [&](const std::unique_ptr<Mod> &mod) {
+        if (mod->fromFolder)
+            return false;
+        for (const auto &[_, document] : documents)
+            if (document.path.starts_with(mod->root + "/"))
+                return false;
+        return true;
+    });
+}
+
+void Workspace::DiskChanged()
+{
+    for (const auto &mod : mods) {
+        mod->diskStale = true;
+        mod->dirty = true;
+        if (mod->icons)
+            mod->icons->Forget();
+    }
+}
+
+bool Workspace::NeedsRefresh() const
+{
+    return std::any_of(mods.begin(), mods.end(), [](const auto &mod) { return mod->dirty; });
+}
+
+std::vector<const Workspace::Mod *> Workspace::Refresh()
+{
+    std::vector<const Mod *> read;
+    for (const auto &mod : mods)
+        if (mod->dirty) {
+            Analyse(*mod);
+            mod->dirty = false;
+            read.push_back(mod.get());
+        }
+    return read;
+}
+
+void Workspace::ReadDiskFiles(Mod &mod)
+{
+    mod.itemFiles = FindDefinitionFiles("sys\\items*.inf");
+    mod.combinationFiles = FindDefinitionFiles("sys\\combinations*.inf");
+    std::map<std::string, Mod::DiskFile> kept;
+    for (const auto *paths : {&mod.itemFiles, &mod.combinationFiles})
+        for (const std::string &path : *paths) {
+            Mod::DiskFile file;
+            file.state = StateOf(path);
+            const auto known = mod.disk.find(path);
+            if (known != mod.disk.end() && known->second.state == file.state) {
+                kept.emplace(path, std::move(known->second));
+                continue;
+            }
+            try {
+                if (const std::optional<std::string> bytes = ReadDefinitionFile(path))
+                    file.text =
+                        std::make_unique<DocumentText>(DocumentText::FromWindows1251(*bytes));
+                else
+                    file.text = std::make_unique<DocumentText>();
+            } catch (const InputOutputError &error) {
+                file.errorNumber = error.errorNumber();
+            }
+            kept.emplace(path, std::move(file));
+        }
+    mod.disk = std::move(kept);
+    mod.diskStale = false;
+}
+
+void Workspace::Analyse(Mod &mod)
+{
+    ModAnalysis &analysis = mod.analysis;
+    analysis = ModAnalysis();
+    if (chdir(mod.root.c_str()) != 0) {
+        mod.disk.clear();
+        mod.diskStale = true;
+        return;
+    }
+    analysis.isMod = HasSysFolder();
+    if (!analysis.isMod) {
+        mod.disk.clear();
+        mod.diskStale = true;
+        return;
+    }
+    if (mod.diskStale)
+        ReadDiskFiles(mod);
+
+    std::map<FileIdentity, const OpenDocument *> open;
+    for (const auto &[_, document] : documents)
+        if (document.identity)
+            open.emplace(*document.identity, &document);
+
+    DefinitionCheck check;
+    check.IndexInto(analysis.index);
+    for (const auto *paths : {&mod.itemFiles, &mod.combinationFiles}) {
+        const bool items = paths == &mod.itemFiles;
+        if (!items)
+            check.StartCombinations();
+        for (const std::string &path : *paths) {
+            ModFile &file = analysis.files.emplace_back();
+            file.path = path;
+            file.items = items;
+            file.uri = UriOfPath(Join(mod.root, path));
+            const Mod::DiskFile &disk = mod.disk.at(path);
+            if (disk.state.found)
+                file.identity = FileIdentity{disk.state.device, disk.state.inode};
+            if (file.identity && open.contains(*file.identity)) {
+                const OpenDocument &document = *open.at(*file.identity);
+                file.uri = document.uri;
+                file.text = &document.text;
+            } else if (disk.text) {
+                file.text = disk.text.get();
+            } else {
+                check.FileError(path, InputOutputError(disk.errorNumber));
+                continue;
+            }
+            const std::string &bytes = file.text->Windows1251();
+            size_t number = 0;
+            ForEachLineWithOrigin(bytes, [&](std::string_view line, size_t origin) {
+                const bool inPlace =
+                    line.empty() || (line.data() >= bytes.data() &&
+                                     line.data() + line.size() <= bytes.data() + bytes.size());
+                file.lines.push_back({origin, line.size(), inPlace});
+                if (items)
+                    check.ItemLine(path, ++number, line);
+                else
+                    check.CombinationLine(path, ++number, line);
+            });
+        }
+    }
+    analysis.check = check.Finish();
+    if (!mod.icons)
+        mod.icons = std::make_unique<IconCheck>(pictures);
+    CheckIcons(analysis.check, *mod.icons);
+
+    for (const std::string &path : analysis.check.files) {
+        size_t found = SIZE_MAX;
+        for (size_t i = 0; i < analysis.files.size(); ++i)
+            if (analysis.files[i].path == path)
+                found = i;
+        analysis.fileOfCheckFile.push_back(found);
+    }
+
+    const DefinitionIndex &index = analysis.index;
+    for (size_t n = 1; n < index.combinations.size(); ++n)
+        for (const auto *entries :
+             {&index.combinations[n].products, &index.combinations[n].requirements})
+            for (const size_t at : *entries) {
+                const Fact &fact = index.facts[at];
+                if (fact.converted)
+                    analysis.uses.Add(int(n), fact.entry, fact.item, fact.stay);
+            }
+
+    std::set<std::string> folders{mod.root};
+    if (const std::optional<std::string> sys = FindModFolder("sys"))
+        folders.insert(Join(mod.root, *sys));
+    for (const IconUse &use : analysis.check.icons) {
+        const size_t separator = use.icon.find_last_of("\\/");
+        if (separator == std::string::npos)
+            continue;
+        if (const std::optional<std::string> folder =
+                FindModFolder(use.icon.substr(0, separator + 1)))
+            folders.insert(folder->starts_with("/") ? *folder : Join(mod.root, *folder));
+    }
+    analysis.folders.assign(folders.begin(), folders.end());
+}
+
+const Workspace::Mod *Workspace::ModOf(const std::string &uri, const ModFile **file) const
+{
+    std::optional<FileIdentity> identity;
+    if (const auto found = documents.find(uri); found != documents.end())
+        identity = found->second.identity;
+    else if (const std::optional<std::string> path = PathOfUri(uri))
+        identity = IdentityOf(*path);
+    for (const auto &mod : mods)
+        for (const ModFile &candidate : mod->analysis.files)
+            if (candidate.uri == uri || (identity && candidate.identity == identity)) {
+                if (file)
+                    *file = &candidate;
+                return mod.get();
+            }
+    return nullptr;
+}
+
+std::vector<std::string> Workspace::WatchedFolders() const
+{
+    std::set<std::string> folders;
+    for (const auto &mod : mods) {
+        folders.insert(mod->root);
+        // A mod folder deleted and made again (a checkout, a copy over it)
+        // is seen from the folder it is in.
+        if (const std::string parent = ParentOf(mod->root); !parent.empty())
+            folders.insert(parent);
+        folders.insert(mod->analysis.folders.begin(), mod->analysis.folders.end());
+    }
+    return {folders.begin(), folders.end()};
+}
