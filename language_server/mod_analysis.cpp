@@ -62,7 +62,9 @@ TextRange RangeOf(const ModFile &file, size_t line, Span span, PositionEncoding 
 
 ReaderPlace ReaderPlaceOf(const ModFile &file, TextPosition position, PositionEncoding encoding)
 {
-    if (!file.text || file.lines.empty())
+    // A line past the text's last holds nothing, whatever clamping says.
+    if (!file.text || file.lines.empty() || position.line < 0 ||
+        size_t(position.line) >= file.text->LineCount())
         return {};
     const size_t character = file.text->CharacterAt(position, encoding);
     const auto after = std::upper_bound(
@@ -83,5 +85,5 @@ ReaderPlace ReaderPlaceOf(const ModFile &file, TextPosition position, PositionEn
     // end is text the readers drop, as after a Ctrl-Z.
     if (column > line.length)
         return {};
-    return {size_t(after - file.lines.begin()) + 1, column};
+    return {size_t(after - file.lines.begin()), column};
 }

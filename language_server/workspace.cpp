@@ -81,7 +81,8 @@ void Workspace::RemoveFolder(const std::string &path)
     std::string root = path;
     while (root.size() > 1 && root.back() == '/')
         root.pop_back();
-    std::erase_if(mods, [&](const std::unique_ptr<Mod> &mod) { return mod->root == root; });
+    modsGone |=
+        std::erase_if(mods, [&](const std::unique_ptr<Mod> &mod) { return mod->root == root; }) > 0;
 }
 
 void Workspace::AdoptModOf(const std::string &path)
@@ -143,14 +144,14 @@ void Workspace::Close(const std::string &uri)
     documents.erase(found);
     Edited(closed);
     // Mods that only this document made known go with it.
-    std::erase_if(mods, [&](const std::unique_ptr<Mod> &mod) {
-        if (mod->fromFolder)
-            return false;
-        for (const auto &[_, document] : documents)
-            if (document.path.starts_with(mod->root + "/"))
-                return false;
-        return true;
-    });
+    modsGone |= std::erase_if(mods, [&](const std::unique_ptr<Mod> &mod) {
+                    if (mod->fromFolder)
+                        return false;
+                    for (const auto &[_, document] : documents)
+                        if (document.path.starts_with(mod->root + "/"))
+                            return false;
+                    return true;
+                }) > 0;
 }
 
 void Workspace::DiskChanged()
@@ -165,11 +166,13 @@ void Workspace::DiskChanged()
 
 bool Workspace::NeedsRefresh() const
 {
-    return std::any_of(mods.begin(), mods.end(), [](const auto &mod) { return mod->dirty; });
+    return modsGone ||
+           std::any_of(mods.begin(), mods.end(), [](const auto &mod) { return mod->dirty; });
 }
 
 std::vector<const Workspace::Mod *> Workspace::Refresh()
 {
+    modsGone = false;
     std::vector<const Mod *> read;
     for (const auto &mod : mods)
         if (mod->dirty) {

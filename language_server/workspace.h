@@ -83,4 +83,5 @@ private:
     PictureDecoder &pictures;
     std::vector<std::unique_ptr<Mod>> mods;
     std::map<std::string, OpenDocument> documents; // by URI
+    bool modsGone = false; // since the last Refresh: their files have nothing more to say
 };

@@ -112,6 +112,22 @@ With --lsp: 0 when the editor ended it with shutdown and exit, else 1.
         <source>cannot enter the folder %1: %2</source>
         <translation>нельзя войти в папку %1: %2</translation>
     </message>
+    <message>
+        <source>serve editors: the Language Server Protocol on standard input and output</source>
+        <translation>для редакторов: протокол Language Server на стандартных вводе и выводе</translation>
+    </message>
+    <message>
+        <source>with --lsp: the channel (the only one)</source>
+        <translation>с --lsp: канал связи (он единственный)</translation>
+    </message>
+    <message>
+        <source>option %1 goes with %2</source>
+        <translation>параметр %1 задаётся только вместе с %2</translation>
+    </message>
+    <message>
+        <source>option %1 takes no other argument</source>
+        <translation>параметр %1 не сочетается с другими аргументами</translation>
+    </message>
 </context>
 <context>
     <name>EditLoop</name>
@@ -144,6 +160,65 @@ With --lsp: 0 when the editor ended it with shutdown and exit, else 1.
     <message>
         <source>Choose the mod&apos;s folder</source>
         <translation>Выберите папку мода</translation>
+    </message>
+</context>
+<context>
+    <name>LanguageServer</name>
+    <message>
+        <source>No item with id=%1</source>
+        <translation>Нет предмета с id=%1</translation>
+    </message>
+    <message>
+        <source>Defined at %1</source>
+        <translation>Определён в %1</translation>
+    </message>
+    <message>
+        <source>Combinations that make it: %1; that need it: %2</source>
+        <translation>Комбинаций, дающих его: %1; требующих его: %2</translation>
+    </message>
+    <message>
+        <source> (not used up in %1)</source>
+        <translation> (не расходуется в %1)</translation>
+    </message>
+    <message>
+        <source>no item with id=%1</source>
+        <translation>нет предмета с id=%1</translation>
+    </message>
+    <message>
+        <source>%1 × %2 (id=%3)</source>
+        <translation>%1 × %2 (id=%3)</translation>
+    </message>
+    <message>
+        <source> (not used up)</source>
+        <translation> (не расходуется)</translation>
+    </message>
+    <message>
+        <source>A combination beyond the last one read: not read</source>
+        <translation>Комбинация сверх последней прочитанной: не читается</translation>
+    </message>
+    <message>
+        <source>nothing</source>
+        <translation>ничего</translation>
+    </message>
+    <message>
+        <source>Combination %1</source>
+        <translation>Комбинация %1</translation>
+    </message>
+    <message>
+        <source>Makes: %1</source>
+        <translation>Даёт: %1</translation>
+    </message>
+    <message>
+        <source>Needs: %1</source>
+        <translation>Требует: %1</translation>
+    </message>
+    <message>
+        <source>id=%1 defined before</source>
+        <translation>id=%1 определён раньше</translation>
+    </message>
+    <message>
+        <source>Not used up: the combination needs this item but does not take it.</source>
+        <translation>Не расходуется: комбинация требует этот предмет, но не забирает его.</translation>
     </message>
 </context>
 <context>
@@ -292,17 +367,6 @@ With --lsp: 0 when the editor ended it with shutdown and exit, else 1.
     </message>
 </context>
 <context>
-    <name>RowActions</name>
-    <message>
-        <source>The editor %1 could not be started: %2</source>
-        <translation>Не удалось запустить редактор %1: %2</translation>
-    </message>
-    <message>
-        <source>No application could be started to open %1. Set VISUAL or EDITOR to the editor of your choice.</source>
-        <translation>Не удалось запустить приложение, чтобы открыть %1. Укажите нужный редактор в переменной VISUAL или EDITOR.</translation>
-    </message>
-</context>
-<context>
     <name>ProblemsPanel</name>
     <message>
         <source>Mod problems</source>
@@ -315,6 +379,17 @@ With --lsp: 0 when the editor ended it with shutdown and exit, else 1.
     <message>
         <source>Mod problems: errors %1, warnings %2</source>
         <translation>Проблемы мода: ошибок %1, предупреждений %2</translation>
+    </message>
+</context>
+<context>
+    <name>RowActions</name>
+    <message>
+        <source>The editor %1 could not be started: %2</source>
+        <translation>Не удалось запустить редактор %1: %2</translation>
+    </message>
+    <message>
+        <source>No application could be started to open %1. Set VISUAL or EDITOR to the editor of your choice.</source>
+        <translation>Не удалось запустить приложение, чтобы открыть %1. Укажите нужный редактор в переменной VISUAL или EDITOR.</translation>
     </message>
 </context>
 </TS>
