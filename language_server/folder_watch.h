@@ -21,8 +21,9 @@ public:
     FolderWatch &operator=(const FolderWatch &) = delete;
 
     // Watches exactly these folders (absolute paths) from now on; one that
-    // cannot be watched is left out.
-    void Watch(const std::vector<std::string> &folders);
+    // cannot be watched is left out. Returns how many were not watched
+    // before: what changed in them until now went unseen.
+    size_t Watch(const std::vector<std::string> &folders);
 
 private:
     struct Watcher;

@@ -71,10 +71,11 @@ FolderWatch::~FolderWatch()
             close(descriptor);
 }
 
-void FolderWatch::Watch(const std::vector<std::string> &folders)
+size_t FolderWatch::Watch(const std::vector<std::string> &folders)
 {
     if (watcher->notify < 0)
-        return;
+        return 0;
+    size_t added = 0;
     const std::lock_guard lock(watcher->mutex);
     std::map<std::string, int> kept;
     for (const std::string &folder : folders) {
@@ -87,10 +88,13 @@ void FolderWatch::Watch(const std::vector<std::string> &folders)
                                             IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVED_FROM |
                                                 IN_MOVED_TO | IN_CREATE | IN_DELETE |
                                                 IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR);
-        if (watch >= 0)
+        if (watch >= 0) {
             kept.emplace(folder, watch);
+            ++added;
+        }
     }
     for (const auto &[_, watch] : watcher->watches)
         inotify_rm_watch(watcher->notify, watch);
     watcher->watches = std::move(kept);
+    return added;
 }

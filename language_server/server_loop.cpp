@@ -129,7 +129,12 @@ int RunLanguageServer(PictureDecoder &pictures)
             if (!watch)
                 watch =
                     std::make_unique<FolderWatch>([inbox] { inbox->Put(Inbox::DiskChanged{}); });
-            watch->Watch(server.WatchedFolders());
+            // A change between reading a folder and watching it would go
+            // unseen: a folder newly watched is looked at once more.
+            if (watch->Watch(server.WatchedFolders()) > 0) {
+                server.DiskChanged();
+                server.Settle();
+            }
         }
     }
 }

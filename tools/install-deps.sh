@@ -19,7 +19,9 @@ packages=(
     locales                           # localedef, for the tests under ru_RU.UTF-8
     desktop-file-utils appstream man-db   # the tests validate the launcher, metainfo and manual page
     dpkg-dev file lintian python3-debian  # the Debian package: dpkg-shlibdeps, and its test's inspection
-    python3                           # the VS Code extension's test reads the .vsix (zipfile)
+    python3                           # the VS Code extension's test reads the .vsix (zipfile); the language server's process test
+    nlohmann-json3-dev                # the language server's JSON
+    neovim emacs-nox elpa-eglot       # real editors as the language server's clients in the tests
     qt6-translations-l10n             # Qt's own folder dialog in the user's language
     qt6-l10n-tools                    # lrelease builds the program's translations, lupdate updates them
     librsvg2-bin                      # rsvg-convert, which drew the icon's PNG sizes (desktop/render-icons.sh)
