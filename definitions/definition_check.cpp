@@ -11,12 +11,7 @@
 
 namespace {
 
-// An entry's text as the readers rewrite it, each character with its place
-// in the line it came from.
-struct TrackedText {
-    std::string text;
-    std::vector<size_t> origin;
-};
+using TrackedText = DefinitionCheck::TrackedText;
 
 // What RewriteEntry does to `text`, whose characters come from `origin`
 // (none: from `text` itself): spaces deleted, then the first ",stay".
@@ -339,7 +334,7 @@ void DefinitionCheck::Entry(EntryKind kind, int32_t position, const EntryText &t
 
     // Where each field stands on the line, to quote it as written. A product
     // test after a requirement's reads the requirement's rewritten text.
-    TrackedText tracked;
+    TrackedText &tracked = entryText;
     if (kind == EntryKind::Product && requirementRewritten)
         RewriteTracked(std::string_view(rewrittenRequirement).substr(4),
                        requirementOrigin.data() + 4, tracked);
@@ -358,7 +353,7 @@ void DefinitionCheck::Entry(EntryKind kind, int32_t position, const EntryText &t
                                         : Written(lineText, tracked, comma + 1, end);
     // Should the tracking ever part from the rewriting, the rewritten text is
     // quoted rather than a wrong one.
-    if (tracked.text.substr(4) != text.rest) {
+    if (std::string_view(tracked.text).substr(4) != text.rest) {
         writtenId = text.idText;
         writtenCount = text.countText;
     }

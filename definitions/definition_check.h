@@ -108,6 +108,13 @@ public:
     void FileError(const std::string &file, const InputOutputError &error);
     CheckResult Finish();
 
+    // An entry's text as the readers rewrite it, each character with its
+    // place in the line it came from.
+    struct TrackedText {
+        std::string text;
+        std::vector<size_t> origin;
+    };
+
     // Called back by the walk over the combination lines.
     void Start(bool overCapacity);
     void Id(std::string_view text);
@@ -152,6 +159,7 @@ private:
     std::string_view lineText;
     // The line's characters after a requirement's rewriting, each with its
     // place in the line, for a product test that reads them ("req=gen=5").
+    TrackedText entryText; // kept between lines so its room is allocated once
     std::string rewrittenRequirement;
     std::vector<size_t> requirementOrigin;
     bool requirementRewritten = false;

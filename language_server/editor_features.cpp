@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <optional>
 
+#include <nlohmann/json.hpp>
+
 #include "file_uri.h"
+#include "json_text.h"
 #include "texts.h"
 #include "windows_names.h"
 #include "windows_text.h"
@@ -20,6 +23,25 @@ json PositionJson(TextPosition position)
 json RangeJson(const TextRange &range)
 {
     return {{"start", PositionJson(range.start)}, {"end", PositionJson(range.end)}};
+}
+
+void WritePosition(JsonText &out, TextPosition position)
+{
+    out.BeginObject()
+        .Key("line")
+        .Number(position.line)
+        .Key("character")
+        .Number(position.character)
+        .EndObject();
+}
+
+void WriteRange(JsonText &out, const TextRange &range)
+{
+    out.BeginObject().Key("start");
+    WritePosition(out, range.start);
+    out.Key("end");
+    WritePosition(out, range.end);
+    out.EndObject();
 }
 
 std::string Join(const std::string &folder, const std::string &path)
@@ -81,6 +103,19 @@ std::pair<const Fact *, const Fact *> FactsOn(const ModAnalysis &analysis, size_
     return {facts.data() + (first - facts.begin()), facts.data() + (last - facts.begin())};
 }
 
+// The facts of one file, in the order read.
+std::pair<const Fact *, const Fact *> FactsOfFile(const ModAnalysis &analysis, size_t checkFile)
+{
+    const std::vector<Fact> &facts = analysis.index.facts;
+    const auto first =
+        std::lower_bound(facts.begin(), facts.end(), checkFile,
+                         [](const Fact &fact, size_t file) { return fact.place.file < file; });
+    const auto last =
+        std::upper_bound(first, facts.end(), checkFile,
+                         [](size_t file, const Fact &fact) { return file < fact.place.file; });
+    return {facts.data() + (first - facts.begin()), facts.data() + (last - facts.begin())};
+}
+
 bool Within(Span span, size_t column)
 {
     return span.length > 0 && column >= span.start && column <= span.start + span.length;
@@ -138,6 +173,20 @@ const ModFile *FileOfCheckFile(const ModAnalysis &analysis, size_t checkFile)
         analysis.fileOfCheckFile[checkFile] == SIZE_MAX)
         return nullptr;
     return &analysis.files[analysis.fileOfCheckFile[checkFile]];
+}
+
+// Writes the location of a place; false, writing nothing, when its file is
+// none of the mod's.
+bool WriteLocation(JsonText &out, const ModAnalysis &analysis, LinePlace place, Span span,
+                   const FeatureContext &context)
+{
+    const ModFile *file = FileOfCheckFile(analysis, place.file);
+    if (!file)
+        return false;
+    out.BeginObject().Key("uri").String(file->uri).Key("range");
+    WriteRange(out, RangeOf(*file, place.line, span, context.encoding));
+    out.EndObject();
+    return true;
 }
 
 json LocationOf(const ModAnalysis &analysis, LinePlace place, Span span,
@@ -215,8 +264,8 @@ std::string ItemHover(const Workspace::Mod &mod, int32_t id, const FeatureContex
     if (item.place.line != 0)
         facts = FormatText(UserText("LanguageServer", "Defined at %1"),
                            {PlaceText(analysis, item.place)});
-    const std::vector<CombinationUse> &made = analysis.uses.producers(id);
-    const std::vector<CombinationUse> &used = analysis.uses.consumers(id);
+    const std::vector<CombinationUse> &made = analysis.Uses().producers(id);
+    const std::vector<CombinationUse> &used = analysis.Uses().consumers(id);
     const auto stays = std::count_if(used.begin(), used.end(),
                                      [](const CombinationUse &use) { return use.stays; });
     std::string uses =
@@ -324,7 +373,8 @@ const char *CodeOf(ProblemKind kind)
 
 } // namespace
 
-json FileDiagnostics(const Workspace::Mod &mod, const ModFile &file, const FeatureContext &context)
+std::string FileDiagnostics(const Workspace::Mod &mod, const ModFile &file,
+                            const FeatureContext &context)
 {
     const ModAnalysis &analysis = mod.analysis;
     const size_t checkFile = analysis.CheckFileOf(analysis.FileNumber(file));
@@ -335,31 +385,43 @@ json FileDiagnostics(const Workspace::Mod &mod, const ModFile &file, const Featu
     std::stable_sort(problems.begin(), problems.end(), [](const Problem *a, const Problem *b) {
         return a->place.line < b->place.line;
     });
-    json diagnostics = json::array();
+    JsonText out;
+    out.BeginArray();
     for (const Problem *problem : problems) {
-        json diagnostic = {
-            {"range",
-             RangeJson(RangeOf(file, problem->place.line, problem->span, context.encoding))},
-            {"severity", IsError(problem->kind) ? 1 : 2},
-            {"source", "kettrow"},
-            {"code", CodeOf(problem->kind)},
-            {"message", ProblemMessage(*problem, analysis.check, "")},
-        };
-        if (problem->kind == ProblemKind::ItemDefinedAgain && problem->earlier.line != 0) {
-            const json location = LocationOf(analysis, problem->earlier, {}, context);
-            if (!location.is_null())
-                diagnostic["relatedInformation"] = json::array(
-                    {{{"location", location},
-                      {"message", FormatText(UserText("LanguageServer", "id=%1 defined before"),
-                                             {std::to_string(problem->number)})}}});
+        out.BeginObject().Key("range");
+        WriteRange(out, RangeOf(file, problem->place.line, problem->span, context.encoding));
+        out.Key("severity").Number(IsError(problem->kind) ? 1 : 2);
+        out.Key("source").String("kettrow");
+        out.Key("code").String(CodeOf(problem->kind));
+        out.Key("message").String(ProblemMessage(*problem, analysis.check, ""));
+        if (problem->kind == ProblemKind::ItemDefinedAgain && problem->earlier.line != 0 &&
+            FileOfCheckFile(analysis, problem->earlier.file)) {
+            out.Key("relatedInformation").BeginArray().BeginObject().Key("location");
+            WriteLocation(out, analysis, problem->earlier, {}, context);
+            out.Key("message").String(FormatText(UserText("LanguageServer", "id=%1 defined before"),
+                                                 {std::to_string(problem->number)}));
+            out.EndObject().EndArray();
         }
-        diagnostics.push_back(std::move(diagnostic));
+        out.EndObject();
     }
-    return diagnostics;
+    out.EndArray();
+    return out.Take();
 }
 
-json Hover(const Workspace::Mod &mod, const ModFile &file, TextPosition position,
-           const FeatureContext &context)
+static json HoverJson(const Workspace::Mod &mod, const ModFile &file, TextPosition position,
+                      const FeatureContext &context);
+static json DefinitionJson(const Workspace::Mod &mod, const ModFile &file, TextPosition position,
+                           const FeatureContext &context);
+
+std::string Hover(const Workspace::Mod &mod, const ModFile &file, TextPosition position,
+                  const FeatureContext &context)
+{
+    return HoverJson(mod, file, position, context)
+        .dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+static json HoverJson(const Workspace::Mod &mod, const ModFile &file, TextPosition position,
+                      const FeatureContext &context)
 {
     const Found found = FactAt(mod, file, position, context);
     if (!found.fact)
@@ -383,8 +445,15 @@ json Hover(const Workspace::Mod &mod, const ModFile &file, TextPosition position
     return hover;
 }
 
-json Definition(const Workspace::Mod &mod, const ModFile &file, TextPosition position,
-                const FeatureContext &context)
+std::string Definition(const Workspace::Mod &mod, const ModFile &file, TextPosition position,
+                       const FeatureContext &context)
+{
+    return DefinitionJson(mod, file, position, context)
+        .dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+static json DefinitionJson(const Workspace::Mod &mod, const ModFile &file, TextPosition position,
+                           const FeatureContext &context)
 {
     const Found found = FactAt(mod, file, position, context);
     if (!found.fact)
@@ -409,80 +478,81 @@ json Definition(const Workspace::Mod &mod, const ModFile &file, TextPosition pos
     return LocationOf(analysis, defining->place, defining->value, context);
 }
 
-json References(const Workspace::Mod &mod, const ModFile &file, TextPosition position,
-                bool includeDeclaration, const FeatureContext &context)
+std::string References(const Workspace::Mod &mod, const ModFile &file, TextPosition position,
+                       bool includeDeclaration, const FeatureContext &context)
 {
     const Found found = FactAt(mod, file, position, context);
     if (!found.fact ||
         (found.fact->kind != FactKind::ItemId && found.fact->kind != FactKind::Entry))
-        return nullptr;
+        return "null";
     const int32_t item = ItemOf(*found.fact);
-    if (item < 1)
-        return json::array();
-    json locations = json::array();
+    JsonText out;
+    out.BeginArray();
     for (const Fact &fact : mod.analysis.index.facts) {
+        if (item < 1)
+            break;
         const bool mention = fact.kind == FactKind::Entry && fact.converted && fact.item == item;
         const bool declaration =
             includeDeclaration && fact.kind == FactKind::ItemId && fact.item == item;
-        if (mention || declaration) {
-            json location = LocationOf(mod.analysis, fact.place, fact.value, context);
-            if (!location.is_null())
-                locations.push_back(std::move(location));
+        if (mention || declaration)
+            WriteLocation(out, mod.analysis, fact.place, fact.value, context);
+    }
+    out.EndArray();
+    return out.Take();
+}
+
+std::string InlayHints(const Workspace::Mod &mod, const ModFile &file, TextPosition start,
+                       TextPosition end, const FeatureContext &context)
+{
+    const ModAnalysis &analysis = mod.analysis;
+    JsonText out;
+    out.BeginArray();
+    const size_t checkFile = analysis.CheckFileOf(analysis.FileNumber(file));
+    if (!file.items && checkFile != SIZE_MAX) {
+        const ReaderPlace first = ReaderPlaceOf(file, start, context.encoding);
+        // A range to the end of the file may end past the last reader line.
+        ReaderPlace last = ReaderPlaceOf(file, end, context.encoding);
+        if (last.line == 0)
+            last.line = file.lines.size();
+        const Fact *fact = FactsOn(analysis, checkFile, std::max<size_t>(first.line, 1)).first;
+        const Fact *facts = analysis.index.facts.data() + analysis.index.facts.size();
+        for (; fact != facts && fact->place.file == checkFile && fact->place.line <= last.line;
+             ++fact) {
+            if (fact->kind != FactKind::Entry || !fact->converted)
+                continue;
+            const std::string name = ItemName(analysis, fact->item);
+            if (name.empty())
+                continue;
+            out.BeginObject().Key("position");
+            WritePosition(out, RangeOf(file, fact->place.line, {}, context.encoding).end);
+            out.Key("label").String(name).Key("paddingLeft").Bool(true).EndObject();
         }
     }
-    return locations;
+    out.EndArray();
+    return out.Take();
 }
 
-json InlayHints(const Workspace::Mod &mod, const ModFile &file, TextPosition start,
-                TextPosition end, const FeatureContext &context)
+std::string DocumentSymbols(const Workspace::Mod &mod, const ModFile &file,
+                            const FeatureContext &context)
 {
     const ModAnalysis &analysis = mod.analysis;
-    json hints = json::array();
+    JsonText out;
+    out.BeginArray();
     const size_t checkFile = analysis.CheckFileOf(analysis.FileNumber(file));
-    if (file.items || checkFile == SIZE_MAX)
-        return hints;
-    const ReaderPlace first = ReaderPlaceOf(file, start, context.encoding);
-    // A range to the end of the file may end past the last reader line.
-    ReaderPlace last = ReaderPlaceOf(file, end, context.encoding);
-    if (last.line == 0)
-        last.line = file.lines.size();
-    const auto [from, to] = FactsOn(analysis, checkFile, std::max<size_t>(first.line, 1));
-    (void)to;
-    for (const Fact *fact = from;
-         fact != analysis.index.facts.data() + analysis.index.facts.size() &&
-         fact->place.file == checkFile && fact->place.line <= last.line;
-         ++fact) {
-        if (fact->kind != FactKind::Entry || !fact->converted)
-            continue;
-        const std::string name = ItemName(analysis, fact->item);
-        if (name.empty())
-            continue;
-        const TextRange line = RangeOf(file, fact->place.line, {}, context.encoding);
-        hints.push_back(
-            {{"position", PositionJson(line.end)}, {"label", name}, {"paddingLeft", true}});
-    }
-    return hints;
-}
-
-json DocumentSymbols(const Workspace::Mod &mod, const ModFile &file, const FeatureContext &context)
-{
-    const ModAnalysis &analysis = mod.analysis;
-    json symbols = json::array();
-    const size_t checkFile = analysis.CheckFileOf(analysis.FileNumber(file));
-    if (checkFile == SIZE_MAX)
-        return symbols;
     const FactKind heading = file.items ? FactKind::ItemId : FactKind::CombinationStart;
     std::vector<const Fact *> heads;
-    for (const Fact &fact : analysis.index.facts)
-        if (fact.place.file == checkFile && fact.kind == heading)
-            heads.push_back(&fact);
+    if (checkFile != SIZE_MAX) {
+        const auto [first, last] = FactsOfFile(analysis, checkFile);
+        for (const Fact *fact = first; fact != last; ++fact)
+            if (fact->kind == heading)
+                heads.push_back(fact);
+    }
     for (size_t i = 0; i < heads.size(); ++i) {
         const Fact &fact = *heads[i];
         const size_t lastLine =
             i + 1 < heads.size() ? heads[i + 1]->place.line - 1 : file.lines.size();
         TextRange range = RangeOf(file, fact.place.line, {}, context.encoding);
         range.end = RangeOf(file, std::max(lastLine, fact.place.line), {}, context.encoding).end;
-        const TextRange selection = RangeOf(file, fact.place.line, fact.value, context.encoding);
         std::string name;
         std::string detail;
         int kind = 0;
@@ -505,62 +575,65 @@ json DocumentSymbols(const Workspace::Mod &mod, const ModFile &file, const Featu
                 name = Windows1251ToUtf8(analysis.index.combinations[size_t(fact.combination)].id);
             kind = 23; // Struct
         }
-        if (name.empty())
-            name = detail;
-        symbols.push_back({{"name", name},
-                           {"detail", detail},
-                           {"kind", kind},
-                           {"range", RangeJson(range)},
-                           {"selectionRange", RangeJson(selection)}});
+        out.BeginObject().Key("name").String(name.empty() ? detail : name);
+        out.Key("detail").String(detail).Key("kind").Number(kind).Key("range");
+        WriteRange(out, range);
+        out.Key("selectionRange");
+        WriteRange(out, RangeOf(file, fact.place.line, fact.value, context.encoding));
+        out.EndObject();
     }
-    return symbols;
+    out.EndArray();
+    return out.Take();
 }
 
-json WorkspaceSymbols(const Workspace &workspace, const std::string &query,
-                      const FeatureContext &context)
+std::string WorkspaceSymbols(const Workspace &workspace, const std::string &query,
+                             const FeatureContext &context)
 {
     constexpr size_t MostSymbols = 1000;
     const std::optional<std::u16string> decoded = DecodeUtf8(query);
     const NameKey wanted = KeyOf(decoded.value_or(u""));
     const auto matches = [&](const std::string &utf8) {
+        if (wanted.empty())
+            return true;
         const std::optional<std::u16string> text = DecodeUtf8(utf8);
         return text && KeyOf(*text).find(wanted) != NameKey::npos;
     };
-    json symbols = json::array();
+    JsonText out;
+    out.BeginArray();
+    size_t count = 0;
     for (const auto &mod : workspace.Mods()) {
         const ModAnalysis &analysis = mod->analysis;
-        for (int32_t id = 1; id <= MaxItemId && symbols.size() < MostSymbols; ++id) {
+        for (int32_t id = 1; id <= MaxItemId && count < MostSymbols; ++id) {
             const IndexedItem &item = analysis.index.items[size_t(id)];
-            if (!item.Defined() || item.place.line == 0)
+            if (!item.Defined() || item.place.line == 0 ||
+                !FileOfCheckFile(analysis, item.place.file))
                 continue;
             const std::string name = ItemName(analysis, id);
             const std::string idText = "id=" + std::to_string(id);
             if (!matches(name) && !matches(idText))
                 continue;
             const Fact *defining = DefiningFact(analysis, id);
-            const json location =
-                LocationOf(analysis, item.place, defining ? defining->value : Span{}, context);
-            if (!location.is_null())
-                symbols.push_back({{"name", name},
-                                   {"kind", 19},
-                                   {"containerName", idText},
-                                   {"location", location}});
+            out.BeginObject().Key("name").String(name).Key("kind").Number(19);
+            out.Key("containerName").String(idText).Key("location");
+            WriteLocation(out, analysis, item.place, defining ? defining->value : Span{}, context);
+            out.EndObject();
+            ++count;
         }
-        for (size_t n = 1; n < analysis.index.combinations.size() && symbols.size() < MostSymbols;
-             ++n) {
+        for (size_t n = 1; n < analysis.index.combinations.size() && count < MostSymbols; ++n) {
             const IndexedCombination &combination = analysis.index.combinations[n];
             const std::string id = Windows1251ToUtf8(combination.id);
-            if (!matches(id))
+            if (!matches(id) || !FileOfCheckFile(analysis, combination.start.file))
                 continue;
-            const json location = LocationOf(analysis, combination.start, {}, context);
-            if (!location.is_null())
-                symbols.push_back(
-                    {{"name", id.empty() ? "combi=start" : id},
-                     {"kind", 23},
-                     {"containerName", FormatText(UserText("LanguageServer", "Combination %1"),
-                                                  {std::to_string(n)})},
-                     {"location", location}});
+            out.BeginObject().Key("name").String(id.empty() ? "combi=start" : id);
+            out.Key("kind").Number(23).Key("containerName");
+            out.String(
+                FormatText(UserText("LanguageServer", "Combination %1"), {std::to_string(n)}));
+            out.Key("location");
+            WriteLocation(out, analysis, combination.start, {}, context);
+            out.EndObject();
+            ++count;
         }
     }
-    return symbols;
+    out.EndArray();
+    return out.Take();
 }

@@ -6,8 +6,6 @@
 
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "document_text.h"
 #include "workspace.h"
 
@@ -18,21 +16,24 @@ struct FeatureContext {
     PictureDecoder *pictures = nullptr;
 };
 
-// The diagnostics of one file, as publishDiagnostics carries them.
-nlohmann::json FileDiagnostics(const Workspace::Mod &mod, const ModFile &file,
-                               const FeatureContext &context);
+// Each answers with JSON text, written straight: an outline of a large mod
+// holds thousands of entries.
 
-nlohmann::json Hover(const Workspace::Mod &mod, const ModFile &file, TextPosition position,
-                     const FeatureContext &context);
-nlohmann::json Definition(const Workspace::Mod &mod, const ModFile &file, TextPosition position,
-                          const FeatureContext &context);
-nlohmann::json References(const Workspace::Mod &mod, const ModFile &file, TextPosition position,
-                          bool includeDeclaration, const FeatureContext &context);
-nlohmann::json InlayHints(const Workspace::Mod &mod, const ModFile &file, TextPosition start,
-                          TextPosition end, const FeatureContext &context);
-nlohmann::json DocumentSymbols(const Workspace::Mod &mod, const ModFile &file,
-                               const FeatureContext &context);
+// The diagnostics of one file, as publishDiagnostics carries them.
+std::string FileDiagnostics(const Workspace::Mod &mod, const ModFile &file,
+                            const FeatureContext &context);
+
+std::string Hover(const Workspace::Mod &mod, const ModFile &file, TextPosition position,
+                  const FeatureContext &context);
+std::string Definition(const Workspace::Mod &mod, const ModFile &file, TextPosition position,
+                       const FeatureContext &context);
+std::string References(const Workspace::Mod &mod, const ModFile &file, TextPosition position,
+                       bool includeDeclaration, const FeatureContext &context);
+std::string InlayHints(const Workspace::Mod &mod, const ModFile &file, TextPosition start,
+                       TextPosition end, const FeatureContext &context);
+std::string DocumentSymbols(const Workspace::Mod &mod, const ModFile &file,
+                            const FeatureContext &context);
 // Items and combinations of every mod whose name or id text holds `query`,
 // letter case ignored.
-nlohmann::json WorkspaceSymbols(const Workspace &workspace, const std::string &query,
-                                const FeatureContext &context);
+std::string WorkspaceSymbols(const Workspace &workspace, const std::string &query,
+                             const FeatureContext &context);

@@ -20,10 +20,18 @@ public:
     FolderWatch(const FolderWatch &) = delete;
     FolderWatch &operator=(const FolderWatch &) = delete;
 
-    // Watches exactly these folders (absolute paths) from now on; one that
-    // cannot be watched is left out. Returns how many were not watched
-    // before: what changed in them until now went unseen.
-    size_t Watch(const std::vector<std::string> &folders);
+    // A folder to watch (an absolute path): every change in it, or, for the
+    // folder that holds a mod, only what happens to the entry `onlyName`
+    // (the mod's folder made again, moved away or back), so that a busy
+    // folder around a mod costs it nothing.
+    struct Folder {
+        std::string path;
+        std::string onlyName;
+    };
+    // Watches exactly these folders from now on; one that cannot be watched
+    // is left out. Returns how many were not watched before: what changed
+    // in them until now went unseen.
+    size_t Watch(const std::vector<Folder> &folders);
 
 private:
     struct Watcher;

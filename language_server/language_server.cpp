@@ -91,6 +91,11 @@ void LanguageServer::Respond(const json &id, json result)
              .dump(-1, ' ', false, json::error_handler_t::replace));
 }
 
+void LanguageServer::RespondText(const json &id, const std::string &result)
+{
+    send("{\"jsonrpc\":\"2.0\",\"id\":" + id.dump() + ",\"result\":" + result + "}");
+}
+
 void LanguageServer::RespondError(const json &id, int code, const std::string &message)
 {
     send(json({{"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", code}, {"message", message}}}})
@@ -213,12 +218,12 @@ void LanguageServer::Request(const json &id, const std::string &method, const js
         if (workspace.NeedsRefresh())
             Settle();
         const json &query = Member(params, "query");
-        Respond(id, WorkspaceSymbols(workspace, query.is_string() ? query.get<std::string>() : "",
-                                     context));
+        RespondText(id, WorkspaceSymbols(
+                            workspace, query.is_string() ? query.get<std::string>() : "", context));
         return;
     }
-    using Feature =
-        json (*)(const Workspace::Mod &, const ModFile &, const json &, const FeatureContext &);
+    using Feature = std::string (*)(const Workspace::Mod &, const ModFile &, const json &,
+                                    const FeatureContext &);
     static const std::map<std::string, Feature> features = {
         {"textDocument/hover",
          [](const Workspace::Mod &mod, const ModFile &file, const json &params,
@@ -263,7 +268,7 @@ void LanguageServer::Request(const json &id, const std::string &method, const js
         Respond(id, list ? json::array() : json(nullptr));
         return;
     }
-    Respond(id, feature->second(*mod, *file, params, context));
+    RespondText(id, feature->second(*mod, *file, params, context));
 }
 
 const Workspace::Mod *LanguageServer::ModOfDocument(const json &params, const ModFile **file)
@@ -458,22 +463,25 @@ void LanguageServer::PublishDiagnostics()
 {
     const FeatureContext context{encoding, clientShowsImages, &pictures};
     std::map<std::string, std::string> now;
+    const auto publish = [&](const std::string &uri, const std::string &diagnostics) {
+        send("{\"jsonrpc\":\"2.0\",\"method\":\"textDocument/publishDiagnostics\",\"params\":{"
+             "\"uri\":" +
+             json(uri).dump(-1, ' ', false, json::error_handler_t::replace) +
+             ",\"diagnostics\":" + diagnostics + "}}");
+    };
     for (const auto &mod : workspace.Mods())
         for (const ModFile &file : mod->analysis.files) {
             if (now.contains(file.uri))
                 continue;
-            json params = {{"uri", file.uri},
-                           {"diagnostics", FileDiagnostics(*mod, file, context)}};
-            std::string body = params["diagnostics"].dump();
-            now.emplace(file.uri, body);
+            std::string diagnostics = FileDiagnostics(*mod, file, context);
             const auto before = published.find(file.uri);
-            if (before == published.end() || before->second != body)
-                Notify("textDocument/publishDiagnostics", std::move(params));
+            if (before == published.end() || before->second != diagnostics)
+                publish(file.uri, diagnostics);
+            now.emplace(file.uri, std::move(diagnostics));
         }
     // Files that are no definition files of a mod any more: nothing to say.
     for (const auto &[uri, _] : published)
         if (!now.contains(uri))
-            Notify("textDocument/publishDiagnostics",
-                   {{"uri", uri}, {"diagnostics", json::array()}});
+            publish(uri, "[]");
     published = std::move(now);
 }

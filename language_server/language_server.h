@@ -45,7 +45,7 @@ public:
     // Whether the editor watches the files for the server: else the server
     // watches WatchedFolders() itself.
     bool ClientWatches() const { return clientWatches; }
-    std::vector<std::string> WatchedFolders() const { return workspace.WatchedFolders(); }
+    std::vector<FolderWatch::Folder> WatchedFolders() const { return workspace.WatchedFolders(); }
 
 private:
     using json = nlohmann::json;
@@ -68,6 +68,8 @@ private:
     const Workspace::Mod *ModOfDocument(const json &params, const ModFile **file);
 
     void Respond(const json &id, json result);
+    // A result already written as JSON text.
+    void RespondText(const json &id, const std::string &result);
     void RespondError(const json &id, int code, const std::string &message);
     void Notify(const std::string &method, json params);
     void PublishDiagnostics();

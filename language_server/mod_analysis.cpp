@@ -20,6 +20,22 @@ const ModFile *ModAnalysis::FileByUri(const std::string &uri) const
     return nullptr;
 }
 
+const CrossReference &ModAnalysis::Uses() const
+{
+    if (!uses) {
+        uses.emplace();
+        for (size_t n = 1; n < index.combinations.size(); ++n)
+            for (const auto *entries :
+                 {&index.combinations[n].products, &index.combinations[n].requirements})
+                for (const size_t at : *entries) {
+                    const Fact &fact = index.facts[at];
+                    if (fact.converted)
+                        uses->Add(int(n), fact.entry, fact.item, fact.stay);
+                }
+    }
+    return *uses;
+}
+
 size_t ModAnalysis::CheckFileOf(size_t file) const
 {
     for (size_t i = 0; i < fileOfCheckFile.size(); ++i)

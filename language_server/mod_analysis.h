@@ -58,7 +58,9 @@ struct ModAnalysis {
     std::vector<ModFile> files;
     CheckResult check;
     DefinitionIndex index;
-    CrossReference uses;
+    // What makes and what needs each item, built at the first question: an
+    // edit's diagnostics need none of it.
+    const CrossReference &Uses() const;
     // result.files (the check's file numbers) to files.
     std::vector<size_t> fileOfCheckFile;
     // The folders whose entries decide the mod's files and icons.
@@ -69,6 +71,9 @@ struct ModAnalysis {
     size_t FileNumber(const ModFile &file) const { return size_t(&file - files.data()); }
     // The check's number of one of `files`, or SIZE_MAX when it has none.
     size_t CheckFileOf(size_t file) const;
+
+private:
+    mutable std::optional<CrossReference> uses;
 };
 
 // A place in a mod file as an editor counts: from the readers' line and the

@@ -215,7 +215,17 @@ void Workspace::ReadDiskFiles(Mod &mod)
 void Workspace::Analyse(Mod &mod)
 {
     ModAnalysis &analysis = mod.analysis;
+    // The last reading's room is kept for this one: a large mod's lists are
+    // megabytes, which fresh memory would have to be given again each time.
+    std::vector<Fact> facts = std::move(analysis.index.facts);
+    facts.clear();
+    std::map<std::string, std::vector<ModFile::LineStart>> lineRoom;
+    for (ModFile &file : analysis.files) {
+        file.lines.clear();
+        lineRoom.emplace(file.path, std::move(file.lines));
+    }
     analysis = ModAnalysis();
+    analysis.index.facts = std::move(facts);
     if (chdir(mod.root.c_str()) != 0) {
         mod.disk.clear();
         mod.diskStale = true;
@@ -244,6 +254,8 @@ void Workspace::Analyse(Mod &mod)
         for (const std::string &path : *paths) {
             ModFile &file = analysis.files.emplace_back();
             file.path = path;
+            if (const auto room = lineRoom.find(path); room != lineRoom.end())
+                file.lines = std::move(room->second);
             file.items = items;
             file.uri = UriOfPath(Join(mod.root, path));
             const Mod::DiskFile &disk = mod.disk.at(path);
@@ -286,27 +298,17 @@ void Workspace::Analyse(Mod &mod)
         analysis.fileOfCheckFile.push_back(found);
     }
 
-    const DefinitionIndex &index = analysis.index;
-    for (size_t n = 1; n < index.combinations.size(); ++n)
-        for (const auto *entries :
-             {&index.combinations[n].products, &index.combinations[n].requirements})
-            for (const size_t at : *entries) {
-                const Fact &fact = index.facts[at];
-                if (fact.converted)
-                    analysis.uses.Add(int(n), fact.entry, fact.item, fact.stay);
-            }
-
     std::set<std::string> folders{mod.root};
     if (const std::optional<std::string> sys = FindModFolder("sys"))
         folders.insert(Join(mod.root, *sys));
-    for (const IconUse &use : analysis.check.icons) {
-        const size_t separator = use.icon.find_last_of("\\/");
-        if (separator == std::string::npos)
-            continue;
-        if (const std::optional<std::string> folder =
-                FindModFolder(use.icon.substr(0, separator + 1)))
+    // Icons come from a few folders: each looked up once.
+    std::set<std::string> iconFolders;
+    for (const IconUse &use : analysis.check.icons)
+        if (const size_t separator = use.icon.find_last_of("\\/"); separator != std::string::npos)
+            iconFolders.insert(use.icon.substr(0, separator + 1));
+    for (const std::string &iconFolder : iconFolders)
+        if (const std::optional<std::string> folder = FindModFolder(iconFolder))
             folders.insert(folder->starts_with("/") ? *folder : Join(mod.root, *folder));
-    }
     analysis.folders.assign(folders.begin(), folders.end());
 }
 
@@ -327,16 +329,17 @@ const Workspace::Mod *Workspace::ModOf(const std::string &uri, const ModFile **f
     return nullptr;
 }
 
-std::vector<std::string> Workspace::WatchedFolders() const
+std::vector<FolderWatch::Folder> Workspace::WatchedFolders() const
 {
-    std::set<std::string> folders;
+    std::vector<FolderWatch::Folder> folders;
     for (const auto &mod : mods) {
-        folders.insert(mod->root);
+        folders.push_back({mod->root, {}});
         // A mod folder deleted and made again (a checkout, a copy over it)
         // is seen from the folder it is in.
         if (const std::string parent = ParentOf(mod->root); !parent.empty())
-            folders.insert(parent);
-        folders.insert(mod->analysis.folders.begin(), mod->analysis.folders.end());
+            folders.push_back({parent, NameOf(mod->root)});
+        for (const std::string &folder : mod->analysis.folders)
+            folders.push_back({folder, {}});
     }
-    return {folders.begin(), folders.end()};
+    return folders;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "document_text.h"
+#include "folder_watch.h"
 #include "mod_analysis.h"
 #include "mod_check.h"
 #include "picture_files.h"
@@ -71,7 +72,7 @@ public:
     // The mod whose definition file the document at `uri` is, after Refresh.
     const Mod *ModOf(const std::string &uri, const ModFile **file = nullptr) const;
     // Every folder whose entries concern a mod (for a watch of the server's own).
-    std::vector<std::string> WatchedFolders() const;
+    std::vector<FolderWatch::Folder> WatchedFolders() const;
 
 private:
     void Analyse(Mod &mod);

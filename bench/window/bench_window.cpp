@@ -405,50 +405,6 @@ Run RunChild(const std::string &self, const fs::path &folder, bool measure, bool
     return run;
 }
 
-// An X server for the children when there is none. It ends with this
-// program, however this program ends.
-pid_t StartXvfb()
-{
-    int fds[2];
-    if (pipe(fds) != 0)
-        return 0;
-    const pid_t parent = getpid();
-    const pid_t server = fork();
-    if (server == 0) {
-        close(fds[0]);
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (getppid() != parent)
-            _exit(127);
-        const std::string fd = std::to_string(fds[1]);
-        // -noreset: each child's exit would otherwise reset the server and
-        // add its reset to the next child's start.
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
-               "-nolisten", "tcp", "-noreset", static_cast<char *>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    // Xvfb writes the number and its newline apart: read up to the newline.
-    std::string number;
-    char buffer[32];
-    while (number.find('\n') == std::string::npos) {
-        const ssize_t got = read(fds[0], buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        number.append(buffer, size_t(got));
-    }
-    close(fds[0]);
-    const size_t end = number.find('\n');
-    if (end == std::string::npos || end == 0) {
-        kill(server, SIGTERM);
-        waitpid(server, nullptr, 0);
-        return 0;
-    }
-    setenv("DISPLAY", (":" + number.substr(0, end)).c_str(), 1);
-    return server;
-}
-
 void Report(const char *figure, const std::string &value, const std::string &target, bool met)
 {
     std::printf("%-36s %-30s %-28s %s\n", figure, value.c_str(), target.c_str(),

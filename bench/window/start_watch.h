@@ -11,11 +11,18 @@
 #include <string>
 #include <vector>
 
+#include <sys/types.h>
+
 #include <xcb/xcb.h>
 
 // The argv that posix_spawn takes: pointers into `arguments`, which must
 // outlive it, then a null.
 std::vector<char *> SpawnArguments(std::vector<std::string> &arguments);
+
+// An X server for the children when there is none (DISPLAY unset): its
+// number goes into DISPLAY. It ends with this program, however this program
+// ends. Returns its process, 0 when it could not be started.
+pid_t StartXvfb();
 
 struct StartFigures {
     double mappedMs = 0;

@@ -163,16 +163,32 @@ server.until(lambda m: m.get("method") == "textDocument/publishDiagnostics"
              and m["params"]["uri"].endswith("/combinations.inf"))
 with open(os.path.join(mod, "sys", "combinations_more.inf"), "wb") as file:
     file.write("combi=start\r\nid=печь\r\nreq=1700,2\r\ngen=1\r\n".encode("cp1251"))
-published = server.until(lambda m: m.get("method") == "textDocument/publishDiagnostics"
-                         and m["params"]["uri"].endswith("/combinations_more.inf"), timeout=10)
-check(published is not None and [d["range"]["start"]["line"] for d in published["params"]["diagnostics"]] == [2],
+
+# What the disk says may come in steps (a file seen empty, then written):
+# the diagnostics that count are the ones it settles on.
+def settles_on(uri_end, wanted, timeout=10):
+    return server.until(lambda m: m.get("method") == "textDocument/publishDiagnostics"
+                        and m["params"]["uri"].endswith(uri_end) and wanted(m["params"]["diagnostics"]),
+                        timeout=timeout) is not None
+
+
+check(settles_on("/combinations_more.inf", lambda d: [x["range"]["start"]["line"] for x in d] == [2]),
       "a file another program writes is noticed: its undefined item flagged")
 with open(os.path.join(mod, "sys", "items_more.inf"), "wb") as file:
     file.write("id=1700\r\nname=Печь\r\n".encode("cp1251"))
-published = server.until(lambda m: m.get("method") == "textDocument/publishDiagnostics"
-                         and m["params"]["uri"].endswith("/combinations_more.inf"), timeout=10)
-check(published is not None and published["params"]["diagnostics"] == [],
-      "the item defined in a new file clears it")
+check(settles_on("/combinations_more.inf", lambda d: d == []), "the item defined in a new file clears it")
+# The mod folder moved away and a copy made at its path, as a checkout of
+# another branch does: the copy is read.
+shutil.move(mod, mod + "-away")
+check(settles_on("/items_more.inf", lambda d: d == []), "the mod folder moved away: its files have nothing to say")
+shutil.copytree(sample, mod)
+with open(os.path.join(mod, "sys", "items_more.inf"), "wb") as file:
+    file.write("id=q\r\n".encode("cp1251"))
+check(settles_on("/items_more.inf", lambda d: [x["code"] for x in d] == ["item-id-not-number"]),
+      "a copy made at its path is read")
+with open(os.path.join(mod, "sys", "items_more.inf"), "wb") as file:
+    file.write("id=7\r\n".encode("cp1251"))
+check(settles_on("/items_more.inf", lambda d: d == []), "and watched: a change in the copy is seen")
 server.send({"jsonrpc": "2.0", "id": 9, "method": "shutdown"})
 server.until(lambda m: m.get("id") == 9)
 server.send({"jsonrpc": "2.0", "method": "exit"})
