@@ -44,6 +44,9 @@ expected=(
     ./usr/share/man/ru/man1/$name.1.gz
     ./usr/share/doc/$name/copyright
     ./usr/share/doc/$name/changelog.gz
+    ./usr/share/$name/editors/kettrow.lua
+    ./usr/share/$name/editors/kettrow.el
+    ./usr/share/$name/editors/lspclient-settings.json
 )
 for size in 16 22 24 32 48 64 128 256; do
     expected+=("./usr/share/icons/hicolor/${size}x$size/apps/$id.png")

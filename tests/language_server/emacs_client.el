@@ -1,7 +1,9 @@
 ;;; emacs_client.el --- Emacs' eglot on kettrow --lsp  -*- lexical-binding: t -*-
 ;; Run by run_editors.sh (emacs --batch -Q -l emacs_client.el) with MOD (a
-;; copy of a fixture mod), KETTROW and LANGUAGE ("ru" or "en") set: flymake
-;; shows the diagnostics and xref finds the definition, as in a modder's Emacs.
+;; copy of a fixture mod), EDITORS (the repository's editors/), KETTROW and
+;; LANGUAGE ("ru" or "en") set, Emacs set up as the modder sets it up, with
+;; editors/emacs/kettrow.el: flymake shows the diagnostics and xref finds the
+;; definition, as in a modder's Emacs.
 (require 'package)
 (add-to-list 'package-directory-list "/usr/share/emacs/site-lisp/elpa")
 (package-initialize)
@@ -14,16 +16,17 @@
                  (if condition "" (format "\n     got %S" got))))
   (unless condition (setq kettrow-failed t)))
 
-(define-derived-mode kettrow-inf-mode prog-mode "Stranded II")
-(add-to-list 'eglot-server-programs `(kettrow-inf-mode ,(getenv "KETTROW") "--lsp"))
+(setq kettrow-command (list (getenv "KETTROW") "--lsp"))
+(load (expand-file-name "emacs/kettrow.el" (getenv "EDITORS")))
 
 (let* ((mod (getenv "MOD"))
        (russian (equal (getenv "LANGUAGE") "ru"))
-       ;; The files as a modder's Emacs reads them: Windows-1251.
-       (coding-system-for-read 'windows-1251)
        (buffer (find-file (expand-file-name "sys/combinations.inf" mod))))
   (with-current-buffer buffer
-    (kettrow-inf-mode)
+    (kettrow-check (and (eq major-mode 'stranded2-inf-mode)
+                        (eq (coding-system-base buffer-file-coding-system) 'windows-1251))
+                   "the set-up gives the file its mode and reads it as Windows-1251"
+                   (list major-mode buffer-file-coding-system))
     ;; eglot-ensure waits for a command loop, which batch mode has not.
     (apply #'eglot (eglot--guess-contact))
     ;; So does flymake's first check.

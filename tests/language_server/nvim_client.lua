@@ -1,6 +1,8 @@
--- Neovim's own client on kettrow --lsp (nvim --headless): what a modder in
+-- Neovim's own client on kettrow --lsp (nvim --headless), set up as the
+-- modder sets it up, with editors/neovim/kettrow.lua: what a modder in
 -- Neovim sees lands where it should. Run by run_editors.sh with MOD (a copy
--- of a fixture mod), KETTROW and LANGUAGE ("ru" or "en") set.
+-- of a fixture mod), EDITORS (the repository's editors/), KETTROW and
+-- LANGUAGE ("ru" or "en") set.
 local mod = os.getenv("MOD")
 local russian = os.getenv("LANGUAGE") == "ru"
 local failed = false
@@ -9,12 +11,19 @@ local function check(condition, what, got)
   if not condition then failed = true end
 end
 
--- The files as a modder's Neovim reads them: Windows-1251.
-vim.cmd("edit ++enc=cp1251 " .. mod .. "/sys/combinations.inf")
+vim.g.kettrow_command = {os.getenv("KETTROW"), "--lsp"}
+dofile(os.getenv("EDITORS") .. "/neovim/kettrow.lua")
+vim.cmd("edit " .. mod .. "/sys/combinations.inf")
 local buf = vim.api.nvim_get_current_buf()
-local client = vim.lsp.start_client({cmd = {os.getenv("KETTROW"), "--lsp"}, root_dir = mod, name = "kettrow"})
-vim.lsp.buf_attach_client(buf, client)
 local uri = vim.uri_from_bufnr(buf)
+vim.wait(10000, function() return next(vim.lsp.buf_get_clients(buf)) ~= nil end, 20)
+local client = next(vim.lsp.buf_get_clients(buf))
+check(client ~= nil and vim.bo[buf].fileencoding == "cp1251",
+      "the set-up reads the file as Windows-1251 and starts kettrow for it", vim.bo[buf].fileencoding)
+local encodings = vim.o.fileencodings
+vim.cmd("edit " .. mod .. "/gfx/stone.bmp")
+check(vim.o.fileencodings == encodings, "other files are read as before", vim.o.fileencodings)
+vim.cmd("buffer " .. buf)
 
 vim.wait(10000, function() return #vim.diagnostic.get(buf) > 0 end, 20)
 local diagnostics = vim.diagnostic.get(buf)
@@ -63,6 +72,8 @@ for _, location in ipairs(references) do table.insert(lines, location.range.star
 -- The line typed above moved the gen= naming it down by one.
 check(vim.deep_equal(lines, {2, 13}), "references list each req= and gen= naming the item", references)
 
-vim.lsp.stop_client(client)
-vim.wait(5000, function() return vim.lsp.client_is_stopped(client) end, 20)
+if client then
+  vim.lsp.stop_client(client)
+  vim.wait(5000, function() return vim.lsp.client_is_stopped(client) end, 20)
+end
 vim.cmd(failed and "cquit 1" or "qall!")

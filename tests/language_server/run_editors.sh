@@ -2,10 +2,11 @@
 # Real editors as kettrow --lsp's clients: Neovim's own client and Emacs'
 # eglot, each on a fresh copy of a fixture mod, in the locale the test runs
 # under.
-#   run_editors.sh KETTROW MODS_DIR
+#   run_editors.sh KETTROW MODS_DIR EDITORS_DIR
 set -euo pipefail
-kettrow=$1
+kettrow=$(realpath "$1")
 mods=$2
+export EDITORS=$3
 here=$(dirname "$0")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
