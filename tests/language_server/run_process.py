@@ -194,6 +194,29 @@ server.until(lambda m: m.get("id") == 9)
 server.send({"jsonrpc": "2.0", "method": "exit"})
 check(server.finish() == 0, "the watching server ends cleanly")
 
+# A mod of ten thousand definition files: read, every file answered for, and
+# an edit still answered, without a stall (the bound only tells a hang).
+many = os.path.join(work, "many")
+os.makedirs(os.path.join(many, "sys"))
+for n in range(10000):
+    with open(os.path.join(many, "sys", "items_%05d.inf" % n), "wb") as file:
+        file.write(("id=%d\r\nname=Предмет %d\r\n" % (n % 2000 + 1, n)).encode("cp1251"))
+server = Server()
+initialize(server, many)
+last = os.path.join(many, "sys", "items_09999.inf")
+published = server.until(lambda m: m.get("method") == "textDocument/publishDiagnostics"
+                         and m["params"]["uri"] == "file://" + last, timeout=120)
+check(published is not None and [d["code"] for d in published["params"]["diagnostics"]] == ["item-defined-again"],
+      "a mod of 10000 files: every file's diagnostics come")
+server.send({"jsonrpc": "2.0", "method": "textDocument/didOpen", "params": {"textDocument": {
+    "uri": "file://" + last, "languageId": "stranded2-inf", "version": 1, "text": "id=q\r\n"}}})
+check(settles_on("/items_09999.inf", lambda d: [x["code"] for x in d] == ["item-id-not-number"], timeout=120),
+      "and an edit in it is answered")
+server.send({"jsonrpc": "2.0", "id": 9, "method": "shutdown"})
+server.until(lambda m: m.get("id") == 9, timeout=120)
+server.send({"jsonrpc": "2.0", "method": "exit"})
+check(server.finish(timeout=60) == 0, "and it ends cleanly")
+
 # Writes no file: a whole session, on icons of every kind, under strace. An
 # editor in a desktop session gives it a runtime folder, as here.
 runtime = os.path.join(work, "runtime")
