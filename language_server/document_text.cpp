@@ -89,6 +89,13 @@ size_t DocumentText::LineEnd(size_t line) const
     return end;
 }
 
+std::string_view DocumentText::Line(size_t line) const
+{
+    if (line >= lineStarts.size())
+        return {};
+    return std::string_view(text).substr(lineStarts[line], LineEnd(line) - lineStarts[line]);
+}
+
 size_t DocumentText::LineOfOffset(size_t offset) const
 {
     return size_t(std::upper_bound(lineStarts.begin(), lineStarts.end(), offset) -

@@ -40,6 +40,8 @@ public:
     const std::string &Windows1251() const;
 
     size_t LineCount() const { return lineStarts.size(); }
+    // A line's text, without its line break; "" past the last.
+    std::string_view Line(size_t line) const;
 
     // The byte offset in Utf8() of a position. A line past the last is the
     // end of the text; a character past its line's end is the line's end

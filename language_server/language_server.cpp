@@ -4,9 +4,11 @@
 
 #include <unistd.h>
 
+#include "editing_features.h"
 #include "editor_features.h"
 #include "file_uri.h"
 #include "program_info.h"
+#include "texts.h"
 
 using json = nlohmann::json;
 
@@ -20,6 +22,7 @@ constexpr int InvalidParams = -32602;
 constexpr int InternalError = -32603;
 constexpr int ServerNotInitialized = -32002;
 constexpr int RequestCancelled = -32800;
+constexpr int RequestFailed = -32803;
 
 // Deeper than any message of the protocol nests; a body nested deeper is
 // refused rather than held (each level costs memory).
@@ -252,7 +255,41 @@ void LanguageServer::Request(const json &id, const std::string &method, const js
         {"textDocument/documentSymbol",
          [](const Workspace::Mod &mod, const ModFile &file, const json &,
             const FeatureContext &context) { return DocumentSymbols(mod, file, context); }},
+        {"textDocument/completion",
+         [](const Workspace::Mod &mod, const ModFile &file, const json &params,
+            const FeatureContext &context) {
+             return Completion(mod, file, PositionMember(params, "position"), context);
+         }},
+        {"textDocument/codeAction",
+         [](const Workspace::Mod &mod, const ModFile &file, const json &params,
+            const FeatureContext &context) {
+             const json &range = Member(params, "range");
+             return CodeActions(mod, file, PositionMember(range, "start"),
+                                PositionMember(range, "end"), context);
+         }},
+        {"textDocument/prepareRename",
+         [](const Workspace::Mod &mod, const ModFile &file, const json &params,
+            const FeatureContext &context) {
+             return PrepareRename(mod, file, PositionMember(params, "position"), context);
+         }},
+        {"textDocument/semanticTokens/full",
+         [](const Workspace::Mod &mod, const ModFile &file, const json &,
+            const FeatureContext &context) { return SemanticTokens(mod, file, context); }},
     };
+    if (method == "textDocument/rename") {
+        const std::string newName = StringMember(params, "newName");
+        const ModFile *file = nullptr;
+        const Workspace::Mod *mod = ModOfDocument(params, &file);
+        std::string refusal = UserText("LanguageServer", "This is no definition file of a mod.");
+        const std::string edit =
+            mod ? Rename(*mod, *file, PositionMember(params, "position"), newName, context, refusal)
+                : std::string();
+        if (edit.empty())
+            RespondError(id, RequestFailed, refusal);
+        else
+            RespondText(id, edit);
+        return;
+    }
     const auto feature = features.find(method);
     if (feature == features.end()) {
         RespondError(id, MethodNotFound, "no method " + method);
@@ -262,9 +299,9 @@ void LanguageServer::Request(const json &id, const std::string &method, const js
     const Workspace::Mod *mod = ModOfDocument(params, &file);
     if (!mod) {
         // No definition file of a mod: nothing to say of it.
-        const bool list = method == "textDocument/references" ||
-                          method == "textDocument/inlayHint" ||
-                          method == "textDocument/documentSymbol";
+        const bool list =
+            method == "textDocument/references" || method == "textDocument/inlayHint" ||
+            method == "textDocument/documentSymbol" || method == "textDocument/codeAction";
         Respond(id, list ? json::array() : json(nullptr));
         return;
     }
@@ -348,6 +385,13 @@ json LanguageServer::Initialize(const json &params)
              {"documentSymbolProvider", true},
              {"workspaceSymbolProvider", true},
              {"inlayHintProvider", true},
+             {"completionProvider", {{"triggerCharacters", {"=", "\\"}}}},
+             {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}},
+             {"renameProvider", {{"prepareProvider", true}}},
+             {"semanticTokensProvider",
+              {{"legend",
+                {{"tokenTypes", SemanticTokenTypes}, {"tokenModifiers", SemanticTokenModifiers}}},
+               {"full", true}}},
              {"workspace",
               {{"workspaceFolders", {{"supported", true}, {"changeNotifications", true}}}}},
          }},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include "mod_files.h"
 #include "mod_paths.h"
 #include "windows_names.h"
+#include "windows_text.h"
 
 namespace {
 
@@ -157,6 +159,7 @@ void Workspace::Close(const std::string &uri)
 void Workspace::DiskChanged()
 {
     for (const auto &mod : mods) {
+        mod->pictureFiles.reset();
         mod->diskStale = true;
         mod->dirty = true;
         if (mod->icons)
@@ -327,6 +330,48 @@ const Workspace::Mod *Workspace::ModOf(const std::string &uri, const ModFile **f
                 return mod.get();
             }
     return nullptr;
+}
+
+const std::vector<std::string> &Workspace::Mod::PictureFiles() const
+{
+    // Enough for any mod; a folder tree larger than that (a mod put into a
+    // home folder) is not searched to its end.
+    constexpr size_t MostFiles = 5000;
+    constexpr size_t MostEntries = 100000;
+    constexpr int Deepest = 6;
+    if (pictureFiles)
+        return *pictureFiles;
+    pictureFiles.emplace();
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::recursive_directory_iterator entries(root, fs::directory_options::skip_permission_denied,
+                                             error);
+    size_t seen = 0;
+    for (; !error && entries != fs::recursive_directory_iterator() && ++seen <= MostEntries &&
+           pictureFiles->size() < MostFiles;
+         entries.increment(error)) {
+        const fs::path &path = entries->path();
+        const std::string name = path.filename().string();
+        if (name.starts_with(".")) {
+            if (entries->is_directory(error))
+                entries.disable_recursion_pending();
+            continue;
+        }
+        if (entries.depth() >= Deepest)
+            entries.disable_recursion_pending();
+        if (!entries->is_regular_file(error))
+            continue;
+        try {
+            PictureKindOf(name);
+        } catch (const PictureError &) {
+            continue;
+        }
+        std::string relative = path.lexically_relative(root).string();
+        std::replace(relative.begin(), relative.end(), '/', '\\');
+        pictureFiles->push_back(EncodeUtf8(DiskName(relative)));
+    }
+    std::sort(pictureFiles->begin(), pictureFiles->end());
+    return *pictureFiles;
 }
 
 std::vector<FolderWatch::Folder> Workspace::WatchedFolders() const

@@ -62,6 +62,10 @@ public:
         std::vector<std::string> itemFiles;
         std::vector<std::string> combinationFiles;
         std::unique_ptr<IconCheck> icons;
+        // The mod's picture files, paths in it as a mod writes them
+        // ("gfx\\stone.bmp"), listed at the first question after a change.
+        mutable std::optional<std::vector<std::string>> pictureFiles;
+        const std::vector<std::string> &PictureFiles() const;
     };
 
     // Reads again every mod a change concerns. Returns the mods read.

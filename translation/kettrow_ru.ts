@@ -220,6 +220,78 @@ With --lsp: 0 when the editor ended it with shutdown and exit, else 1.
         <source>Not used up: the combination needs this item but does not take it.</source>
         <translation>Не расходуется: комбинация требует этот предмет, но не забирает его.</translation>
     </message>
+    <message>
+        <source>the item&apos;s id, 1 to 2000: the lines after it write its row</source>
+        <translation>id предмета, от 1 до 2000: строки после него пишут в его строку</translation>
+    </message>
+    <message>
+        <source>the item&apos;s name, shown in its row</source>
+        <translation>название предмета, показывается в его строке</translation>
+    </message>
+    <message>
+        <source>the item&apos;s icon (bmp, ico, emf, wmf), a path in the mod</source>
+        <translation>значок предмета (bmp, ico, emf, wmf), путь в моде</translation>
+    </message>
+    <message>
+        <source>the item&apos;s description, shown after its name</source>
+        <translation>описание предмета, показывается после названия</translation>
+    </message>
+    <message>
+        <source>a value beginning with 0 shows the item&apos;s row in red</source>
+        <translation>значение, начинающееся с 0, показывает строку предмета красным</translation>
+    </message>
+    <message>
+        <source>begins a combination</source>
+        <translation>начинает комбинацию</translation>
+    </message>
+    <message>
+        <source>the combination&apos;s id text, shown in its row</source>
+        <translation>текст id комбинации, показывается в её строке</translation>
+    </message>
+    <message>
+        <source>what the combination needs: item id, count, and ,stay when it is not used up</source>
+        <translation>что комбинация требует: id предмета, количество и ,stay, если он не расходуется</translation>
+    </message>
+    <message>
+        <source>what the combination makes: item id and count</source>
+        <translation>что комбинация даёт: id предмета и количество</translation>
+    </message>
+    <message>
+        <source>the id after the highest defined</source>
+        <translation>id после наибольшего определённого</translation>
+    </message>
+    <message>
+        <source>the lowest free id</source>
+        <translation>наименьший свободный id</translation>
+    </message>
+    <message>
+        <source>Write %1 as the readers read it: %2</source>
+        <translation>Записать %1 так, как читается: %2</translation>
+    </message>
+    <message>
+        <source>There is no item id here to rename.</source>
+        <translation>Здесь нет id предмета, который можно переименовать.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a plain number.</source>
+        <translation>«%1» — не простое число.</translation>
+    </message>
+    <message>
+        <source>Item ids go from 1 to %1.</source>
+        <translation>id предметов бывают от 1 до %1.</translation>
+    </message>
+    <message>
+        <source>id=%1 is taken by %2.</source>
+        <translation>id=%1 уже занят: %2.</translation>
+    </message>
+    <message>
+        <source>%1:%2 names the item in a way a rename cannot change.</source>
+        <translation>%1:%2 называет предмет так, что переименование не может это изменить.</translation>
+    </message>
+    <message>
+        <source>This is no definition file of a mod.</source>
+        <translation>Это не файл определений мода.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

@@ -9,6 +9,12 @@
 #include <string>
 #include <string_view>
 
+// Marks a text for the translations where it is only looked up later (the
+// entries of a table): lupdate reads it as Qt's own macro of that name.
+#ifndef QT_TRANSLATE_NOOP
+#define QT_TRANSLATE_NOOP(context, text) text
+#endif
+
 // The language the user asks for, from the first set of LC_ALL, LC_MESSAGES
 // and LANG, as the C library decides a locale's messages: "ru" for any
 // "ru..." value, else "" (English).

@@ -15,6 +15,7 @@
 //   {"diskChanged": true}      the server's own watch reports a change
 //   {"expect": MESSAGE}        the next message out matches
 //   {"expectNothing": true}    nothing more came out
+//   {"drain": true}            what came out so far is of no matter
 //   {"exit": STATUS}           the server has exited with STATUS
 // In what is sent and expected, "$MOD" in a text stands for the mod's URI,
 // {"$text": PATH} for the text of a mod file as an editor decodes it, and
@@ -89,7 +90,7 @@ json Substituted(const json &value, const Context &context)
             return Substituted(value["$lang"][MessageLanguage() == "ru" ? "ru" : "en"], context);
         json object = json::object();
         for (const auto &[key, member] : value.items())
-            object[key] = Substituted(member, context);
+            object[Substituted(key, context).get<std::string>()] = Substituted(member, context);
         return object;
     }
     if (value.is_array()) {
@@ -220,6 +221,8 @@ TEST_P(Transcript, AnswersAsExpected)
             const std::string mismatch = Mismatch(expected, sent.front(), "message");
             ASSERT_EQ(mismatch, "") << where;
             sent.pop_front();
+        } else if (step.contains("drain")) {
+            sent.clear();
         } else if (step.contains("expectNothing")) {
             ASSERT_TRUE(sent.empty()) << where << ": came " << sent.front().dump();
         } else if (step.contains("exit")) {
