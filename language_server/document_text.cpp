@@ -62,9 +62,12 @@ void DocumentText::IndexLines()
 {
     lineStarts.assign(1, 0);
     lineCharacters.assign(1, 0);
+    lineAscii.assign(1, true);
     size_t characters = 0;
     for (size_t i = 0; i < text.size();) {
         const char c = text[i];
+        if (static_cast<unsigned char>(c) >= 0x80)
+            lineAscii.back() = false;
         if (c == '\n' || c == '\r') {
             const size_t breakLength =
                 (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
@@ -72,6 +75,7 @@ void DocumentText::IndexLines()
             characters += breakLength;
             lineStarts.push_back(i);
             lineCharacters.push_back(characters);
+            lineAscii.push_back(true);
             continue;
         }
         i += static_cast<unsigned char>(c) < 0x80 ? 1 : SequenceLength(text, i);
@@ -145,6 +149,10 @@ TextPosition DocumentText::PositionOfCharacter(size_t character, PositionEncodin
         1;
     size_t at = lineStarts[line];
     const size_t next = line + 1 < lineStarts.size() ? lineStarts[line + 1] : text.size();
+    if (lineAscii[line]) {
+        const size_t column = std::min(character - lineCharacters[line], LineEnd(line) - at);
+        return {int64_t(line), int64_t(column)};
+    }
     int64_t units = 0;
     for (size_t left = character - lineCharacters[line]; left > 0 && at < next; --left) {
         const size_t length = SequenceLength(text, at);

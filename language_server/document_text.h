@@ -71,6 +71,9 @@ private:
     std::vector<size_t> lineStarts{0}; // byte offsets
     // Characters before each line, for the readers' offsets.
     std::vector<size_t> lineCharacters{0};
+    // Whether each line is ASCII alone, where a character is a byte and a
+    // unit in either encoding, so nothing need be counted.
+    std::vector<bool> lineAscii{true};
     mutable std::string windows1251;
     mutable bool windows1251Made = false;
 };

@@ -29,11 +29,16 @@ std::string IconPng(const Workspace::Mod &mod, const IndexedItem &item,
     const IconCheck::Outcome &outcome = mod.icons->Check(item.icon);
     if (!outcome.found || !outcome.error.empty())
         return {};
+    // Decoded once a file, until the disk changes.
+    const auto known = mod.pngs.find(outcome.file);
+    if (known != mod.pngs.end())
+        return known->second;
+    std::string png;
     try {
-        return context.pictures->Png(Join(mod.root, outcome.file), PictureKindOf(item.icon), 64);
+        png = context.pictures->Png(Join(mod.root, outcome.file), PictureKindOf(item.icon), 64);
     } catch (const PictureError &) {
-        return {};
     }
+    return mod.pngs.emplace(outcome.file, std::move(png)).first->second;
 }
 
 std::string ItemHover(const Workspace::Mod &mod, int32_t id, const FeatureContext &context)
@@ -293,6 +298,7 @@ std::string DocumentSymbols(const Workspace::Mod &mod, const ModFile &file,
     out.BeginArray();
     const size_t checkFile = analysis.CheckFileOf(analysis.FileNumber(file));
     const FactKind heading = file.items ? FactKind::ItemId : FactKind::CombinationStart;
+    const std::string combinationWord = UserText("LanguageServer", "Combination %1");
     std::vector<const Fact *> heads;
     if (checkFile != SIZE_MAX) {
         const auto [first, last] = FactsOfFile(analysis, checkFile);
@@ -300,6 +306,7 @@ std::string DocumentSymbols(const Workspace::Mod &mod, const ModFile &file,
             if (fact->kind == heading)
                 heads.push_back(fact);
     }
+    out.Reserve(heads.size() * 256);
     for (size_t i = 0; i < heads.size(); ++i) {
         const Fact &fact = *heads[i];
         const size_t lastLine =
@@ -321,8 +328,7 @@ std::string DocumentSymbols(const Workspace::Mod &mod, const ModFile &file,
             name = fact.item > 0 ? ItemName(analysis, fact.item) : "";
             kind = 19; // Object
         } else {
-            detail = FormatText(UserText("LanguageServer", "Combination %1"),
-                                {std::to_string(fact.combination)});
+            detail = FormatText(combinationWord, {std::to_string(fact.combination)});
             if (fact.combination > 0 &&
                 size_t(fact.combination) < analysis.index.combinations.size())
                 name = Windows1251ToUtf8(analysis.index.combinations[size_t(fact.combination)].id);

@@ -45,6 +45,16 @@ JsonText &JsonText::String(std::string_view text)
     out += '"';
     const auto *bytes = reinterpret_cast<const unsigned char *>(text.data());
     for (size_t i = 0; i < text.size();) {
+        // A run of what goes as it is, appended at once.
+        size_t plain = i;
+        while (plain < text.size() && bytes[plain] >= 0x20 && bytes[plain] < 0x80 &&
+               bytes[plain] != '"' && bytes[plain] != '\\')
+            ++plain;
+        if (plain > i) {
+            out.append(text.data() + i, plain - i);
+            i = plain;
+            continue;
+        }
         const unsigned char c = bytes[i];
         if (c < 0x80) {
             if (c == '"' || c == '\\') {

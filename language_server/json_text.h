@@ -26,6 +26,9 @@ public:
     // A value already written as JSON text.
     JsonText &Raw(std::string_view json);
 
+    // Room for this many bytes, for a text of known size.
+    void Reserve(size_t bytes) { out.reserve(bytes); }
+
     const std::string &Text() const { return out; }
     std::string Take() { return std::move(out); }
 

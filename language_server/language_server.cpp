@@ -96,7 +96,14 @@ void LanguageServer::Respond(const json &id, json result)
 
 void LanguageServer::RespondText(const json &id, const std::string &result)
 {
-    send("{\"jsonrpc\":\"2.0\",\"id\":" + id.dump() + ",\"result\":" + result + "}");
+    std::string body;
+    body.reserve(result.size() + 64);
+    body += "{\"jsonrpc\":\"2.0\",\"id\":";
+    body += id.dump();
+    body += ",\"result\":";
+    body += result;
+    body += '}';
+    send(body);
 }
 
 void LanguageServer::RespondError(const json &id, int code, const std::string &message)

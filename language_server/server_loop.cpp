@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <thread>
 #include <variant>
 
@@ -40,7 +41,7 @@ struct Inbox {
     }
 };
 
-void WriteAll(int descriptor, const std::string &bytes)
+void WriteAll(int descriptor, std::string_view bytes)
 {
     size_t written = 0;
     while (written < bytes.size()) {
@@ -52,6 +53,13 @@ void WriteAll(int descriptor, const std::string &bytes)
         }
         written += size_t(got);
     }
+}
+
+// A message with its header, the body not copied: an answer can be large.
+void WriteMessage(int descriptor, const std::string &body)
+{
+    WriteAll(descriptor, "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n");
+    WriteAll(descriptor, body);
 }
 
 } // namespace
@@ -79,7 +87,7 @@ int RunLanguageServer(PictureDecoder &pictures)
     }).detach();
 
     LanguageServer server(
-        [](const std::string &body) { WriteAll(STDOUT_FILENO, FrameMessage(body)); },
+        [](const std::string &body) { WriteMessage(STDOUT_FILENO, body); },
         [](const std::string &line) { std::cerr << "kettrow: " << line << std::endl; }, pictures);
     std::unique_ptr<FolderWatch> watch;
     for (;;) {

@@ -160,6 +160,7 @@ void Workspace::DiskChanged()
 {
     for (const auto &mod : mods) {
         mod->pictureFiles.reset();
+        mod->pngs.clear();
         mod->diskStale = true;
         mod->dirty = true;
         if (mod->icons)

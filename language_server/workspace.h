@@ -65,6 +65,8 @@ public:
         // The mod's picture files, paths in it as a mod writes them
         // ("gfx\\stone.bmp"), listed at the first question after a change.
         mutable std::optional<std::vector<std::string>> pictureFiles;
+        // The icons as PNG, by file, made at their first hover.
+        mutable std::map<std::string, std::string> pngs;
         const std::vector<std::string> &PictureFiles() const;
     };
 

@@ -310,6 +310,35 @@ int main()
         }
     }
 
+    // Completion of an entry's id, on lines as they are (digits typed), and
+    // renames of items to an id made free first (item 37's id taken out of
+    // the table), each computed, not applied.
+    std::vector<double> completions, renames;
+    for (int i = 0; i < 200; ++i) {
+        const int line = entryLine();
+        const Clock::time_point sent = Clock::now();
+        server.Send(Request(
+            ++id, "textDocument/completion",
+            {{"textDocument", {{"uri", combinationsUri}}}, {"position", Position(line, 6)}}));
+        completions.push_back(server.Answer(id, sent));
+    }
+    {
+        const json range = {{"start", Position(36 * 4 + 5, 3)}, {"end", Position(36 * 4 + 5, 5)}};
+        server.Send(Notification(
+            "textDocument/didChange",
+            {{"textDocument", {{"uri", itemsUri}, {"version", ++version}}},
+             {"contentChanges", json::array({{{"range", range}, {"text", "9037"}}})}}));
+        for (int i = 0; i < 100; ++i) {
+            const int line = entryLine();
+            const Clock::time_point sent = Clock::now();
+            server.Send(Request(++id, "textDocument/rename",
+                                {{"textDocument", {{"uri", combinationsUri}}},
+                                 {"position", Position(line, 4)},
+                                 {"newName", "37"}}));
+            renames.push_back(server.Answer(id, sent));
+        }
+    }
+
     std::printf("largest mod: 2000 items, 2000 combinations of 9 + 9 entries, 300 icons\n\n");
     std::printf("%-44s %-26s %-30s\n", "figure", "measured", "target");
     const double windowStart = Percentile(windowStarts, 0.5);
@@ -328,6 +357,13 @@ int main()
                Format("%.2f ms (median %.2f)", Percentile(timed.times, 0.95),
                       Percentile(timed.times, 0.5)),
                "<= 5 ms", Percentile(timed.times, 0.95) <= 5);
+    Report("completion of an id, p95",
+           Format("%.2f ms (median %.2f)", Percentile(completions, 0.95),
+                  Percentile(completions, 0.5)),
+           "<= 10 ms", Percentile(completions, 0.95) <= 10);
+    Report("rename's workspace edit, max",
+           Format("%.2f ms (median %.2f)", Percentile(renames, 1.0), Percentile(renames, 0.5)),
+           "<= 50 ms", Percentile(renames, 1.0) <= 50);
     Report("resident memory, both files open", Format("%.1f MB", double(openedKb) / 1024),
            "<= 60 MB", openedKb <= 60 * 1024);
     Report(

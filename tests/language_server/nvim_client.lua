@@ -72,6 +72,35 @@ for _, location in ipairs(references) do table.insert(lines, location.range.star
 -- The line typed above moved the gen= naming it down by one.
 check(vim.deep_equal(lines, {2, 13}), "references list each req= and gen= naming the item", references)
 
+-- Completion by name: "Топ" typed after req= offers Топор, inserting its id.
+vim.api.nvim_buf_set_lines(buf, 4, 4, false, {"req=Топ"})
+vim.wait(5000, function() return #vim.diagnostic.get(buf) > 0 end, 20)
+local completion = request("textDocument/completion",
+  {textDocument = {uri = uri}, position = {line = 4, character = 7}}) or {}
+local offered = completion.items or completion
+local first = offered[1] or {}
+check(first.label == "Топор" and first.textEdit and first.textEdit.newText == "3",
+      "completion offers the item whose name begins with what was typed", offered)
+if first.textEdit then
+  vim.lsp.util.apply_text_edits({first.textEdit}, buf, "utf-16")
+end
+check(vim.api.nvim_buf_get_lines(buf, 4, 5, false)[1] == "req=3", "and its id goes in",
+      vim.api.nvim_buf_get_lines(buf, 4, 5, false))
+
+-- Rename item 1 from a req= naming it: its id= line in items.inf and every
+-- mention change, as Neovim applies the workspace edit.
+local edit = request("textDocument/rename",
+  {textDocument = {uri = uri}, position = {line = 2, character = 4}, newName = "1500"})
+check(edit and edit.changes, "rename answers with a workspace edit", edit)
+if edit then
+  vim.lsp.util.apply_workspace_edit(edit, "utf-16")
+end
+local items = vim.fn.bufnr(mod .. "/sys/items.inf")
+check(items > 0 and vim.api.nvim_buf_get_lines(items, 1, 2, false)[1] == "id=1500"
+      and vim.api.nvim_buf_get_lines(buf, 2, 3, false)[1] == "req=1500,2",
+      "the rename changed the id= line and the req= naming it",
+      {items > 0 and vim.api.nvim_buf_get_lines(items, 0, 3, false), vim.api.nvim_buf_get_lines(buf, 0, 16, false)})
+
 if client then
   vim.lsp.stop_client(client)
   vim.wait(5000, function() return vim.lsp.client_is_stopped(client) end, 20)
