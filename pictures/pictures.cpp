@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QImageReader>
 
-#include "metafile/metafile.h"
 #include "metafile_loader.h"
 #include "mod_paths.h"
 #include "picture_files.h"
@@ -131,7 +130,7 @@ QImage DecodePicture(QIODevice &file, PictureKind kind)
         return ReadIcon(file);
     case PictureKind::Metafile:
         if (file.size() > MaxMetafileBytes)
-            throw PictureError(MetafileError().what());
+            throw PictureError(MetafileNotValid);
         return DecodeWithMetafileModule(file.read(MaxMetafileBytes));
     }
     throw PictureError("Unknown picture kind");
