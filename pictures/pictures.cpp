@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,6 +15,7 @@
 #include <QImageReader>
 
 #include "metafile_loader.h"
+#include "mod_inputs.h"
 #include "mod_paths.h"
 #include "picture_files.h"
 #include "windows_names.h"
@@ -180,6 +182,33 @@ QPixmap Pictures::load(const std::string &modPath)
     // As written, since that is the name the user knows.
     const PictureKind kind = PictureKindOf(modPath);
     return loadFile(resolved->second, kind);
+}
+
+std::string Pictures::problem(const std::string &path, PictureKind kind)
+{
+    try {
+        loadFile(path, kind);
+    } catch (const PictureError &error) {
+        return error.what();
+    }
+    return {};
+}
+
+void Pictures::reuseUnchanged(const Pictures &earlier, const std::vector<FileState> &before,
+                              const std::vector<FileState> &now)
+{
+    std::unordered_map<std::string_view, const FileState *> was;
+    for (const FileState &state : before)
+        if (state.found)
+            was.emplace(state.path, &state);
+    for (const FileState &state : now) {
+        const auto old = was.find(state.path);
+        if (!state.found || old == was.end() || !(*old->second == state))
+            continue;
+        if (const auto outcome = earlier.outcomesByFile.find(state.path);
+            outcome != earlier.outcomesByFile.end())
+            outcomesByFile.emplace(outcome->first, outcome->second);
+    }
 }
 
 QPixmap Pictures::loadFile(const std::string &path, PictureKind kind)
