@@ -218,7 +218,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SaveCase{"deleted and created",
                                [](const ModFolder &mod) {
                                    fs::remove("sys/items.inf");
-                                   QThread::msleep(50);
+                                   // Within the burst, as an editor's save.
+                                   QThread::msleep(5);
                                    mod.Write("sys/items.inf", Renamed);
                                },
                                QStringLiteral("Renamed"), 2},
