@@ -107,6 +107,7 @@ protected:
         // The watches are set up once the window is painted.
         ASSERT_TRUE(QTest::qWaitFor([this] { return loop().modWatch() != nullptr; }, 5000));
         reloads = std::make_unique<QSignalSpy>(&loop(), &EditLoop::reloaded);
+        settles = std::make_unique<QSignalSpy>(loop().modWatch(), &ModWatch::settled);
         // A change in the same tick of the file system's clock as the start
         // would look like none.
         QThread::msleep(20);
@@ -123,10 +124,13 @@ protected:
         return reloads->size() > before && reloads->constLast().at(0).toBool();
     }
 
-    // No reload comes within a few quiet times.
+    // The watch saw the changes made since the start and they settled, yet
+    // no reload comes within a few quiet times more.
     void ExpectNoReload()
     {
         const qsizetype before = reloads->size();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !settles->isEmpty(); }, 5000))
+            << "the watch never saw the changes";
         QTest::qWait(ModWatch::QuietTime * 3);
         EXPECT_EQ(reloads->size(), before);
     }
@@ -148,6 +152,7 @@ protected:
     {
         const QStringList now = Shown(ItemSheet(*form)) + Shown(CombinationSheet(*form));
         reloads.reset();
+        settles.reset();
         form.reset();
         ResetDefinitions();
         MessageBoxWatcher watcher;
@@ -159,6 +164,7 @@ protected:
     std::unique_ptr<TForm1> form;
     std::vector<MessageBoxWatcher::Seen> boxes;
     std::unique_ptr<QSignalSpy> reloads;
+    std::unique_ptr<QSignalSpy> settles;
 };
 
 struct SaveCase {
