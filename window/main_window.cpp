@@ -1,8 +1,6 @@
 #include "main_window.h"
 
 #include <algorithm>
-#include <future>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -24,7 +22,6 @@
 #include "checked_reading.h"
 #include "control_sheet.h"
 #include "definition_check.h"
-#include "definition_places.h"
 #include "definitions.h"
 #include "edit_loop.h"
 #include "find_and_keys.h"
@@ -366,39 +363,12 @@ void TForm1::LoadCombinationIcons(Pictures &into, std::vector<bool> &loaded)
             }
 }
 
-// The four stages in their order, their errors too; the combinations are
-// read on a second thread while the item rows are built, which needs none of
-// them. Should the item rows stop at an error, that reading is undone: the
-// start stopped before it.
+// The four stages, each to its end before the next begins.
 void TForm1::LoadDefinitions()
 {
     ReadItemFiles();
-    const int32_t itemIndex = currentIndex;
-    const size_t itemFiles = definitionPlaces.files.size();
-    bool itemRows = false;
-    for (int id = 1; id <= MaxItemId && !itemRows; ++id)
-        itemRows = ItemDefined(id);
-    std::future<void> combinations;
-    try {
-        // Without item rows to build there is nothing to overlap.
-        if (itemRows)
-            combinations = std::async(std::launch::async, ReadCombinationFiles);
-    } catch (const std::system_error &) {
-        // No thread to spare: read in turn.
-    }
-    try {
-        BuildItemRows();
-    } catch (const std::exception &) {
-        if (combinations.valid()) {
-            combinations.wait();
-            ForgetCombinations(itemIndex, itemFiles);
-        }
-        throw;
-    }
-    if (combinations.valid())
-        combinations.get();
-    else
-        ReadCombinationFiles();
+    BuildItemRows();
+    ReadCombinationFiles();
     BuildCombinationRows();
 }
 

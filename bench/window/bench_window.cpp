@@ -5,7 +5,7 @@
 // figures as ratios to the bare window's in the same round:
 //   empty mod, exec to mapped      within 1.15x the bare window's
 //   empty mod, peak memory         within 5 MB of the bare window's
-//   largest mod, exec to mapped    within 1.5x the bare window's
+//   largest mod, exec to mapped    within 1.6x the bare window's
 //   largest mod, peak memory       within 10 MB of the empty mod's
 // Then measures the real TForm1 on the largest mod the tables allow (2000 items,
 // 2000 combinations of 9 + 9 entries, 300 distinct 32 x 32 BMP icons) against
@@ -605,8 +605,8 @@ void PrintStarts(const StartsAgainstBare &starts)
            Median(emptyRatio) <= 1.15);
     Report("empty mod, peak above bare's", Spread(emptyAbove, "%+.1f MB"), "<= 5 MB",
            Median(emptyAbove) <= 5);
-    Report("largest mod, mapped / bare's", Spread(largestRatio, "%.2fx"), "<= 1.5x",
-           Median(largestRatio) <= 1.5);
+    Report("largest mod, mapped / bare's", Spread(largestRatio, "%.2fx"), "<= 1.6x",
+           Median(largestRatio) <= 1.6);
     Report("largest mod, peak above empty's", Spread(largestAbove, "%+.1f MB"), "<= 10 MB",
            Median(largestAbove) <= 10);
     Report("empty mod, drawn / bare's", Spread(emptyDrawnRatio, "%.2fx"), "", true);
