@@ -157,9 +157,9 @@ QImage ReadPictureFile(const std::string &path, PictureKind kind)
     if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode))
         return {};
     // An icon is a few kilobytes, read in one call: Qt's file device makes
-    // nine system calls of each file, and on a virtual machine each costs
-    // microseconds, a large mod's hundreds of icons milliseconds. A larger
-    // file, or one that cannot be read so, is read through the device.
+    // nine system calls of each file, which a large mod's hundreds of icons
+    // add up. A larger file, or one that cannot be read so, is read through
+    // the device.
     constexpr off_t SmallFile = 256 * 1024;
     if (info.st_size > 0 && info.st_size <= SmallFile) {
         QByteArray bytes(qsizetype(info.st_size), Qt::Uninitialized);
