@@ -46,7 +46,7 @@ int main(int argc, char *argv[])
         if (!ChooseModFolder())
             return ExitSuccess;
     }
-    TForm1 form;
-    form.show();
+    TForm1 Form1;
+    Form1.show();
     return application.exec();
 }

@@ -215,8 +215,14 @@ std::vector<ReportedProblem> CheckMod(const std::string &folder, PictureDecoder 
         reported.push_back({std::move(line), true, 0, 0});
         return reported;
     }
-    CheckResult result = CheckDefinitions();
     IconCheck icons(pictures);
+    return ReportedProblems(CheckDefinitions(), icons, folder);
+}
+
+std::vector<ReportedProblem> ReportedProblems(CheckResult result, IconCheck &icons,
+                                              const std::string &folder)
+{
+    std::vector<ReportedProblem> reported;
     CheckIcons(result, icons);
     SortProblems(result.problems);
     for (const Problem &problem : result.problems) {

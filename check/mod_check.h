@@ -98,3 +98,9 @@ std::string SeverityWord(bool error);
 
 // Sorts the problems by file, then line, keeping the order of one line's.
 void SortProblems(std::vector<Problem> &problems);
+
+// What CheckMod reports of a check's result, for a reader that fed the check
+// itself (the window's reload): the icons checked, the problems sorted, each
+// as RunModCheck prints it.
+std::vector<ReportedProblem> ReportedProblems(CheckResult result, IconCheck &icons,
+                                              const std::string &folder);

@@ -71,6 +71,14 @@ LineHandler MakeCombinationLineHandler()
     return [reader](std::string_view line) { reader->HandleLine(line); };
 }
 
+NumberedLineHandler MakeCombinationFileReader()
+{
+    auto reader = std::make_shared<CombinationReader>();
+    return [reader](const std::string &path, size_t number, std::string_view line) {
+        reader->HandleLine(path, number, line);
+    };
+}
+
 void ReadCombinationFiles()
 {
     currentIndex = 0;

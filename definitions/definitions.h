@@ -45,14 +45,6 @@ struct combis {
     TLabel *label = nullptr; // not owned
 };
 
-// Makes the pages of storage[start, end) writable memory, with those of the
-// next stretch after it, in one request to the system: the readers fill rows
-// in order, and a page fault for each page of a large table costs more than
-// writing it (twice the time, on a virtual machine). `ready` is where the last
-// stretch ended, so rows already within it cost nothing more.
-void PrepareTableMemory(unsigned char *storage, size_t size, size_t start, size_t end,
-                        size_t &ready);
-
 // A process-wide table whose rows are built at their first use. The combination
 // table alone is over 5 MB of records that hold strings: built whole before
 // main(), as a plain array is, every page of it would be written at every
@@ -70,9 +62,7 @@ public:
     Row &operator[](int row)
     {
         if (!built[row]) {
-            const size_t start = size_t(row) * sizeof(Row);
-            PrepareTableMemory(storage, sizeof storage, start, start + sizeof(Row), ready);
-            new (storage + start) Row();
+            new (storage + size_t(row) * sizeof(Row)) Row();
             built[row] = true;
         }
         return *slot(row);
@@ -103,7 +93,6 @@ private:
 
     alignas(Row) unsigned char storage[sizeof(Row) * Rows] = {};
     bool built[Rows] = {};
-    size_t ready = 0; // storage before it is known to be in memory
 };
 
 extern constinit StartupTable<items, MaxItemId + 1> itemTable;
@@ -123,13 +112,6 @@ extern int32_t currentIndex;
 // Puts both tables, currentIndex and definitionPlaces (definition_places.h)
 // back to their start-up state.
 void ResetDefinitions();
-
-// Undoes ReadCombinationFiles: the combination table, the combinations'
-// places and the files after the first `itemFiles` of definitionPlaces are
-// gone, and currentIndex is `itemIndex` again, as after ReadItemFiles. For a
-// start that read the combinations while it built the item rows, and had to
-// stop before them.
-void ForgetCombinations(int32_t itemIndex, size_t itemFiles);
 
 struct DefinitionPlaces;
 

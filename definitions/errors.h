@@ -1,7 +1,8 @@
 #pragma once
 
 // Every error of the data layer carries, as what(), exactly the text the user
-// is shown. Nothing in this layer catches them.
+// is shown. Nothing in this layer catches them, but the reading that feeds
+// the check as well (checked_reading.h), which notes the first.
 
 #include <stdexcept>
 #include <string>

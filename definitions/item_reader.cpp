@@ -49,16 +49,16 @@ void HandleItemLine(std::string_view text)
     HandleLine(text);
 }
 
+void ReadItemLine(const std::string &path, size_t number, std::string_view line)
+{
+    // The row's place is that of the last "id=" that chose it, as the check
+    // names where a row is defined.
+    if (HandleLine(line) == ItemKey::Id && HasItemRow(currentIndex))
+        definitionPlaces.items[size_t(currentIndex)] =
+            PlaceIn(definitionPlaces.files, path, number);
+}
+
 void ReadItemFiles()
 {
-    ForEachNumberedLine(
-        "sys\\items*.inf",
-        [](const std::string &path, size_t number, std::string_view line) {
-            // The row's place is that of the last "id=" that chose it, as the
-            // check names where a row is defined.
-            if (HandleLine(line) == ItemKey::Id && HasItemRow(currentIndex))
-                definitionPlaces.items[size_t(currentIndex)] =
-                    PlaceIn(definitionPlaces.files, path, number);
-        },
-        RethrowFileError);
+    ForEachNumberedLine("sys\\items*.inf", ReadItemLine, RethrowFileError);
 }

@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string_view>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -66,8 +67,13 @@ std::vector<FileState> DefinitionFileStates()
 
 ModInputs CurrentModInputs()
 {
+    return CurrentModInputs(DefinitionFileStates());
+}
+
+ModInputs CurrentModInputs(std::vector<FileState> definitions)
+{
     ModInputs inputs;
-    inputs.definitions = DefinitionFileStates();
+    inputs.definitions = std::move(definitions);
 
     std::set<std::string> folders{"."};
     if (const std::optional<std::string> sys = FindModFolder("sys"))

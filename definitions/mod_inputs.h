@@ -38,3 +38,5 @@ struct ModInputs {
 // The inputs of the mod in the working directory, the icons as the tables
 // name them now.
 ModInputs CurrentModInputs();
+// The same, with the definition files' states as taken before their reading.
+ModInputs CurrentModInputs(std::vector<FileState> definitions);

@@ -5,8 +5,12 @@
 #include <QByteArray>
 #include <QImage>
 
+#include "metafile/metafile_module.h"
+
 // Decodes a metafile's bytes with the metafile module, loading it at the
-// first call and keeping it until the process ends. Throws
+// first call and keeping it until the process ends. The module refuses more
+// than MaxMetafileBytes (metafile_module.h) as not valid: a caller reads no
+// more than that, and need not read a larger file at all. Throws
 // PictureError(<the decoder's text>), e.g. "Metafile is not valid", and,
 // when the module cannot be loaded, PictureError("Cannot load the metafile
 // decoder \"<module path>\". <reason>") for every metafile, nothing else

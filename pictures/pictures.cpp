@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,8 +14,8 @@
 #include <QFile>
 #include <QImageReader>
 
-#include "metafile/metafile.h"
 #include "metafile_loader.h"
+#include "mod_inputs.h"
 #include "mod_paths.h"
 #include "picture_files.h"
 #include "windows_names.h"
@@ -131,7 +132,7 @@ QImage DecodePicture(QIODevice &file, PictureKind kind)
         return ReadIcon(file);
     case PictureKind::Metafile:
         if (file.size() > MaxMetafileBytes)
-            throw PictureError(MetafileError().what());
+            throw PictureError(MetafileNotValid);
         return DecodeWithMetafileModule(file.read(MaxMetafileBytes));
     }
     throw PictureError("Unknown picture kind");
@@ -156,9 +157,9 @@ QImage ReadPictureFile(const std::string &path, PictureKind kind)
     if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode))
         return {};
     // An icon is a few kilobytes, read in one call: Qt's file device makes
-    // nine system calls of each file, and on a virtual machine each costs
-    // microseconds, a large mod's hundreds of icons milliseconds. A larger
-    // file, or one that cannot be read so, is read through the device.
+    // nine system calls of each file, which a large mod's hundreds of icons
+    // add up. A larger file, or one that cannot be read so, is read through
+    // the device.
     constexpr off_t SmallFile = 256 * 1024;
     if (info.st_size > 0 && info.st_size <= SmallFile) {
         QByteArray bytes(qsizetype(info.st_size), Qt::Uninitialized);
@@ -181,6 +182,33 @@ QPixmap Pictures::load(const std::string &modPath)
     // As written, since that is the name the user knows.
     const PictureKind kind = PictureKindOf(modPath);
     return loadFile(resolved->second, kind);
+}
+
+std::string Pictures::problem(const std::string &path, PictureKind kind)
+{
+    try {
+        loadFile(path, kind);
+    } catch (const PictureError &error) {
+        return error.what();
+    }
+    return {};
+}
+
+void Pictures::reuseUnchanged(const Pictures &earlier, const std::vector<FileState> &before,
+                              const std::vector<FileState> &now)
+{
+    std::unordered_map<std::string_view, const FileState *> was;
+    for (const FileState &state : before)
+        if (state.found)
+            was.emplace(state.path, &state);
+    for (const FileState &state : now) {
+        const auto old = was.find(state.path);
+        if (!state.found || old == was.end() || !(*old->second == state))
+            continue;
+        if (const auto outcome = earlier.outcomesByFile.find(state.path);
+            outcome != earlier.outcomesByFile.end())
+            outcomesByFile.emplace(outcome->first, outcome->second);
+    }
 }
 
 QPixmap Pictures::loadFile(const std::string &path, PictureKind kind)

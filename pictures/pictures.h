@@ -2,6 +2,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include <QImage>
 #include <QPixmap>
@@ -9,6 +10,7 @@
 #include "picture_files.h"
 
 class QIODevice;
+struct FileState;
 
 // Decodes a whole picture file of the given kind. Qt's decoders do bitmaps and
 // icons; a header that claims more than AllocationLimitMegabytes of pixels is
@@ -51,6 +53,18 @@ public:
     // PictureError("Cannot open file \"<absolute path>\". <reason>") when the
     // file exists but cannot be opened, the path in UTF-8 (see ReadablePath).
     QPixmap load(const std::string &modPath);
+
+    // What showing the file at `path` (on this system, as FindModFile gives
+    // it) as a picture of `kind` meets: "" when it loads, else the error's
+    // text. The file is decoded once, for this and for load alike.
+    std::string problem(const std::string &path, PictureKind kind);
+
+    // Takes over from `earlier` the picture (or error) of every file whose
+    // state is the same in `before` and in `now` (each as CurrentModInputs
+    // gives the icons' states): a reload decodes only the files that
+    // changed.
+    void reuseUnchanged(const Pictures &earlier, const std::vector<FileState> &before,
+                        const std::vector<FileState> &now);
 
 private:
     struct Outcome {

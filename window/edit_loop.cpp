@@ -6,10 +6,7 @@
 #include <QListWidget>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTimer>
 
-#include "first_paint.h"
-#include "main_window.h"
 #include "mod_paths.h"
 #include "mod_watch.h"
 #include "navigator.h"
@@ -17,23 +14,25 @@
 #include "qt_picture_decoder.h"
 #include "startup_error.h"
 #include "translation.h"
+#include "window_operations.h"
 
-EditLoop::EditLoop(TForm1 *window, Navigator *navigator, bool startFailed)
-    : QObject(window), window(window), navigator(navigator)
+EditLoop::EditLoop(WindowOperations &window, Navigator *navigator, bool startFailed,
+                   QObject *parent)
+    : QObject(parent), window(window), navigator(navigator)
 {
-    auto *reloadNow = new QAction(window);
+    auto *reloadNow = new QAction(this);
     reloadNow->setShortcuts({QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R)});
     connect(reloadNow, &QAction::triggered, this, &EditLoop::reload);
-    window->addAction(reloadNow);
+    window.addKey(reloadNow);
 
-    problems = new QAction(Translated("EditLoop", "Mod problems…"), window);
+    problems = new QAction(Translated("EditLoop", "Mod problems…"), this);
     problems->setShortcut(QKeySequence(Qt::Key_F8));
     connect(problems, &QAction::triggered, this, &EditLoop::showProblems);
-    window->addAction(problems);
+    window.addKey(problems);
     navigator->offerInEveryMenu(problems);
 
     // The watches wait for the first paint: a start pays nothing for them.
-    CallAfterFirstPaint(window->ScrollBox1->viewport(), this, [this] { startWatching(); });
+    window.afterNextPaint(this, [this] { startWatching(); });
 
     if (startFailed)
         openProblems(true);
@@ -46,6 +45,7 @@ void EditLoop::startWatching()
     watch = new ModWatch(this);
     connect(watch, &ModWatch::settled, this, &EditLoop::settled);
     inputs = CurrentModInputs();
+    iconsShown = inputs.icons;
     watch->watch(inputs.folders);
 }
 
@@ -71,23 +71,32 @@ void EditLoop::reloadFrom(std::vector<FileState> before)
 {
     // A mod folder whose sys folder went (deleted, renamed, the whole folder
     // moved away) keeps its views: it is taken as an error, not as a mod
-    // without definitions.
-    const bool clean = HasSysFolder() && !window->Reload();
+    // without definitions, and the list says so.
+    ModReading reading;
+    if (HasSysFolder()) {
+        reading = window.readModAgain(std::move(before), iconsShown, problemsOpen());
+    } else {
+        reading.error = QString();
+        reading.inputs = CurrentModInputs(std::move(before));
+    }
+    const bool clean = !reading.error;
     // The old rows and texts were freed, the new made among their gaps: the
-    // free pages go back to the system once the window is painted, or the
-    // process would keep the largest it ever was.
-    QTimer::singleShot(0, this, [] { malloc_trim(0); });
-    inputs = CurrentModInputs();
-    inputs.definitions = std::move(before);
+    // free pages go back to the system once the window is painted (a timer
+    // of no delay would come before the paint, which Qt posts with a lower
+    // priority), or the process would keep the largest it ever was.
+    window.afterNextPaint(this, [] { malloc_trim(0); });
+    inputs = std::move(reading.inputs);
+    if (clean)
+        iconsShown = inputs.icons;
     if (watch)
         watch->watch(inputs.folders);
 
     if (!clean)
-        openProblems(!problemsOpen() || panelOpenedByItself);
+        openProblems(!problemsOpen() || panelOpenedByItself, std::move(reading.problems));
     else if (problemsOpen() && panelOpenedByItself)
         closeProblems();
     else if (problemsOpen())
-        openProblems(false);
+        openProblems(false, std::move(reading.problems));
     emit reloaded(clean);
 }
 
@@ -102,13 +111,12 @@ bool EditLoop::problemsOpen() const
     return panel && panel->isVisible();
 }
 
-void EditLoop::openProblems(bool byItself)
+void EditLoop::openProblems(bool byItself, std::optional<std::vector<ReportedProblem>> found)
 {
     if (!panel) {
-        panel = new ProblemsPanel(window);
-        window->addDockWidget(Qt::BottomDockWidgetArea, panel);
+        panel = new ProblemsPanel;
         // A few lines high: the views keep most of the window.
-        window->resizeDocks({panel}, {panel->fontMetrics().height() * 8}, Qt::Vertical);
+        window.addBottomPanel(panel, panel->fontMetrics().height() * 8);
         // The focus stays in the list, to go through the problems one by one.
         connect(panel, &ProblemsPanel::rowWanted, this, [this](int32_t item, int32_t combination) {
             if (combination == 0 || !navigator->showCombination(combination))
@@ -116,9 +124,12 @@ void EditLoop::openProblems(bool byItself)
             panel->list()->setFocus(Qt::OtherFocusReason);
         });
     }
-    // The window has an application object, so metafiles need no other.
-    QtPictureDecoder pictures;
-    panel->setProblems(CheckMod({}, pictures));
+    if (!found) {
+        // The window has an application object, so metafiles need no other.
+        QtPictureDecoder pictures;
+        found = CheckMod({}, pictures);
+    }
+    panel->setProblems(*found);
     panelOpenedByItself = byItself;
     panel->show();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include <QObject>
@@ -11,7 +12,7 @@ class ModWatch;
 class Navigator;
 class ProblemsPanel;
 class QAction;
-class TForm1;
+class WindowOperations;
 
 // The window following the modder's edits. Once the window is first painted
 // it watches the mod's folders; when their changes settle and the files the
@@ -26,7 +27,8 @@ class EditLoop : public QObject {
 public:
     // `startFailed`: the start-up sequence hit an error and its box has been
     // shown; the problems list opens at once.
-    EditLoop(TForm1 *window, Navigator *navigator, bool startFailed);
+    EditLoop(WindowOperations &window, Navigator *navigator, bool startFailed,
+             QObject *parent = nullptr);
 
     QAction *problemsAction() const { return problems; }
     // Null until the list is first opened.
@@ -50,11 +52,13 @@ signals:
 private:
     void settled();
     void reloadFrom(std::vector<FileState> before);
-    void openProblems(bool byItself);
+    // `found`: the problems as a reading found them; none: the mod is
+    // checked now.
+    void openProblems(bool byItself, std::optional<std::vector<ReportedProblem>> found = {});
     void closeProblems();
     bool problemsOpen() const;
 
-    TForm1 *window;
+    WindowOperations &window;
     Navigator *navigator;
     QAction *problems;
     ModWatch *watch = nullptr;
@@ -62,4 +66,6 @@ private:
     bool panelOpenedByItself = false;
     // The files as they were when the views were last read.
     ModInputs inputs;
+    // The icon files as they were when the pictures shown were decoded.
+    std::vector<FileState> iconsShown;
 };

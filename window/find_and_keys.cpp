@@ -3,64 +3,56 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QScrollArea>
-#include <QTabWidget>
 #include <QToolBar>
 
 #include "find_bar.h"
 #include "finder.h"
-#include "main_window.h"
 #include "navigator.h"
 #include "translation.h"
+#include "window_operations.h"
 
-FindAndKeys::FindAndKeys(TForm1 *window, Navigator *navigator)
-    : QObject(window), window(window), navigator(navigator)
+FindAndKeys::FindAndKeys(WindowOperations &window, Navigator *navigator, QObject *parent)
+    : QObject(parent), window(window), navigator(navigator)
 {
-    search =
-        new Finder(navigator, window->PageControl1, window->ScrollBox1, window->ScrollBox2, this);
+    search = new Finder(
+        navigator, window.itemView(), window.combinationView(),
+        [&window] { return window.frontView(); }, this);
 
-    find = new QAction(Translated("MainWindow", "Find…"), window);
+    find = new QAction(Translated("MainWindow", "Find…"), this);
     find->setShortcut(QKeySequence::Find);
     connect(find, &QAction::triggered, this, &FindAndKeys::openFind);
-    window->addAction(find);
+    window.addKey(find);
     navigator->offerInEveryMenu(find);
 
     createKeys();
 
     // The keys work at once: the focus starts in the view in front, and
-    // follows the tabs and the jumps.
-    window->ScrollBox1->setFocus();
-    connect(window->PageControl1, &QTabWidget::currentChanged, this, &FindAndKeys::frontChanged);
+    // follows the tabs (the window calls frontChanged) and the jumps.
+    window.itemView()->setFocus();
     connect(navigator, &Navigator::jumped, this, [](QScrollArea *view) { view->setFocus(); });
 }
 
 void FindAndKeys::createKeys()
 {
     auto addKey = [this](const QKeySequence &key, auto slot) {
-        auto *action = new QAction(window);
+        auto *action = new QAction(this);
         action->setShortcut(key);
         connect(action, &QAction::triggered, this, slot);
-        window->addAction(action);
+        window.addKey(action);
     };
     addKey(QKeySequence(Qt::Key_F3), [this] { findAgain(true); });
     addKey(QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { findAgain(false); });
     addKey(QKeySequence(Qt::Key_Escape), &FindAndKeys::escape);
     // The find field takes Ctrl+C first, for its own selection.
-    addKey(QKeySequence::Copy, [this] { navigator->copyRow(frontView()); });
+    addKey(QKeySequence::Copy, [this] { navigator->copyRow(window.frontView()); });
     // Not on "Выход" itself, which would then show the key beside its text.
-    addKey(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { window->N2Click(); });
+    addKey(QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { window.quit(); });
     // The tab control takes Ctrl+Tab only while the focus is inside it: from
     // the find field, too, the keys switch tabs.
-    const auto nextTab = [this](int step) {
-        QTabWidget *tabs = window->PageControl1;
-        const int count = tabs->count();
-        tabs->setCurrentIndex((tabs->currentIndex() + step + count) % count);
-    };
-    addKey(QKeySequence(Qt::CTRL | Qt::Key_Tab), [nextTab] { nextTab(1); });
-    addKey(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), [nextTab] { nextTab(-1); });
+    addKey(QKeySequence(Qt::CTRL | Qt::Key_Tab), [this] { window.switchTab(1); });
+    addKey(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), [this] { window.switchTab(-1); });
 }
 
-// With the find bar open, the new view's texts are readied and the focus
-// stays in the field if it was there; otherwise it goes to the new view.
 void FindAndKeys::frontChanged()
 {
     if (findOpen()) {
@@ -69,13 +61,7 @@ void FindAndKeys::frontChanged()
         if (bar->field()->hasFocus())
             return;
     }
-    frontView()->setFocus();
-}
-
-QScrollArea *FindAndKeys::frontView() const
-{
-    return window->PageControl1->currentWidget() == window->TabSheet2 ? window->ScrollBox2
-                                                                      : window->ScrollBox1;
+    window.frontView()->setFocus();
 }
 
 bool FindAndKeys::findOpen() const
@@ -91,7 +77,7 @@ void FindAndKeys::createFindArea()
     area->setFloatable(false);
     area->addWidget(bar);
     area->hide();
-    window->addToolBar(Qt::BottomToolBarArea, area);
+    window.addFindArea(area);
     connect(bar, &FindBar::textChanged, this, [this](const QString &text) {
         const bool found = search->find(text, Finder::Step::FromHere);
         bar->setNotFound(!found && !text.isEmpty());
@@ -133,7 +119,7 @@ void FindAndKeys::escape()
         area->hide();
         bar->setNotFound(false);
     }
-    frontView()->setFocus();
+    window.frontView()->setFocus();
 }
 
 void FindAndKeys::rowsRebuilt()

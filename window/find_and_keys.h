@@ -8,7 +8,7 @@ class Navigator;
 class QAction;
 class QScrollArea;
 class QToolBar;
-class TForm1;
+class WindowOperations;
 
 // The window's keys and its find bar. Ctrl+F opens the bar at the bottom of
 // the window (made when first asked for: a window only looked at does not
@@ -23,7 +23,7 @@ class FindAndKeys : public QObject {
 public:
     // Adds its keys to `window` and its find action to every context menu
     // of `navigator`.
-    FindAndKeys(TForm1 *window, Navigator *navigator);
+    FindAndKeys(WindowOperations &window, Navigator *navigator, QObject *parent = nullptr);
 
     // Ctrl+F, also offered in every context menu.
     QAction *findAction() const { return find; }
@@ -42,16 +42,18 @@ public slots:
     // The views' rows were rebuilt: find builds its texts anew, at once when
     // the bar is open.
     void rowsRebuilt();
+    // Another tab came to the front: with the find bar open, the new view's
+    // texts are readied and the focus stays in the field if it was there;
+    // otherwise it goes to the new view.
+    void frontChanged();
 
 private:
     void createKeys();
     void createFindArea();
     bool findOpen() const;
     void findAgain(bool forward);
-    void frontChanged();
-    QScrollArea *frontView() const;
 
-    TForm1 *window;
+    WindowOperations &window;
     Navigator *navigator;
     Finder *search;
     QAction *find;

@@ -1,15 +1,14 @@
 #include "finder.h"
 
 #include <QScrollArea>
-#include <QTabWidget>
 
 #include "definitions.h"
 #include "navigator.h"
 #include "windows1251.h"
 
-Finder::Finder(Navigator *navigator, QTabWidget *tabs, QScrollArea *items,
-               QScrollArea *combinations, QObject *parent)
-    : QObject(parent), navigator(navigator), tabs(tabs)
+Finder::Finder(Navigator *navigator, QScrollArea *items, QScrollArea *combinations,
+               std::function<QScrollArea *()> frontView, QObject *parent)
+    : QObject(parent), navigator(navigator), frontView(std::move(frontView))
 {
     itemView.area = items;
     combinationView.area = combinations;
@@ -20,8 +19,7 @@ Finder::Finder(Navigator *navigator, QTabWidget *tabs, QScrollArea *items,
 
 Finder::View &Finder::front()
 {
-    return tabs->currentWidget() == combinationView.area->parentWidget() ? combinationView
-                                                                         : itemView;
+    return viewOf(frontView());
 }
 
 Finder::View &Finder::viewOf(QScrollArea *area)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include <QObject>
@@ -7,7 +8,6 @@
 
 class Navigator;
 class QScrollArea;
-class QTabWidget;
 
 // Find among the rows of the view in front: items by "id=N", name and
 // description, combinations by id text and the names of their entries'
@@ -20,8 +20,9 @@ class Finder : public QObject {
 public:
     enum class Step { FromHere, Next, Previous };
 
-    Finder(Navigator *navigator, QTabWidget *tabs, QScrollArea *itemView,
-           QScrollArea *combinationView, QObject *parent = nullptr);
+    // `frontView` tells which of the two views is in front.
+    Finder(Navigator *navigator, QScrollArea *itemView, QScrollArea *combinationView,
+           std::function<QScrollArea *()> frontView, QObject *parent = nullptr);
 
     // Finds `text`, ignoring case, among the rows of the view in front: from
     // the current match (or the first row in sight) on, or the next or the
@@ -49,7 +50,7 @@ private:
     void build(View &view);
 
     Navigator *navigator;
-    QTabWidget *tabs;
+    std::function<QScrollArea *()> frontView;
     View itemView;
     View combinationView;
 };

@@ -1,12 +1,11 @@
 #include "main_window.h"
 
 #include <algorithm>
-#include <future>
-#include <system_error>
 #include <utility>
 #include <vector>
 
 #include <QApplication>
+#include <QDockWidget>
 #include <QFile>
 #include <QFontDatabase>
 #include <QMenuBar>
@@ -15,25 +14,26 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 #include "about_box.h"
 #include "application_icon.h"
+#include "checked_reading.h"
 #include "control_sheet.h"
-#include "definition_places.h"
+#include "definition_check.h"
 #include "definitions.h"
 #include "edit_loop.h"
 #include "find_and_keys.h"
 #include "first_paint.h"
 #include "navigator.h"
+#include "qt_picture_decoder.h"
 #include "startup_error.h"
 #include "timage.h"
 #include "tlabel.h"
 #include "translation.h"
 #include "view_scroll_area.h"
 #include "windows1251.h"
-
-TForm1 *Form1 = nullptr;
 
 namespace {
 
@@ -52,11 +52,29 @@ void RegisterTahoma()
 constexpr QSize ClientArea(694, 569);
 const QColor Red(255, 0, 0);
 
+// The icons as a reload decoded them, for the check of the same reading:
+// each file is decoded once, for the views and the problems list alike.
+class ReadPictures : public PictureDecoder {
+public:
+    explicit ReadPictures(Pictures &pictures) : pictures(pictures) {}
+    std::string Problem(const std::string &path, PictureKind kind) override
+    {
+        return pictures.problem(path, kind);
+    }
+    std::string Png(const std::string &path, PictureKind kind, int maxSide) override
+    {
+        return others.Png(path, kind, maxSide);
+    }
+
+private:
+    Pictures &pictures;
+    QtPictureDecoder others;
+};
+
 } // namespace
 
 TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
 {
-    Form1 = this;
     setWindowTitle(QStringLiteral("Kettrow Stranded II Ver 1.0"));
     setFonts();
     setBackgroundRole(QPalette::Button);
@@ -65,18 +83,15 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     placeOnScreen();
 
     navigator = new Navigator(PageControl1, ScrollBox1, ScrollBox2, this);
-    findAndKeys = new FindAndKeys(this, navigator);
+    findAndKeys = new FindAndKeys(*this, navigator, this);
+    connect(PageControl1, &QTabWidget::currentChanged, findAndKeys, &FindAndKeys::frontChanged);
 
     FormCreate();
-    editLoop = new EditLoop(this, navigator, startupFailed);
+    editLoop = new EditLoop(*this, navigator, startupFailed, this);
     CallAfterFirstPaint(ScrollBox1->viewport(), this, TakeApplicationIcon);
 }
 
-TForm1::~TForm1()
-{
-    if (Form1 == this)
-        Form1 = nullptr;
-}
+TForm1::~TForm1() = default;
 
 void TForm1::setFonts()
 {
@@ -166,6 +181,38 @@ QColor TForm1::windowTextColor() const
     return palette().color(QPalette::WindowText);
 }
 
+QScrollArea *TForm1::frontView() const
+{
+    return PageControl1->currentWidget() == TabSheet2 ? ScrollBox2 : ScrollBox1;
+}
+
+void TForm1::switchTab(int step)
+{
+    const int count = PageControl1->count();
+    PageControl1->setCurrentIndex((PageControl1->currentIndex() + step + count) % count);
+}
+
+void TForm1::addKey(QAction *action)
+{
+    addAction(action);
+}
+
+void TForm1::addFindArea(QToolBar *area)
+{
+    addToolBar(Qt::BottomToolBarArea, area);
+}
+
+void TForm1::addBottomPanel(QDockWidget *panel, int height)
+{
+    addDockWidget(Qt::BottomDockWidgetArea, panel);
+    resizeDocks({panel}, {height}, Qt::Vertical);
+}
+
+void TForm1::afterNextPaint(QObject *context, std::function<void()> then)
+{
+    CallAfterFirstPaint(frontView()->viewport(), context, std::move(then));
+}
+
 // The one place that catches the start-up sequence's errors: the box reports
 // the first one, then the window opens with what was built before it.
 void TForm1::FormCreate()
@@ -179,9 +226,13 @@ void TForm1::FormCreate()
     }
 }
 
-std::optional<QString> TForm1::Reload()
+ModReading TForm1::Reload(std::vector<FileState> definitionsBefore,
+                          const std::vector<FileState> &iconsShown, bool problemsWanted)
 {
-    sheetOf(ScrollBox2)->completeRows();
+    // A view still waiting for its rows, behind since the start or the last
+    // reload, gets them first: its place is taken from them.
+    for (QScrollArea *box : {ScrollBox1, ScrollBox2})
+        sheetOf(box)->completeRows();
     const Navigator::Place place = navigator->place();
     // The files are read and every icon the rows will show is decoded
     // first, the shown tables set aside: an error leaves the views as they
@@ -190,14 +241,42 @@ std::optional<QString> TForm1::Reload()
     if (!saved)
         saved = std::make_unique<SavedDefinitions>();
     saved->TakeFromTables();
+    ModReading reading;
+    DefinitionCheck check;
+    std::optional<std::string> error;
+    // The check costs more than the reading itself: it is fed only for an
+    // open problems list; an error opens the list with a check of its own.
+    if (problemsWanted) {
+        error = ReadAndCheckDefinitionFiles(check);
+    } else {
+        try {
+            ReadItemFiles();
+            ReadCombinationFiles();
+        } catch (const std::exception &failure) {
+            error = failure.what();
+        }
+    }
+    reading.inputs = CurrentModInputs(std::move(definitionsBefore));
     Pictures loaded;
-    try {
-        ReadItemFiles();
-        ReadCombinationFiles();
-        LoadIcons(loaded);
-    } catch (const std::exception &error) {
+    if (!error) {
+        loaded.reuseUnchanged(pictures, iconsShown, reading.inputs.icons);
+        try {
+            LoadIcons(loaded);
+        } catch (const std::exception &failure) {
+            error = failure.what();
+        }
+    }
+    if (problemsWanted) {
+        ReadPictures decoded(loaded);
+        IconCheck icons(decoded);
+        reading.problems = ReportedProblems(check.Finish(), icons, {});
+    }
+    if (error) {
         saved->PutBackIntoTables();
-        return MessageText(error.what());
+        // What the views show, as the next settling compares it.
+        reading.inputs = CurrentModInputs(std::move(reading.inputs.definitions));
+        reading.error = MessageText(*error);
+        return reading;
     }
     saved->Clear();
     pictures = std::move(loaded);
@@ -214,17 +293,21 @@ std::optional<QString> TForm1::Reload()
         box->setWidget(sheet);
     }
     navigator->rowsRebuilt();
-    std::optional<QString> failure;
-    try {
-        BuildItemRows();
-        MakeCombinationControls(sheetOf(ScrollBox2));
-    } catch (const std::exception &error) {
-        // Only what could not be foreseen, such as memory running out: the
-        // views show what was built, as after an error at start.
-        failure = MessageText(error.what());
-    }
-    for (QScrollArea *box : {ScrollBox1, ScrollBox2}) {
+    // The view in front is built now; the one behind, as at start, right
+    // after the window's repaint, or as soon as anything looks at it.
+    auto build = [this, place](QScrollArea *box) -> std::optional<QString> {
         ControlSheet *sheet = sheetOf(box);
+        std::optional<QString> failure;
+        try {
+            if (box == ScrollBox1)
+                BuildItemRows();
+            else
+                MakeCombinationControls(sheet);
+        } catch (const std::exception &error) {
+            // Only what could not be foreseen, such as memory running out:
+            // the view shows what was built, as after an error at start.
+            failure = MessageText(error.what());
+        }
         sheet->done();
         // A view on the tab behind has not told its scroll area its new
         // size, which it would do only when shown; its place is set now.
@@ -233,11 +316,22 @@ std::optional<QString> TForm1::Reload()
             QResizeEvent resized(sheet->size(), QSize(-1, -1));
             QCoreApplication::sendEvent(sheet, &resized);
         }
-    }
-    navigator->restorePlace(place);
+        navigator->restorePlace(place, box);
+        return failure;
+    };
+    QScrollArea *front = frontView();
+    QScrollArea *behind = front == ScrollBox1 ? ScrollBox2 : ScrollBox1;
+    ControlSheet *behindSheet = sheetOf(behind);
+    behindSheet->setPendingRows([build, behind] {
+        if (const std::optional<QString> failure = build(behind))
+            ShowStartupError(*failure);
+    });
+    reading.error = build(front);
+    CallAfterFirstPaint(front->viewport(), behindSheet,
+                        [behindSheet] { behindSheet->completeRows(); });
     findAndKeys->rowsRebuilt();
     setUpdatesEnabled(true);
-    return failure;
+    return reading;
 }
 
 // Every icon the row builders will show, as they load them: each item's
@@ -269,39 +363,12 @@ void TForm1::LoadCombinationIcons(Pictures &into, std::vector<bool> &loaded)
             }
 }
 
-// The four stages in their order, their errors too; the combinations are
-// read on a second thread while the item rows are built, which needs none of
-// them. Should the item rows stop at an error, that reading is undone: the
-// start stopped before it.
+// The four stages, each to its end before the next begins.
 void TForm1::LoadDefinitions()
 {
     ReadItemFiles();
-    const int32_t itemIndex = currentIndex;
-    const size_t itemFiles = definitionPlaces.files.size();
-    bool itemRows = false;
-    for (int id = 1; id <= MaxItemId && !itemRows; ++id)
-        itemRows = ItemDefined(id);
-    std::future<void> combinations;
-    try {
-        // Without item rows to build there is nothing to overlap.
-        if (itemRows)
-            combinations = std::async(std::launch::async, ReadCombinationFiles);
-    } catch (const std::system_error &) {
-        // No thread to spare: read in turn.
-    }
-    try {
-        BuildItemRows();
-    } catch (const std::exception &) {
-        if (combinations.valid()) {
-            combinations.wait();
-            ForgetCombinations(itemIndex, itemFiles);
-        }
-        throw;
-    }
-    if (combinations.valid())
-        combinations.get();
-    else
-        ReadCombinationFiles();
+    BuildItemRows();
+    ReadCombinationFiles();
     BuildCombinationRows();
 }
 

@@ -9,6 +9,7 @@
 #include <QMainWindow>
 
 #include "pictures.h"
+#include "window_operations.h"
 
 class ControlSheet;
 class EditLoop;
@@ -23,8 +24,10 @@ class SavedDefinitions;
 
 // The program's one window. Creating it builds the frame and then runs the
 // start-up sequence, which reads the mod in the working directory and builds
-// both views; it is shown afterwards with whatever was built.
-class TForm1 : public QMainWindow {
+// both views; it is shown afterwards with whatever was built. Its widgets
+// and parts are its own: the parts that work on it reach it through
+// WindowOperations.
+class TForm1 : public QMainWindow, private WindowOperations {
     Q_OBJECT
 
 public:
@@ -44,12 +47,61 @@ public:
     void BuildItemRows();
     void BuildCombinationRows();
 
-    // Reads the mod in the working directory again and rebuilds both views
-    // in place, as the start-up sequence builds them, each view at the same
-    // rows. On an error it leaves the views, the tables and the icons as they
-    // were and returns the error's message.
-    std::optional<QString> Reload();
+    // Reads the mod in the working directory again, each file once, for the
+    // readers and, when `problemsWanted`, for a check too
+    // (ReadAndCheckDefinitionFiles); then rebuilds both
+    // views in place, as the start-up sequence builds them, each view at the
+    // same rows: the view in front at once, the one behind once the window
+    // is painted, or at the first look at it. The icons whose files are as
+    // `iconsShown` says are not decoded again. On an error it leaves the
+    // views, the tables and the icons as they were (ModReading).
+    ModReading Reload(std::vector<FileState> definitionsBefore,
+                      const std::vector<FileState> &iconsShown, bool problemsWanted);
 
+public slots:
+    void N2Click();
+    void N3Click();
+
+protected:
+    // The window has no toolbar menu: the find bar is opened by its key only.
+    QMenu *createPopupMenu() override { return nullptr; }
+
+private:
+    // The tests and benchmarks look at the widgets as a user does.
+    friend struct WindowParts;
+
+    // WindowOperations, for the edit loop and find and the keys.
+    QScrollArea *itemView() const override { return ScrollBox1; }
+    QScrollArea *combinationView() const override { return ScrollBox2; }
+    QScrollArea *frontView() const override;
+    void switchTab(int step) override;
+    void addKey(QAction *action) override;
+    void addFindArea(QToolBar *area) override;
+    void addBottomPanel(QDockWidget *panel, int height) override;
+    void afterNextPaint(QObject *context, std::function<void()> then) override;
+    ModReading readModAgain(std::vector<FileState> definitionsBefore,
+                            const std::vector<FileState> &iconsShown, bool problemsWanted) override
+    {
+        return Reload(std::move(definitionsBefore), iconsShown, problemsWanted);
+    }
+    void quit() override { N2Click(); }
+
+    void FormCreate();
+    void LoadDefinitions();
+    void LoadIcons(Pictures &into);
+    void LoadCombinationIcons(Pictures &into, std::vector<bool> &loaded);
+    void MakeCombinationControls(ControlSheet *sheet);
+
+    void setFonts();
+    void createTabs();
+    QScrollArea *createScrollBox(QWidget *tabSheet);
+    void createMenu();
+    void placeOnScreen();
+    void showViewMenu(QScrollArea *scrollBox, const QPoint &viewportPoint);
+    static ControlSheet *sheetOf(QScrollArea *scrollBox);
+    QColor windowTextColor() const;
+
+    // The form designer's components (see ARCHITECTURE.md).
     QTabWidget *PageControl1;
     QWidget *TabSheet1;
     QWidget *TabSheet2;
@@ -66,35 +118,8 @@ public:
     // Following the mod's files: reload, the problems list.
     EditLoop *editLoop;
 
-public slots:
-    void N2Click();
-    void N3Click();
-
-protected:
-    // The window has no toolbar menu: the find bar is opened by its key only.
-    QMenu *createPopupMenu() override { return nullptr; }
-
-private:
-    void FormCreate();
-    void LoadDefinitions();
-    void LoadIcons(Pictures &into);
-    void LoadCombinationIcons(Pictures &into, std::vector<bool> &loaded);
-    void MakeCombinationControls(ControlSheet *sheet);
-
-    void setFonts();
-    void createTabs();
-    QScrollArea *createScrollBox(QWidget *tabSheet);
-    void createMenu();
-    void placeOnScreen();
-    void showViewMenu(QScrollArea *scrollBox, const QPoint &viewportPoint);
-    static ControlSheet *sheetOf(QScrollArea *scrollBox);
-    QColor windowTextColor() const;
-
     QFont labelFont;
     Pictures pictures;
     bool startupFailed = false;
     std::unique_ptr<SavedDefinitions> saved;
 };
-
-// The one window, while it exists.
-extern TForm1 *Form1;

@@ -11,14 +11,16 @@ class QSocketNotifier;
 // Tells when the entries of some folders have changed and then settled: a
 // burst of writes, an editor's temporary file renamed over the old one, a
 // folder removed, all give one `settled` once no change has come for
-// QuietTime. One inotify watch per folder, not per file: a file written in
-// place, created, deleted, renamed or changed in its attributes counts, and
-// so does a watched folder moved or deleted.
+// QuietTime. An editor writes a file within a few milliseconds, so the quiet
+// time is short: the burst is over as soon as its writes stop, and the
+// window follows the save at once. One inotify watch per folder, not per
+// file: a file written in place, created, deleted, renamed or changed in its
+// attributes counts, and so does a watched folder moved or deleted.
 class ModWatch : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr int QuietTime = 300; // milliseconds
+    static constexpr int QuietTime = 30; // milliseconds
 
     explicit ModWatch(QObject *parent = nullptr);
     ~ModWatch() override;

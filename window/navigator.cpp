@@ -74,7 +74,7 @@ void Navigator::rowsRebuilt()
     itemRows.clear();
     rowOfItem.clear();
     combinationRows = 0;
-    rowsIndexed = false;
+    itemRowsIndexed = combinationRowsIndexed = false;
     // The old sheets are gone, and the filter on them with them.
     for (View *view : {&itemView, &combinationView}) {
         view->current = -1;
@@ -138,9 +138,11 @@ Navigator::Place Navigator::place() const
     return here;
 }
 
-void Navigator::restorePlace(const Place &here)
+void Navigator::restorePlace(const Place &here, QScrollArea *only)
 {
     for (View *view : {&itemView, &combinationView}) {
+        if (only && view->area != only)
+            continue;
         const ViewPlace &kept = view == &itemView ? here.items : here.combinations;
         view->area->horizontalScrollBar()->setValue(kept.left);
         bool exact = false;
@@ -177,21 +179,33 @@ const CrossReference &Navigator::crossReference()
 // stopped.
 void Navigator::indexRows() const
 {
-    if (rowsIndexed)
-        return;
-    // Rows left to be made after the first paint are made now.
-    combinationView.sheet->completeRows();
-    rowOfItem.assign(MaxItemId + 1, -1);
-    for (int32_t id = 1; id <= MaxItemId; ++id) {
-        if (itemTable[id].label) {
-            rowOfItem[size_t(id)] = int(itemRows.size());
-            itemRows.push_back(id);
+    indexRows(itemView);
+    indexRows(combinationView);
+}
+
+// Each view apart: the view behind, whose rows are made after the window's
+// paint, is not made sooner for the sake of the view in front.
+void Navigator::indexRows(const View &view) const
+{
+    if (&view == &itemView && !itemRowsIndexed) {
+        // Rows left to be made later are made now.
+        itemView.sheet->completeRows();
+        rowOfItem.assign(MaxItemId + 1, -1);
+        for (int32_t id = 1; id <= MaxItemId; ++id) {
+            if (itemTable[id].label) {
+                rowOfItem[size_t(id)] = int(itemRows.size());
+                itemRows.push_back(id);
+            }
         }
+        itemRowsIndexed = true;
     }
-    const int last = LastCombination();
-    while (combinationRows < last && combiTable[combinationRows + 1].label)
-        ++combinationRows;
-    rowsIndexed = true;
+    if (&view == &combinationView && !combinationRowsIndexed) {
+        combinationView.sheet->completeRows();
+        const int last = LastCombination();
+        while (combinationRows < last && combiTable[combinationRows + 1].label)
+            ++combinationRows;
+        combinationRowsIndexed = true;
+    }
 }
 
 const Navigator::View &Navigator::viewOf(QScrollArea *area) const
@@ -201,7 +215,7 @@ const Navigator::View &Navigator::viewOf(QScrollArea *area) const
 
 int Navigator::rows(const View &view) const
 {
-    indexRows();
+    indexRows(view);
     return &view == &itemView ? int(itemRows.size()) : combinationRows;
 }
 
@@ -212,7 +226,7 @@ int Navigator::rowCount(QScrollArea *view) const
 
 int32_t Navigator::itemOfRow(int row) const
 {
-    indexRows();
+    indexRows(itemView);
     return itemRows[size_t(row)];
 }
 

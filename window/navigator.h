@@ -82,8 +82,9 @@ public:
     Place place() const;
     // After rowsRebuilt: the same rows at the top and current where they
     // still exist, else the nearest (the next item by id, the combination of
-    // the same number or the last one).
-    void restorePlace(const Place &place);
+    // the same number or the last one); in `view` alone, once its rows are
+    // built, or in both views.
+    void restorePlace(const Place &place, QScrollArea *view = nullptr);
     // The views' sheets were replaced by new ones, the old destroyed: every
     // index and cache built from the tables and the rows is dropped, and
     // the current rows, so that they are built again on next use.
@@ -148,6 +149,7 @@ private:
 
     const CrossReference &crossReference();
     void indexRows() const;
+    void indexRows(const View &view) const;
     const View &viewOf(QScrollArea *area) const;
     RowKey keyOf(const View &view, int row) const;
     // The row of `key`, or the nearest (`exact` false); -1 for none.
@@ -173,5 +175,6 @@ private:
     mutable std::vector<int32_t> itemRows;
     mutable std::vector<int> rowOfItem;
     mutable int combinationRows = 0;
-    mutable bool rowsIndexed = false;
+    mutable bool itemRowsIndexed = false;
+    mutable bool combinationRowsIndexed = false;
 };

@@ -19,6 +19,7 @@
 #include "definitions.h"
 #include "hostile_mods.h"
 #include "main_window.h"
+#include "window_parts.h"
 
 namespace fs = std::filesystem;
 
@@ -74,8 +75,9 @@ int main(int argc, char **argv)
         form.show();
         QApplication::processEvents();
         for (int tab = 0; tab < 2; ++tab) {
-            form.PageControl1->setCurrentIndex(tab);
-            QScrollArea *area = tab == 0 ? form.ScrollBox1 : form.ScrollBox2;
+            WindowParts(form).PageControl1->setCurrentIndex(tab);
+            QScrollArea *area =
+                tab == 0 ? WindowParts(form).ScrollBox1 : WindowParts(form).ScrollBox2;
             QApplication::processEvents();
             for (const bool right : {false, true}) {
                 area->horizontalScrollBar()->setValue(

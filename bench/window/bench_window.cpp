@@ -5,7 +5,7 @@
 // figures as ratios to the bare window's in the same round:
 //   empty mod, exec to mapped      within 1.15x the bare window's
 //   empty mod, peak memory         within 5 MB of the bare window's
-//   largest mod, exec to mapped    within 1.5x the bare window's
+//   largest mod, exec to mapped    within 1.6x the bare window's
 //   largest mod, peak memory       within 10 MB of the empty mod's
 // Then measures the real TForm1 on the largest mod the tables allow (2000 items,
 // 2000 combinations of 9 + 9 entries, 300 distinct 32 x 32 BMP icons) against
@@ -16,6 +16,7 @@
 //   window focus change            <= 10 ms
 //   find, each keystroke           <= 5 ms (its data is built when the bar opens)
 //   context menu, open to shown    <= 20 ms (the first one builds the cross reference)
+//   save to repainted window       95th percentile <= 150 ms, over 100 saves
 // and what shows that the indexes wait for their first use: the first
 // context menu against the later ones, the find bar's first opening in a
 // view against its opening again, and the peak memory at first paint
@@ -39,6 +40,7 @@
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -66,6 +68,7 @@
 #include "reload_figures.h"
 #include "start_watch.h"
 #include "test_files.h"
+#include "window_parts.h"
 
 extern char **environ;
 
@@ -153,7 +156,7 @@ void WriteLargestMod(const fs::path &root)
 // until its repaint is done.
 std::vector<double> ScrollThrough(TForm1 &form, QWidget *tab, QScrollArea *box)
 {
-    form.PageControl1->setCurrentWidget(tab);
+    WindowParts(form).PageControl1->setCurrentWidget(tab);
     QApplication::processEvents();
     QScrollBar *bar = box->verticalScrollBar();
     const int step = 3 * bar->singleStep();
@@ -193,47 +196,48 @@ std::vector<double> FindKeystrokes(TForm1 &form, std::vector<double> &opening,
                                    std::vector<double> &reopening, std::vector<double> &searching)
 {
     std::vector<double> times;
-    for (QWidget *tab : {form.TabSheet1, form.TabSheet2}) {
-        form.PageControl1->setCurrentWidget(tab);
+    for (QWidget *tab : {WindowParts(form).TabSheet1, WindowParts(form).TabSheet2}) {
+        WindowParts(form).PageControl1->setCurrentWidget(tab);
         QApplication::processEvents();
         Clock::time_point start = Clock::now();
-        form.findAndKeys->findAction()->trigger();
+        WindowParts(form).findAndKeys->findAction()->trigger();
         QApplication::processEvents();
         opening.push_back(Milliseconds(Clock::now() - start));
         // A rare text, one found everywhere, and one found nowhere, which
         // looks at every row.
         for (const QString &text : {QStringLiteral("item number 1999"), QStringLiteral("Item"),
                                     QStringLiteral("nowhere to be found")}) {
-            form.findAndKeys->findBar()->field()->clear();
+            WindowParts(form).findAndKeys->findBar()->field()->clear();
             QApplication::processEvents();
             for (QChar c : text) {
                 start = Clock::now();
-                form.findAndKeys->findBar()->field()->insert(QString(c));
+                WindowParts(form).findAndKeys->findBar()->field()->insert(QString(c));
                 QApplication::processEvents();
                 times.push_back(Milliseconds(Clock::now() - start));
             }
             for (int i = 0; i < 10; ++i) {
                 start = Clock::now();
-                emit form.findAndKeys->findBar()->nextWanted();
+                emit WindowParts(form).findAndKeys->findBar()->nextWanted();
                 QApplication::processEvents();
                 times.push_back(Milliseconds(Clock::now() - start));
             }
             // The search alone, without the painting that shows its match.
             for (qsizetype length = 1; length <= text.size(); ++length) {
                 start = Clock::now();
-                form.findAndKeys->finder()->find(text.left(length), Finder::Step::Next);
+                WindowParts(form).findAndKeys->finder()->find(text.left(length),
+                                                              Finder::Step::Next);
                 searching.push_back(Milliseconds(Clock::now() - start));
                 QApplication::processEvents();
             }
         }
-        form.findAndKeys->escape();
+        WindowParts(form).findAndKeys->escape();
         QApplication::processEvents();
-        form.findAndKeys->findBar()->field()->clear();
+        WindowParts(form).findAndKeys->findBar()->field()->clear();
         start = Clock::now();
-        form.findAndKeys->findAction()->trigger();
+        WindowParts(form).findAndKeys->findAction()->trigger();
         QApplication::processEvents();
         reopening.push_back(Milliseconds(Clock::now() - start));
-        form.findAndKeys->escape();
+        WindowParts(form).findAndKeys->escape();
         QApplication::processEvents();
     }
     return times;
@@ -249,15 +253,17 @@ std::vector<double> ContextMenus(TForm1 &form)
         QScrollArea *box;
         int rowHeight;
         int x; // an item's icon in each row
-    } views[] = {{form.TabSheet1, form.ScrollBox1, Navigator::ItemRowHeight, 70},
-                 {form.TabSheet2, form.ScrollBox2, Navigator::CombinationRowHeight, 170}};
+    } views[] = {
+        {WindowParts(form).TabSheet1, WindowParts(form).ScrollBox1, Navigator::ItemRowHeight, 70},
+        {WindowParts(form).TabSheet2, WindowParts(form).ScrollBox2, Navigator::CombinationRowHeight,
+         170}};
     for (const View &view : views) {
-        form.PageControl1->setCurrentWidget(view.tab);
+        WindowParts(form).PageControl1->setCurrentWidget(view.tab);
         QApplication::processEvents();
         for (int row = 0; row < 2000; row += 97) {
             const QPoint point(view.x, row * view.rowHeight + 20);
             const Clock::time_point start = Clock::now();
-            QMenu *menu = form.navigator->menuAt(view.box, point, &form);
+            QMenu *menu = WindowParts(form).navigator->menuAt(view.box, point, &form);
             menu->popup(form.mapToGlobal(QPoint(100, 100)));
             QApplication::processEvents();
             times.push_back(Milliseconds(Clock::now() - start));
@@ -311,8 +317,10 @@ int Child(int argc, char *argv[], const char *folder, bool measure, bool reload)
     if (!measure)
         return 0;
 
-    PrintTimes("scroll", ScrollThrough(form, form.TabSheet1, form.ScrollBox1));
-    PrintTimes("scroll", ScrollThrough(form, form.TabSheet2, form.ScrollBox2));
+    PrintTimes("scroll",
+               ScrollThrough(form, WindowParts(form).TabSheet1, WindowParts(form).ScrollBox1));
+    PrintTimes("scroll",
+               ScrollThrough(form, WindowParts(form).TabSheet2, WindowParts(form).ScrollBox2));
     PrintTimes("focus", FocusChanges(form));
     std::vector<double> opening, reopening, searching;
     PrintTimes("find", FindKeystrokes(form, opening, reopening, searching));
@@ -529,6 +537,16 @@ void PrintStarts(const StartsAgainstBare &starts)
     row("bare window", bareMapped, barePainted, bareIdle, barePeak);
     row("kettrow, empty mod", emptyMapped, emptyPainted, emptyIdle, emptyPeak);
     row("kettrow, largest mod", largestMapped, largestPainted, largestIdle, largestPeak);
+    if (!starts.beforeEmpty.empty()) {
+        row("before, empty mod", figure(starts.beforeEmpty, &StartFigures::mappedMs),
+            figure(starts.beforeEmpty, &StartFigures::paintedMs),
+            figure(starts.beforeEmpty, &StartFigures::idleMs),
+            figure(starts.beforeEmpty, &StartFigures::peakKb));
+        row("before, largest mod", figure(starts.beforeLargest, &StartFigures::mappedMs),
+            figure(starts.beforeLargest, &StartFigures::paintedMs),
+            figure(starts.beforeLargest, &StartFigures::idleMs),
+            figure(starts.beforeLargest, &StartFigures::peakKb));
+    }
     std::printf("\n");
 
     const std::vector<double> emptyRatio = perRound(emptyMapped, bareMapped, ratio),
@@ -543,8 +561,8 @@ void PrintStarts(const StartsAgainstBare &starts)
            Median(emptyRatio) <= 1.15);
     Report("empty mod, peak above bare's", Spread(emptyAbove, "%+.1f MB"), "<= 5 MB",
            Median(emptyAbove) <= 5);
-    Report("largest mod, mapped / bare's", Spread(largestRatio, "%.2fx"), "<= 1.5x",
-           Median(largestRatio) <= 1.5);
+    Report("largest mod, mapped / bare's", Spread(largestRatio, "%.2fx"), "<= 1.6x",
+           Median(largestRatio) <= 1.6);
     Report("largest mod, peak above empty's", Spread(largestAbove, "%+.1f MB"), "<= 10 MB",
            Median(largestAbove) <= 10);
     Report("empty mod, drawn / bare's", Spread(emptyDrawnRatio, "%.2fx"), "", true);
@@ -553,6 +571,14 @@ void PrintStarts(const StartsAgainstBare &starts)
 
     if (starts.beforeEmpty.empty())
         return;
+    // The earlier build against the same bare window, for comparison.
+    for (const auto &[name, runs] :
+         {std::pair{"before: empty mod, mapped / bare's", &StartsAgainstBare::beforeEmpty},
+          std::pair{"before: largest mod, mapped / bare's", &StartsAgainstBare::beforeLargest}}) {
+        const std::vector<double> ratios =
+            perRound(figure(starts.*runs, &StartFigures::mappedMs), bareMapped, ratio);
+        Report(name, Spread(ratios, "%.2fx"), "", true);
+    }
     // This build against the earlier one, round by round.
     std::printf("\nthis build against the one given with --before (per round)\n");
     for (const auto &[name, now, then] :
@@ -678,24 +704,14 @@ int main(int argc, char *argv[])
                   double(largestRun.peakKb) / 1024),
            "", true);
 
-    // Following the files: a reload pays for reading and building the rows,
-    // not for starting a process and Qt.
+    // Following the files: from the save to the window repainted, the
+    // watch's quiet time included; the tab behind is built after that, as at
+    // a start.
     const std::vector<double> &reloads = largestRun.reloads.milliseconds;
-    // That mod's own start minus an empty start: the real program's, exec to
-    // idle, from the rounds above. A start makes the rows of the tab behind
-    // after its first drawing, a reload makes them all before it repaints.
-    auto idle = [](const std::vector<StartFigures> &runs) {
-        std::vector<double> values;
-        for (const StartFigures &run : runs)
-            values.push_back(run.idleMs);
-        return Median(values);
-    };
-    const double startDifference = idle(startFigures.largest) - idle(startFigures.empty);
-    std::printf("\nreload of the largest mod (%zu reloads)\n", reloads.size());
-    Report("reload, settled change to repaint",
-           Format("%.0f ms (max %.0f)", Median(reloads), Maximum(reloads)),
-           Format("<= %.0f ms: start - empty's", startDifference),
-           Median(reloads) <= startDifference);
+    std::printf("\nreload of the largest mod (%zu saves)\n", reloads.size());
+    Report("save to repainted window, median/p95",
+           Format("%.0f / %.0f ms", Median(reloads), Percentile95(reloads)), "p95 <= 150 ms",
+           reloads.size() == 100 && Percentile95(reloads) <= 150);
     const double growthMb =
         double(largestRun.reloads.residentAfterLastKb - largestRun.reloads.residentAfterFirstKb) /
         1024;

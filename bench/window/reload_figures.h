@@ -6,8 +6,9 @@
 class TForm1;
 
 // What following the files costs on the mod the window shows: each reload
-// timed from the settled change (the watch's signal) to the repainted
-// window, and the resident memory after the first reload and after the last.
+// timed from the save (the items file written again in place, as most
+// editors save) to the repainted window, the watch's quiet time included,
+// and the resident memory after the first reload and after the last.
 struct ReloadFigures {
     std::vector<double> milliseconds;
     long residentAfterFirstKb = 0;

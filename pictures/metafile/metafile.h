@@ -3,7 +3,8 @@
 #include <stdexcept>
 
 #include <QImage>
-#include <QtGlobal>
+
+#include "metafile_module.h"
 
 class QByteArray;
 
@@ -12,7 +13,7 @@ class QByteArray;
 // to draw" for one that asks more work than any icon (see metafile_bytes.h).
 class MetafileError : public std::runtime_error {
 public:
-    MetafileError() : std::runtime_error("Metafile is not valid") {}
+    MetafileError() : std::runtime_error(MetafileNotValid) {}
     explicit MetafileError(const char *message) : std::runtime_error(message) {}
 };
 
@@ -23,4 +24,3 @@ public:
 // far beyond any icon (callers need read no more), and for a file that asks
 // more work to draw than any icon does.
 QImage DecodeMetafile(const QByteArray &bytes);
-constexpr qsizetype MaxMetafileBytes = 4 * 1024 * 1024;

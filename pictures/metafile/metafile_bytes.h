@@ -42,10 +42,11 @@ constexpr double kMaxFontPixels = 4.0 * kMaxSide;
 // records). Work is counted, not timed, so that a file is drawn or refused
 // the same way on every machine and under any load. The unit is a pixel
 // filled; the other costs are what each took, measured against it, in the
-// decoder's slowest paths (bench/metafile/bench_work). At most kMaxWork
-// takes about a second on the machine that measured them.
+// decoder's slowest paths (bench/metafile/bench_work, which prints what a
+// unit takes where it runs). kMaxWork is a drawing a user waits for once,
+// not one that hangs the window.
 constexpr std::int64_t kMaxWork = 4'000'000'000;
-constexpr std::int64_t kPixelWork = 1; // filled or stroked, about 0.25 ns
+constexpr std::int64_t kPixelWork = 1; // filled or stroked
 // A bitmap's pixel that libwmf decodes and keeps (its objects live to the
 // end): far more than its time, so that all it keeps stays under 250 MB.
 constexpr std::int64_t kDecodedPixelWork = 64;

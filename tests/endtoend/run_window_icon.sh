@@ -14,15 +14,24 @@ here=$(cd "$(dirname "$0")" && pwd)
 fail() { echo "FAIL (window-icon): $*" >&2; exit 1; }
 
 start_xserver
-# Installed as the package installs it, in a data folder of the test's own.
-mkdir -p "$work/data/icons/hicolor/32x32/apps"
+# Installed as the package installs it, in a data folder of the test's own,
+# and the only one the icon is looked up in: a kettrow installed on the
+# machine has the same icon in the system's data folders, in other sizes,
+# which the window would take instead. The theme's index, which the system
+# has too, says where its sizes lie.
+mkdir -p "$work/data/icons/hicolor/32x32/apps" "$work/system-data"
 cp "$icon" "$work/data/icons/hicolor/32x32/apps/$app_id.png"
-export XDG_DATA_HOME=$work/data
+printf '[Icon Theme]\nName=Hicolor\nDirectories=32x32/apps\n\n[32x32/apps]\nSize=32\nType=Fixed\n' \
+    >"$work/data/icons/hicolor/index.theme"
+export XDG_DATA_HOME=$work/data XDG_DATA_DIRS=$work/system-data
 
-# Waits up to 5 s for window $1 to carry an icon of 32 x 32 pixels.
+# Waits up to 5 s for window $1 to carry the icon installed above, of 32 x 32
+# pixels, and no other.
 has_icon() {
+    local sizes
     for _ in $(seq 50); do
-        xprop -id "$1" _NET_WM_ICON 2>/dev/null | grep -q "Icon (32 x 32)" && return 0
+        sizes=$(xprop -id "$1" _NET_WM_ICON 2>/dev/null | grep -o 'Icon ([0-9]* x [0-9]*)' | sort -u)
+        [ "$sizes" = "Icon (32 x 32)" ] && return 0
         sleep 0.1
     done
     return 1

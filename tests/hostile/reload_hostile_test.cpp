@@ -22,6 +22,7 @@
 #include "test_files.h"
 #include "tlabel.h"
 #include "window_fixtures.h"
+#include "window_parts.h"
 
 namespace fs = std::filesystem;
 
@@ -55,6 +56,8 @@ void ExpectViewsBackedByTables(const TForm1 &form)
         EXPECT_TRUE(item.label->text().contains(QString::fromStdString(item.name)));
     }
     EXPECT_EQ(rows * 2, sheet->controlCount());
+    // The view behind, made after the repaint, is made at a look at it too.
+    CombinationSheet(form)->controlCount();
     for (int n = 1; n <= std::min<int32_t>(currentIndex, MaxCombinations); ++n)
         EXPECT_NE(combiTable[n].label, nullptr);
 }
@@ -74,7 +77,8 @@ protected:
         form = std::make_unique<TForm1>();
         ASSERT_TRUE(watcher.boxes().empty());
         form->show();
-        ASSERT_TRUE(QTest::qWaitFor([this] { return form->editLoop->modWatch() != nullptr; }));
+        ASSERT_TRUE(
+            QTest::qWaitFor([this] { return WindowParts(*form).editLoop->modWatch() != nullptr; }));
     }
 
     ModFolder mod;
@@ -113,7 +117,7 @@ TEST_F(ReloadHostileTest, FilesChangedWhileBeingRead)
         }
     });
     for (int reload = 0; reload < 40; ++reload) {
-        form->editLoop->reload();
+        WindowParts(*form).editLoop->reload();
         ExpectViewsBackedByTables(*form);
         QTest::qWait(5);
     }
@@ -125,7 +129,7 @@ TEST_F(ReloadHostileTest, FilesChangedWhileBeingRead)
     WriteFile("gfx/i.bmp", BitmapBytes({16, 16}, Qt::red));
     ASSERT_TRUE(QTest::qWaitFor(
         [this] {
-            const ProblemsPanel *panel = form->editLoop->problemsPanel();
+            const ProblemsPanel *panel = WindowParts(*form).editLoop->problemsPanel();
             return ItemSheet(*form)->controlCount() == 6 && !(panel && panel->isVisible());
         },
         10000));
@@ -138,13 +142,13 @@ TEST_F(ReloadHostileTest, TheModFolderRemovedWhileOpen)
 {
     Start();
     fs::remove_all(mod.Root());
-    form->editLoop->reload();
+    WindowParts(*form).editLoop->reload();
     EXPECT_EQ(ItemSheet(*form)->controlCount(), 100);
     ExpectViewsBackedByTables(*form);
-    ASSERT_NE(form->editLoop->problemsPanel(), nullptr);
-    EXPECT_TRUE(form->editLoop->problemsPanel()->isVisible());
-    ASSERT_EQ(form->editLoop->problemsPanel()->problems().size(), 1u);
-    EXPECT_TRUE(form->editLoop->problemsPanel()->problems()[0].error);
+    ASSERT_NE(WindowParts(*form).editLoop->problemsPanel(), nullptr);
+    EXPECT_TRUE(WindowParts(*form).editLoop->problemsPanel()->isVisible());
+    ASSERT_EQ(WindowParts(*form).editLoop->problemsPanel()->problems().size(), 1u);
+    EXPECT_TRUE(WindowParts(*form).editLoop->problemsPanel()->problems()[0].error);
 }
 
 // Ten thousand files in sys, half of them definition files.

@@ -19,6 +19,7 @@
 #include "timage.h"
 #include "tlabel.h"
 #include "window_fixtures.h"
+#include "window_parts.h"
 
 namespace {
 
@@ -221,15 +222,17 @@ TEST_F(CombinationViewTest, EveryWayOfLookingFindsEveryRow)
          }},
         {"the tab is chosen before the window is shown",
          [](TForm1 &form, ControlSheet *) {
-             form.PageControl1->setCurrentWidget(form.TabSheet2);
+             WindowParts(form).PageControl1->setCurrentWidget(WindowParts(form).TabSheet2);
              form.show();
              EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
              // What the scroll bar reaches, as the user scrolls to the end.
-             const QScrollBar *bar = form.ScrollBox2->verticalScrollBar();
+             const QScrollBar *bar = WindowParts(form).ScrollBox2->verticalScrollBar();
              return (bar->maximum() + bar->pageStep() - 105 + 60) / 60;
          }},
         {"the navigator counts the rows",
-         [](TForm1 &form, ControlSheet *) { return form.navigator->rowCount(form.ScrollBox2); }},
+         [](TForm1 &form, ControlSheet *) {
+             return WindowParts(form).navigator->rowCount(WindowParts(form).ScrollBox2);
+         }},
         {"assistive technology counts the controls",
          [](TForm1 &, ControlSheet *sheet) {
              return QAccessible::queryAccessibleInterface(sheet)->childCount() / rowControls;
@@ -242,7 +245,7 @@ TEST_F(CombinationViewTest, EveryWayOfLookingFindsEveryRow)
         for (int n = 0; n < rows; ++n)
             Combination({{1, 12}}, {{1, 5, 0, 2}, {2, 7, 1}});
         form.BuildCombinationRows();
-        auto *sheet = static_cast<ControlSheet *>(form.ScrollBox2->widget());
+        auto *sheet = static_cast<ControlSheet *>(WindowParts(form).ScrollBox2->widget());
         EXPECT_EQ(look.rowsSeen(form, sheet), rows);
         EXPECT_EQ(combiTable[rows].req[2].label, sheet->control(rows * rowControls - 1));
     }

@@ -13,6 +13,7 @@
 #include "timage.h"
 #include "tlabel.h"
 #include "window_fixtures.h"
+#include "window_parts.h"
 
 namespace {
 
@@ -138,7 +139,7 @@ TEST_F(ItemViewTest, ScrollRangeReachesTheLastRow)
     for (int i = 0; i < sheet->controlCount(); i += 2)
         widest = std::max(widest, LabelAt(sheet, i)->geometry().right() + 1);
     EXPECT_EQ(sheet->width(), widest);
-    const QScrollArea *box = form.ScrollBox1;
+    const QScrollArea *box = WindowParts(form).ScrollBox1;
     EXPECT_EQ(box->verticalScrollBar()->maximum(), sheet->height() - box->viewport()->height());
     EXPECT_EQ(box->horizontalScrollBar()->maximum(), sheet->width() - box->viewport()->width());
 }
@@ -157,7 +158,8 @@ TEST_F(ItemViewTest, ViewIsReachableByAssistiveTechnology)
     EXPECT_EQ(pane->child(1)->text(QAccessible::Name), QStringLiteral("Ягоды"));
     EXPECT_EQ(pane->child(1)->role(), QAccessible::Graphic);
     // The pane is part of the window's tree.
-    QAccessibleInterface *box = QAccessible::queryAccessibleInterface(form.ScrollBox1->viewport());
+    QAccessibleInterface *box =
+        QAccessible::queryAccessibleInterface(WindowParts(form).ScrollBox1->viewport());
     ASSERT_NE(box, nullptr);
     EXPECT_GE(box->indexOfChild(pane), 0);
 }

@@ -15,6 +15,7 @@
 #include "main_window.h"
 #include "mod_folder.h"
 #include "window_fixtures.h"
+#include "window_parts.h"
 
 namespace {
 
@@ -27,12 +28,11 @@ protected:
 TEST_F(MainWindowTest, FrameAsTheFormDescribesIt)
 {
     TForm1 form;
-    EXPECT_EQ(Form1, &form);
     form.show();
     QApplication::processEvents();
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Kettrow Stranded II Ver 1.0"));
     EXPECT_EQ(form.pos(), QPoint(0, 0));
-    EXPECT_EQ(form.centralWidget(), form.PageControl1);
+    EXPECT_EQ(form.centralWidget(), WindowParts(form).PageControl1);
     // As described on a screen that holds it; a smaller one (the offscreen
     // screen is 800 pixels wide, 640 at a scale of 1.25) keeps it within, all
     // but the frame, which is not known before the window is shown.
@@ -40,38 +40,38 @@ TEST_F(MainWindowTest, FrameAsTheFormDescribesIt)
     const QSize frame = form.frameGeometry().size() - form.size();
     if (available.width() >= 694 + frame.width() &&
         available.height() >= 569 + form.menuBar()->height() + frame.height())
-        EXPECT_EQ(form.PageControl1->size(), QSize(694, 569));
+        EXPECT_EQ(WindowParts(form).PageControl1->size(), QSize(694, 569));
     else
         EXPECT_TRUE(form.width() <= available.width() && form.height() <= available.height())
             << form.width() << " x " << form.height();
     EXPECT_EQ(form.font().family(), QStringLiteral("Tahoma"));
     EXPECT_EQ(form.font().pixelSize(), 11);
 
-    ASSERT_EQ(form.PageControl1->count(), 2);
-    EXPECT_EQ(form.PageControl1->widget(0), form.TabSheet1);
-    EXPECT_EQ(form.PageControl1->tabText(0), QStringLiteral("Предметы"));
-    EXPECT_EQ(form.PageControl1->widget(1), form.TabSheet2);
-    EXPECT_EQ(form.PageControl1->tabText(1), QStringLiteral("Комбинации"));
-    EXPECT_EQ(form.PageControl1->currentWidget(), form.TabSheet1);
-    EXPECT_TRUE(form.TabSheet1->isAncestorOf(form.ScrollBox1));
-    EXPECT_TRUE(form.TabSheet2->isAncestorOf(form.ScrollBox2));
-    EXPECT_EQ(form.ScrollBox1->size(), form.TabSheet1->size());
+    ASSERT_EQ(WindowParts(form).PageControl1->count(), 2);
+    EXPECT_EQ(WindowParts(form).PageControl1->widget(0), WindowParts(form).TabSheet1);
+    EXPECT_EQ(WindowParts(form).PageControl1->tabText(0), QStringLiteral("Предметы"));
+    EXPECT_EQ(WindowParts(form).PageControl1->widget(1), WindowParts(form).TabSheet2);
+    EXPECT_EQ(WindowParts(form).PageControl1->tabText(1), QStringLiteral("Комбинации"));
+    EXPECT_EQ(WindowParts(form).PageControl1->currentWidget(), WindowParts(form).TabSheet1);
+    EXPECT_TRUE(WindowParts(form).TabSheet1->isAncestorOf(WindowParts(form).ScrollBox1));
+    EXPECT_TRUE(WindowParts(form).TabSheet2->isAncestorOf(WindowParts(form).ScrollBox2));
+    EXPECT_EQ(WindowParts(form).ScrollBox1->size(), WindowParts(form).TabSheet1->size());
 }
 
 TEST_F(MainWindowTest, MenuHasFileExitAndAboutWithoutSubItems)
 {
     TForm1 form;
-    EXPECT_EQ(form.menuBar(), form.MainMenu1);
-    const QList<QAction *> top = form.MainMenu1->actions();
+    EXPECT_EQ(form.menuBar(), WindowParts(form).MainMenu1);
+    const QList<QAction *> top = WindowParts(form).MainMenu1->actions();
     ASSERT_EQ(top.size(), 2);
-    EXPECT_EQ(top[0], form.N1->menuAction());
-    EXPECT_EQ(form.N1->title(), QStringLiteral("Файл"));
-    ASSERT_EQ(form.N1->actions().size(), 1);
-    EXPECT_EQ(form.N1->actions()[0], form.N2);
-    EXPECT_EQ(form.N2->text(), QStringLiteral("Выход"));
-    EXPECT_EQ(top[1], form.N3);
-    EXPECT_EQ(form.N3->text(), QStringLiteral("О программе"));
-    EXPECT_EQ(form.N3->menu(), nullptr);
+    EXPECT_EQ(top[0], WindowParts(form).N1->menuAction());
+    EXPECT_EQ(WindowParts(form).N1->title(), QStringLiteral("Файл"));
+    ASSERT_EQ(WindowParts(form).N1->actions().size(), 1);
+    EXPECT_EQ(WindowParts(form).N1->actions()[0], WindowParts(form).N2);
+    EXPECT_EQ(WindowParts(form).N2->text(), QStringLiteral("Выход"));
+    EXPECT_EQ(top[1], WindowParts(form).N3);
+    EXPECT_EQ(WindowParts(form).N3->text(), QStringLiteral("О программе"));
+    EXPECT_EQ(WindowParts(form).N3->menu(), nullptr);
 }
 
 // Written out whole, as the box shows it: line breaks "\n\r\n\r", then 16
@@ -92,8 +92,8 @@ TEST_F(MainWindowTest, AboutShowsAPlainBoxAnyNumberOfTimes)
     TForm1 form;
     form.show();
     MessageBoxWatcher watcher;
-    form.N3->trigger();
-    form.N3->trigger();
+    WindowParts(form).N3->trigger();
+    WindowParts(form).N3->trigger();
     ASSERT_EQ(watcher.boxes().size(), 2u);
     for (const MessageBoxWatcher::Seen &box : watcher.boxes()) {
         EXPECT_EQ(box.title, QStringLiteral("Kettrow"));
@@ -141,7 +141,7 @@ TEST_F(MainWindowTest, AboutShowsItsLinesUnwrapped)
         box->button(QMessageBox::Ok)->click();
     });
     poll.start();
-    form.N3->trigger();
+    WindowParts(form).N3->trigger();
     EXPECT_TRUE(seen);
 }
 
@@ -151,7 +151,7 @@ TEST_F(MainWindowTest, ExitClosesTheWindowWhichEndsTheEventLoop)
     QApplication::setQuitOnLastWindowClosed(true);
     TForm1 form;
     form.show();
-    QTimer::singleShot(0, &form, [&form] { form.N2->trigger(); });
+    QTimer::singleShot(0, &form, [&form] { WindowParts(form).N2->trigger(); });
     // Should the loop not end, this ends it with another code; it goes with
     // the window, or it would end a later test's modal box, 10 s on.
     QTimer::singleShot(10000, &form, [] { QApplication::exit(1); });

@@ -29,6 +29,7 @@
 #include "timage.h"
 #include "view_scroll_area.h"
 #include "window_fixtures.h"
+#include "window_parts.h"
 
 namespace {
 
@@ -105,13 +106,14 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }
 
-    Navigator &navigator() const { return *form->navigator; }
+    Navigator &navigator() const { return *WindowParts(*form).navigator; }
     ControlSheet *items() const { return ItemSheet(*form); }
     ControlSheet *combinations() const { return CombinationSheet(*form); }
     QScrollArea *front() const
     {
-        return form->PageControl1->currentWidget() == form->TabSheet2 ? form->ScrollBox2
-                                                                      : form->ScrollBox1;
+        return WindowParts(*form).PageControl1->currentWidget() == WindowParts(*form).TabSheet2
+                   ? WindowParts(*form).ScrollBox2
+                   : WindowParts(*form).ScrollBox1;
     }
     std::unique_ptr<QMenu> MenuAt(QScrollArea *view, QPoint point) const
     {
@@ -122,7 +124,7 @@ protected:
     // other view has none.
     void ExpectMarkedInSight(int row) const
     {
-        const bool itemsInFront = front() == form->ScrollBox1;
+        const bool itemsInFront = front() == WindowParts(*form).ScrollBox1;
         ControlSheet *sheet = itemsInFront ? items() : combinations();
         const int height = itemsInFront ? 50 : 60;
         EXPECT_EQ(sheet->mark(), QRect(0, row * height, sheet->width(), height));
@@ -140,7 +142,7 @@ protected:
     void Type(const QString &text) const
     {
         for (QChar c : text)
-            form->findAndKeys->findBar()->field()->insert(QString(c));
+            WindowParts(*form).findAndKeys->findBar()->field()->insert(QString(c));
     }
     void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
     {
@@ -153,7 +155,7 @@ protected:
 
 TEST_F(NavigationTest, ItemMenuListsWhatMakesAndUsesTheItemOncePerCombination)
 {
-    const auto menu = MenuAt(form->ScrollBox1, QPoint(300, 25)); // row of item 1
+    const auto menu = MenuAt(WindowParts(*form).ScrollBox1, QPoint(300, 25)); // row of item 1
     const QStringList expected = {
         QStringLiteral("Камень (id=1)"),
         Said("Как получить (2)", "How to get (2)"),
@@ -169,12 +171,14 @@ TEST_F(NavigationTest, ItemMenuListsWhatMakesAndUsesTheItemOncePerCombination)
     };
     EXPECT_EQ(Texts(menu.get()), expected);
     EXPECT_FALSE(menu->actions()[0]->isEnabled());
-    EXPECT_EQ(menu->actions().last(), form->editLoop->problemsAction());
-    EXPECT_EQ(menu->actions().at(menu->actions().size() - 2), form->findAndKeys->findAction());
-    EXPECT_EQ(form->findAndKeys->findAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
+    EXPECT_EQ(menu->actions().last(), WindowParts(*form).editLoop->problemsAction());
+    EXPECT_EQ(menu->actions().at(menu->actions().size() - 2),
+              WindowParts(*form).findAndKeys->findAction());
+    EXPECT_EQ(WindowParts(*form).findAndKeys->findAction()->shortcut(),
+              QKeySequence(Qt::CTRL | Qt::Key_F));
 
     // Item 3 is made by nothing: its empty list cannot be opened.
-    const auto leaf = MenuAt(form->ScrollBox1, QPoint(300, 2 * 50 + 49));
+    const auto leaf = MenuAt(WindowParts(*form).ScrollBox1, QPoint(300, 2 * 50 + 49));
     EXPECT_EQ(
         Texts(leaf.get()),
         (QStringList{QStringLiteral("Лист (id=3)"), Said("Как получить (0)", "How to get (0)"),
@@ -209,18 +213,19 @@ TEST_F(NavigationTest, CombinationMenuNamesTheItemOfTheIconUnderThePointer)
          false},
     };
     for (const Case &c : cases) {
-        const auto menu = MenuAt(form->ScrollBox2, c.point);
+        const auto menu = MenuAt(WindowParts(*form).ScrollBox2, c.point);
         EXPECT_EQ(Texts(menu.get()), c.texts);
         EXPECT_EQ(Find(menu.get(), Said("Показать предмет", "Show item"))->isEnabled(),
                   c.showEnabled);
     }
     // Where no item is, the row's part; below the rows only find.
-    EXPECT_EQ(Texts(MenuAt(form->ScrollBox2, QPoint(20, row40 + 20)).get()),
+    EXPECT_EQ(Texts(MenuAt(WindowParts(*form).ScrollBox2, QPoint(20, row40 + 20)).get()),
               (QStringList{QStringLiteral("костёр"), Said("Копировать", "Copy"),
                            Said("Найти…", "Find…"), Said("Проблемы мода…", "Mod problems…")}));
-    EXPECT_EQ(Texts(MenuAt(form->ScrollBox2, QPoint(170, Combinations * 60 + 5)).get()),
-              (QStringList{Said("Найти…", "Find…"), Said("Проблемы мода…", "Mod problems…")}));
-    EXPECT_EQ(Texts(MenuAt(form->ScrollBox1, QPoint(10, ItemRows * 50 + 10)).get()),
+    EXPECT_EQ(
+        Texts(MenuAt(WindowParts(*form).ScrollBox2, QPoint(170, Combinations * 60 + 5)).get()),
+        (QStringList{Said("Найти…", "Find…"), Said("Проблемы мода…", "Mod problems…")}));
+    EXPECT_EQ(Texts(MenuAt(WindowParts(*form).ScrollBox1, QPoint(10, ItemRows * 50 + 10)).get()),
               (QStringList{Said("Найти…", "Find…"), Said("Проблемы мода…", "Mod problems…")}));
 }
 
@@ -228,31 +233,31 @@ TEST_F(NavigationTest, CombinationMenuNamesTheItemOfTheIconUnderThePointer)
 // by bench_window's figures.
 TEST_F(NavigationTest, TheFindBarIsMadeAtTheFirstCtrlF)
 {
-    EXPECT_EQ(form->findAndKeys->findArea(), nullptr);
+    EXPECT_EQ(WindowParts(*form).findAndKeys->findArea(), nullptr);
     Key(Qt::Key_F, Qt::ControlModifier);
-    ASSERT_NE(form->findAndKeys->findArea(), nullptr);
-    EXPECT_TRUE(form->findAndKeys->findArea()->isVisible());
+    ASSERT_NE(WindowParts(*form).findAndKeys->findArea(), nullptr);
+    EXPECT_TRUE(WindowParts(*form).findAndKeys->findArea()->isVisible());
 }
 
 TEST_F(NavigationTest, JumpsSwitchTabScrollAndMarkUntilTheNextJumpOrEsc)
 {
-    const auto menu = MenuAt(form->ScrollBox1, QPoint(300, 25));
+    const auto menu = MenuAt(WindowParts(*form).ScrollBox1, QPoint(300, 25));
     Find(menu.get(), Said("костёр (не расходуется)", "костёр (not used up)"))->trigger();
-    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet2);
-    EXPECT_GT(form->ScrollBox2->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(WindowParts(*form).PageControl1->currentWidget(), WindowParts(*form).TabSheet2);
+    EXPECT_GT(WindowParts(*form).ScrollBox2->verticalScrollBar()->value(), 0);
     ExpectMarkedInSight(39);
-    EXPECT_EQ(QApplication::focusWidget(), form->ScrollBox2);
+    EXPECT_EQ(QApplication::focusWidget(), WindowParts(*form).ScrollBox2);
 
     // Back: the product of that combination, item 2, in the item view.
-    const auto back = MenuAt(form->ScrollBox2, QPoint(170, 39 * 60 + 20));
+    const auto back = MenuAt(WindowParts(*form).ScrollBox2, QPoint(170, 39 * 60 + 20));
     Find(back.get(), Said("Показать предмет", "Show item"))->trigger();
-    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet1);
+    EXPECT_EQ(WindowParts(*form).PageControl1->currentWidget(), WindowParts(*form).TabSheet1);
     ExpectMarkedInSight(1);
-    EXPECT_EQ(QApplication::focusWidget(), form->ScrollBox1);
+    EXPECT_EQ(QApplication::focusWidget(), WindowParts(*form).ScrollBox1);
 
     Key(Qt::Key_Escape);
     ExpectNoMark();
-    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet1);
+    EXPECT_EQ(WindowParts(*form).PageControl1->currentWidget(), WindowParts(*form).TabSheet1);
 }
 
 // The sheet paints the mark under the row's controls, and nowhere else.
@@ -283,7 +288,7 @@ TEST_F(NavigationTest, TheMarkIsPaintedBehindItsRow)
 // front, scrolled into sight from wherever the item view was, and marked.
 TEST_F(NavigationTest, DoubleClickOnACombinationIconShowsItsItem)
 {
-    QScrollBar *itemBar = form->ScrollBox1->verticalScrollBar();
+    QScrollBar *itemBar = WindowParts(*form).ScrollBox1->verticalScrollBar();
     const struct {
         const char *icon;
         int combination;
@@ -296,31 +301,32 @@ TEST_F(NavigationTest, DoubleClickOnACombinationIconShowsItsItem)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.icon);
-        form->PageControl1->setCurrentWidget(form->TabSheet1);
+        WindowParts(*form).PageControl1->setCurrentWidget(WindowParts(*form).TabSheet1);
         itemBar->setValue(c.itemScroll);
         const int top = c.itemRow * Navigator::ItemRowHeight;
         ASSERT_FALSE(itemBar->value() <= top &&
-                     itemBar->value() + form->ScrollBox1->viewport()->height() >= top + 115)
+                     itemBar->value() + WindowParts(*form).ScrollBox1->viewport()->height() >=
+                         top + 115)
             << "the row is in sight already: the jump would prove nothing";
-        form->PageControl1->setCurrentWidget(form->TabSheet2);
+        WindowParts(*form).PageControl1->setCurrentWidget(WindowParts(*form).TabSheet2);
         const int row = (c.combination - 1) * Navigator::CombinationRowHeight;
-        form->ScrollBox2->verticalScrollBar()->setValue(row);
+        WindowParts(*form).ScrollBox2->verticalScrollBar()->setValue(row);
         QTest::mouseDClick(combinations(), Qt::LeftButton, {}, QPoint(c.x, row + 20));
-        EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet1);
+        EXPECT_EQ(WindowParts(*form).PageControl1->currentWidget(), WindowParts(*form).TabSheet1);
         ExpectMarkedInSight(c.itemRow);
-        EXPECT_EQ(QApplication::focusWidget(), form->ScrollBox1);
+        EXPECT_EQ(QApplication::focusWidget(), WindowParts(*form).ScrollBox1);
     }
 
     // An icon of an item no file defines goes nowhere; neither does a label.
-    form->PageControl1->setCurrentWidget(form->TabSheet2);
+    WindowParts(*form).PageControl1->setCurrentWidget(WindowParts(*form).TabSheet2);
     QTest::mouseDClick(combinations(), Qt::LeftButton, {}, QPoint(370, 39 * 60 + 20));
     QTest::mouseDClick(combinations(), Qt::LeftButton, {}, QPoint(20, 20));
-    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet2);
+    EXPECT_EQ(WindowParts(*form).PageControl1->currentWidget(), WindowParts(*form).TabSheet2);
 }
 
 TEST_F(NavigationTest, RightClickOpensTheMenuAndItsJumpMarksTheRow)
 {
-    form->ScrollBox1->verticalScrollBar()->setValue(0);
+    WindowParts(*form).ScrollBox1->verticalScrollBar()->setValue(0);
     QStringList seen;
     QTimer answer; // dies with the test, should no menu open
     answer.setSingleShot(true);
@@ -339,7 +345,7 @@ TEST_F(NavigationTest, RightClickOpensTheMenuAndItsJumpMarksTheRow)
     QApplication::sendEvent(items(), &event);
     ASSERT_FALSE(seen.isEmpty()) << "no menu opened";
     EXPECT_EQ(seen.first(), QStringLiteral("Камень (id=1)"));
-    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet2);
+    EXPECT_EQ(WindowParts(*form).PageControl1->currentWidget(), WindowParts(*form).TabSheet2);
     ExpectMarkedInSight(38);
 }
 
@@ -356,15 +362,15 @@ TEST_F(NavigationTest, FindInItemsByIdNameAndDescriptionIgnoringCase)
         {Said("нет такого", "no such"), -1},
     };
     Key(Qt::Key_F, Qt::ControlModifier);
-    ASSERT_TRUE(form->findAndKeys->findArea()->isVisible());
-    ASSERT_EQ(QApplication::focusWidget(), form->findAndKeys->findBar()->field());
+    ASSERT_TRUE(WindowParts(*form).findAndKeys->findArea()->isVisible());
+    ASSERT_EQ(QApplication::focusWidget(), WindowParts(*form).findAndKeys->findBar()->field());
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
-        form->findAndKeys->findBar()->field()->clear();
-        form->ScrollBox1->verticalScrollBar()->setValue(0);
-        form->findAndKeys->finder()->forgetMatch();
+        WindowParts(*form).findAndKeys->findBar()->field()->clear();
+        WindowParts(*form).ScrollBox1->verticalScrollBar()->setValue(0);
+        WindowParts(*form).findAndKeys->finder()->forgetMatch();
         Type(c.text);
-        EXPECT_EQ(form->findAndKeys->findBar()->notFoundShown(), c.row < 0);
+        EXPECT_EQ(WindowParts(*form).findAndKeys->findBar()->notFoundShown(), c.row < 0);
         if (c.row >= 0)
             ExpectMarkedInSight(c.row);
         else
@@ -396,7 +402,7 @@ TEST_F(NavigationTest, FindNextAndPreviousWrapAround)
     Key(Qt::Key_F3);
     ExpectMarkedInSight(19);
     // With the focus in the view, F3 still goes on.
-    form->ScrollBox1->setFocus();
+    WindowParts(*form).ScrollBox1->setFocus();
     Key(Qt::Key_F3);
     ExpectMarkedInSight(20);
 }
@@ -404,7 +410,7 @@ TEST_F(NavigationTest, FindNextAndPreviousWrapAround)
 TEST_F(NavigationTest, FindInCombinationsByIdTextAndEntriesNames)
 {
     Key(Qt::Key_Tab, Qt::ControlModifier);
-    ASSERT_EQ(form->PageControl1->currentWidget(), form->TabSheet2);
+    ASSERT_EQ(WindowParts(*form).PageControl1->currentWidget(), WindowParts(*form).TabSheet2);
     Key(Qt::Key_F, Qt::ControlModifier);
     Type(QStringLiteral("ВЕТКА")); // item 2: needed by 1, made by 40
     ExpectMarkedInSight(0);
@@ -412,45 +418,46 @@ TEST_F(NavigationTest, FindInCombinationsByIdTextAndEntriesNames)
     ExpectMarkedInSight(39);
     Key(Qt::Key_F3);
     ExpectMarkedInSight(0);
-    form->findAndKeys->findBar()->field()->clear();
+    WindowParts(*form).findAndKeys->findBar()->field()->clear();
     ExpectNoMark();
     Type(QStringLiteral("двойн"));
     ExpectMarkedInSight(38);
-    form->findAndKeys->findBar()->field()->clear();
+    WindowParts(*form).findAndKeys->findBar()->field()->clear();
     Type(QStringLiteral("описание")); // descriptions are not in this view
-    EXPECT_TRUE(form->findAndKeys->findBar()->notFoundShown());
+    EXPECT_TRUE(WindowParts(*form).findAndKeys->findBar()->notFoundShown());
     ExpectNoMark();
 }
 
 TEST_F(NavigationTest, NotFoundThenEscLeavesTheWindowAsBefore)
 {
-    const QSize tabs = form->PageControl1->size();
+    const QSize tabs = WindowParts(*form).PageControl1->size();
     Key(Qt::Key_F, Qt::ControlModifier);
     QApplication::processEvents();
-    EXPECT_LT(form->PageControl1->height(), tabs.height());
+    EXPECT_LT(WindowParts(*form).PageControl1->height(), tabs.height());
     Type(QStringLiteral("камень"));
     ExpectMarkedInSight(0);
     Type(QStringLiteral("zz"));
-    EXPECT_TRUE(form->findAndKeys->findBar()->notFoundShown());
+    EXPECT_TRUE(WindowParts(*form).findAndKeys->findBar()->notFoundShown());
     ExpectNoMark();
     Key(Qt::Key_Backspace);
     Key(Qt::Key_Backspace);
-    EXPECT_FALSE(form->findAndKeys->findBar()->notFoundShown());
+    EXPECT_FALSE(WindowParts(*form).findAndKeys->findBar()->notFoundShown());
     ExpectMarkedInSight(0);
 
     Key(Qt::Key_Escape);
     QApplication::processEvents();
-    EXPECT_FALSE(form->findAndKeys->findArea()->isVisible());
+    EXPECT_FALSE(WindowParts(*form).findAndKeys->findArea()->isVisible());
     ExpectNoMark();
-    EXPECT_EQ(QApplication::focusWidget(), form->ScrollBox1);
-    EXPECT_EQ(form->PageControl1->size(), tabs);
+    EXPECT_EQ(QApplication::focusWidget(), WindowParts(*form).ScrollBox1);
+    EXPECT_EQ(WindowParts(*form).PageControl1->size(), tabs);
     // F3 with the bar closed finds nothing.
     Key(Qt::Key_F3);
     ExpectNoMark();
     // Opened again, it finds its text again, selected to be typed over.
     Key(Qt::Key_F, Qt::ControlModifier);
     ExpectMarkedInSight(0);
-    EXPECT_EQ(form->findAndKeys->findBar()->field()->selectedText(), QStringLiteral("камень"));
+    EXPECT_EQ(WindowParts(*form).findAndKeys->findBar()->field()->selectedText(),
+              QStringLiteral("камень"));
 }
 
 // The rows' keys move a current row and scroll only as far as it needs to
@@ -458,7 +465,7 @@ TEST_F(NavigationTest, NotFoundThenEscLeavesTheWindowAsBefore)
 // whose top is in sight current. Ctrl changes nothing.
 TEST_F(NavigationTest, KeysMoveTheCurrentRowAndKeepItInSight)
 {
-    auto *view = static_cast<ViewScrollArea *>(form->ScrollBox1);
+    auto *view = static_cast<ViewScrollArea *>(WindowParts(*form).ScrollBox1);
     EXPECT_EQ(QApplication::focusWidget(), view);
     QScrollBar *bar = view->verticalScrollBar();
     const int page = view->viewport()->height();
@@ -499,14 +506,14 @@ TEST_F(NavigationTest, KeysMoveTheCurrentRowAndKeepItInSight)
     // In the other view, from where it was scrolled to: its first row whose
     // top is in sight.
     Key(Qt::Key_Tab, Qt::ControlModifier);
-    form->ScrollBox2->verticalScrollBar()->setValue(5 * 60 + 1);
+    WindowParts(*form).ScrollBox2->verticalScrollBar()->setValue(5 * 60 + 1);
     Key(Qt::Key_Down);
-    EXPECT_EQ(navigator().currentRow(form->ScrollBox2), 6);
+    EXPECT_EQ(navigator().currentRow(WindowParts(*form).ScrollBox2), 6);
     EXPECT_EQ(combinations()->focusRow(), QRect(0, 6 * 60, combinations()->width(), 60));
     Key(Qt::Key_End);
-    EXPECT_EQ(navigator().currentRow(form->ScrollBox2), Combinations - 1);
-    EXPECT_EQ(form->ScrollBox2->verticalScrollBar()->value(),
-              form->ScrollBox2->verticalScrollBar()->maximum());
+    EXPECT_EQ(navigator().currentRow(WindowParts(*form).ScrollBox2), Combinations - 1);
+    EXPECT_EQ(WindowParts(*form).ScrollBox2->verticalScrollBar()->value(),
+              WindowParts(*form).ScrollBox2->verticalScrollBar()->maximum());
     // Each view keeps its own.
     EXPECT_EQ(navigator().currentRow(view), 0);
 }
@@ -516,10 +523,10 @@ TEST_F(NavigationTest, KeysMoveTheCurrentRowAndKeepItInSight)
 // at is drawn as before.
 TEST_F(NavigationTest, TheCurrentRowWaitsForAKeyAndFollowsTheFocus)
 {
-    auto *view = static_cast<ViewScrollArea *>(form->ScrollBox1);
+    auto *view = static_cast<ViewScrollArea *>(WindowParts(*form).ScrollBox1);
     const QImage before = items()->grab().toImage();
-    form->ScrollBox1->verticalScrollBar()->setValue(120); // by the mouse
-    form->ScrollBox1->verticalScrollBar()->setValue(0);
+    WindowParts(*form).ScrollBox1->verticalScrollBar()->setValue(120); // by the mouse
+    WindowParts(*form).ScrollBox1->verticalScrollBar()->setValue(0);
     EXPECT_FALSE(view->focusCueShown());
     EXPECT_EQ(navigator().currentRow(view), -1);
     EXPECT_TRUE(items()->focusRow().isNull());
@@ -538,9 +545,9 @@ TEST_F(NavigationTest, TheCurrentRowWaitsForAKeyAndFollowsTheFocus)
     EXPECT_EQ(items()->focusRow(), row0);
 
     // Other keys choose the row too, without moving it.
-    form->ScrollBox2->setFocus();
+    WindowParts(*form).ScrollBox2->setFocus();
     Key(Qt::Key_Right);
-    EXPECT_EQ(navigator().currentRow(form->ScrollBox2), 0);
+    EXPECT_EQ(navigator().currentRow(WindowParts(*form).ScrollBox2), 0);
 }
 
 // The Menu key and Shift+F10, and the context-menu event X11 makes of the
@@ -576,10 +583,10 @@ TEST_F(NavigationTest, TheMenuKeyOpensTheCurrentRowsMenuAtTheRow)
         {"Shift+F10", [this] { Key(Qt::Key_F10, Qt::ShiftModifier); }},
         {"the keyboard's context-menu event",
          [this] {
-             const QPoint middle = form->ScrollBox1->rect().center();
+             const QPoint middle = WindowParts(*form).ScrollBox1->rect().center();
              QContextMenuEvent event(QContextMenuEvent::Keyboard, middle,
-                                     form->ScrollBox1->mapToGlobal(middle));
-             QApplication::sendEvent(form->ScrollBox1, &event);
+                                     WindowParts(*form).ScrollBox1->mapToGlobal(middle));
+             QApplication::sendEvent(WindowParts(*form).ScrollBox1, &event);
          }},
     };
     for (const auto &[way, open] : ways) {
@@ -606,10 +613,11 @@ TEST_F(NavigationTest, TheMenuKeyOpensTheCurrentRowsMenuAtTheRow)
 TEST_F(NavigationTest, CtrlCCopiesTheCurrentRowOfTheViewInFront)
 {
     QClipboard *clipboard = QGuiApplication::clipboard();
-    form->ScrollBox1->verticalScrollBar()->setValue(2 * 50);
+    WindowParts(*form).ScrollBox1->verticalScrollBar()->setValue(2 * 50);
     Key(Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(clipboard->text(), QStringLiteral("3\tЛист\tОписание 3"));
-    EXPECT_EQ(navigator().currentRow(form->ScrollBox1), -1) << "copying chooses no row";
+    EXPECT_EQ(navigator().currentRow(WindowParts(*form).ScrollBox1), -1)
+        << "copying chooses no row";
     Key(Qt::Key_Down);
     Key(Qt::Key_Down);
     Key(Qt::Key_C, Qt::ControlModifier);
@@ -626,7 +634,7 @@ TEST_F(NavigationTest, CtrlCCopiesTheCurrentRowOfTheViewInFront)
 
     Key(Qt::Key_F, Qt::ControlModifier);
     Type(QStringLiteral("ветк"));
-    form->findAndKeys->findBar()->field()->selectAll();
+    WindowParts(*form).findAndKeys->findBar()->field()->selectAll();
     Key(Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(clipboard->text(), QStringLiteral("ветк"));
 }
@@ -637,36 +645,37 @@ TEST_F(NavigationTest, RowsRebuiltLetsRowsBuiltAnewBeFoundAndMovedIn)
 {
     Key(Qt::Key_Down);
     Key(Qt::Key_Down);
-    ASSERT_EQ(navigator().currentRow(form->ScrollBox1), 1);
-    ASSERT_EQ(navigator().rowCount(form->ScrollBox1), ItemRows);
-    ASSERT_NE(MenuAt(form->ScrollBox2, QPoint(20, 20)), nullptr); // the cross-reference is built
+    ASSERT_EQ(navigator().currentRow(WindowParts(*form).ScrollBox1), 1);
+    ASSERT_EQ(navigator().rowCount(WindowParts(*form).ScrollBox1), ItemRows);
+    ASSERT_NE(MenuAt(WindowParts(*form).ScrollBox2, QPoint(20, 20)),
+              nullptr); // the cross-reference is built
 
     ResetDefinitions();
     itemTable[7].name = Cp1251(QStringLiteral("Верёвка"));
     itemTable[8].name = "Rope";
     Combination({{1, 8}}, {{1, 7}}, "rope");
-    form->ScrollBox1->setWidget(new ControlSheet);
-    form->ScrollBox2->setWidget(new ControlSheet);
+    WindowParts(*form).ScrollBox1->setWidget(new ControlSheet);
+    WindowParts(*form).ScrollBox2->setWidget(new ControlSheet);
     form->BuildItemRows();
     form->BuildCombinationRows();
     navigator().rowsRebuilt();
 
-    EXPECT_EQ(navigator().currentRow(form->ScrollBox1), -1);
-    EXPECT_EQ(navigator().rowCount(form->ScrollBox1), 2);
-    EXPECT_EQ(navigator().rowCount(form->ScrollBox2), 1);
+    EXPECT_EQ(navigator().currentRow(WindowParts(*form).ScrollBox1), -1);
+    EXPECT_EQ(navigator().rowCount(WindowParts(*form).ScrollBox1), 2);
+    EXPECT_EQ(navigator().rowCount(WindowParts(*form).ScrollBox2), 1);
     EXPECT_EQ(
-        Texts(MenuAt(form->ScrollBox1, QPoint(300, 75)).get()),
+        Texts(MenuAt(WindowParts(*form).ScrollBox1, QPoint(300, 75)).get()),
         (QStringList{QStringLiteral("Rope (id=8)"), Said("Как получить (1)", "How to get (1)"),
                      QStringLiteral("> rope"), Said("Где используется (0)", "Where used (0)"),
                      Said("Копировать", "Copy"), Said("Найти…", "Find…"),
                      Said("Проблемы мода…", "Mod problems…")}));
     Key(Qt::Key_End);
-    EXPECT_EQ(navigator().currentRow(form->ScrollBox1), 1);
+    EXPECT_EQ(navigator().currentRow(WindowParts(*form).ScrollBox1), 1);
     EXPECT_EQ(items()->focusRow(), QRect(0, 50, items()->width(), 50));
     // A double-click in the new combination sheet still jumps.
-    form->PageControl1->setCurrentWidget(form->TabSheet2);
+    WindowParts(*form).PageControl1->setCurrentWidget(WindowParts(*form).TabSheet2);
     QTest::mouseDClick(combinations(), Qt::LeftButton, {}, QPoint(170, 20));
-    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet1);
+    EXPECT_EQ(WindowParts(*form).PageControl1->currentWidget(), WindowParts(*form).TabSheet1);
     ExpectMarkedInSight(1);
 }
 
@@ -681,22 +690,26 @@ TEST_F(NavigationTest, CtrlTabSwitchesTabsFromTheViewAndFromTheFindField)
         QWidget *tab;
         QScrollArea *view;
     } steps[] = {
-        {Qt::Key_Tab, Qt::ControlModifier, form->TabSheet2, form->ScrollBox2},
-        {Qt::Key_Tab, Qt::ControlModifier, form->TabSheet1, form->ScrollBox1},
-        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, form->TabSheet2,
-         form->ScrollBox2},
-        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, form->TabSheet1,
-         form->ScrollBox1},
+        {Qt::Key_Tab, Qt::ControlModifier, WindowParts(*form).TabSheet2,
+         WindowParts(*form).ScrollBox2},
+        {Qt::Key_Tab, Qt::ControlModifier, WindowParts(*form).TabSheet1,
+         WindowParts(*form).ScrollBox1},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, WindowParts(*form).TabSheet2,
+         WindowParts(*form).ScrollBox2},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, WindowParts(*form).TabSheet1,
+         WindowParts(*form).ScrollBox1},
     };
     for (const bool fromFindField : {false, true}) {
         SCOPED_TRACE(fromFindField ? "from the find field" : "from the view");
         if (fromFindField)
             Key(Qt::Key_F, Qt::ControlModifier);
-        QWidget *field = fromFindField ? form->findAndKeys->findBar()->field() : nullptr;
-        ASSERT_EQ(QApplication::focusWidget(), fromFindField ? field : form->ScrollBox1);
+        QWidget *field =
+            fromFindField ? WindowParts(*form).findAndKeys->findBar()->field() : nullptr;
+        ASSERT_EQ(QApplication::focusWidget(),
+                  fromFindField ? field : WindowParts(*form).ScrollBox1);
         for (const auto &step : steps) {
             Key(step.key, step.modifiers);
-            EXPECT_EQ(form->PageControl1->currentWidget(), step.tab);
+            EXPECT_EQ(WindowParts(*form).PageControl1->currentWidget(), step.tab);
             EXPECT_EQ(QApplication::focusWidget(), fromFindField ? field : step.view);
         }
     }
@@ -707,7 +720,7 @@ TEST_F(NavigationTest, CtrlQQuitsAsExitDoes)
     Key(Qt::Key_Q, Qt::ControlModifier);
     EXPECT_FALSE(form->isVisible());
     // The exit item itself shows no key.
-    EXPECT_TRUE(form->N2->shortcut().isEmpty());
+    EXPECT_TRUE(WindowParts(*form).N2->shortcut().isEmpty());
 }
 
 } // namespace

@@ -33,6 +33,7 @@
 #include "timage.h"
 #include "tlabel.h"
 #include "window_fixtures.h"
+#include "window_parts.h"
 
 namespace fs = std::filesystem;
 
@@ -107,26 +108,38 @@ protected:
         // The watches are set up once the window is painted.
         ASSERT_TRUE(QTest::qWaitFor([this] { return loop().modWatch() != nullptr; }, 5000));
         reloads = std::make_unique<QSignalSpy>(&loop(), &EditLoop::reloaded);
+        settles = std::make_unique<QSignalSpy>(loop().modWatch(), &ModWatch::settled);
         // A change in the same tick of the file system's clock as the start
         // would look like none.
         QThread::msleep(20);
     }
 
-    EditLoop &loop() const { return *form->editLoop; }
+    EditLoop &loop() const { return *WindowParts(*form).editLoop; }
 
-    // Waits for the next reload; its outcome.
+    // Waits for the next reload, and for the view behind, whose rows a
+    // clean reload makes once the window is painted again; its outcome.
     bool Reloaded()
     {
         const qsizetype before = reloads->size();
         EXPECT_TRUE(QTest::qWaitFor([&] { return reloads->size() > before; }, 10000))
             << "no reload";
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return !ItemSheet(*form)->hasPendingRows() &&
+                       !CombinationSheet(*form)->hasPendingRows();
+            },
+            5000))
+            << "the view behind was not built after the repaint";
         return reloads->size() > before && reloads->constLast().at(0).toBool();
     }
 
-    // No reload comes within a few quiet times.
+    // The watch saw the changes made since the start and they settled, yet
+    // no reload comes within a few quiet times more.
     void ExpectNoReload()
     {
         const qsizetype before = reloads->size();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !settles->isEmpty(); }, 5000))
+            << "the watch never saw the changes";
         QTest::qWait(ModWatch::QuietTime * 3);
         EXPECT_EQ(reloads->size(), before);
     }
@@ -148,6 +161,7 @@ protected:
     {
         const QStringList now = Shown(ItemSheet(*form)) + Shown(CombinationSheet(*form));
         reloads.reset();
+        settles.reset();
         form.reset();
         ResetDefinitions();
         MessageBoxWatcher watcher;
@@ -159,6 +173,7 @@ protected:
     std::unique_ptr<TForm1> form;
     std::vector<MessageBoxWatcher::Seen> boxes;
     std::unique_ptr<QSignalSpy> reloads;
+    std::unique_ptr<QSignalSpy> settles;
 };
 
 struct SaveCase {
@@ -218,7 +233,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SaveCase{"deleted and created",
                                [](const ModFolder &mod) {
                                    fs::remove("sys/items.inf");
-                                   QThread::msleep(50);
+                                   // Within the burst, as an editor's save.
+                                   QThread::msleep(5);
                                    mod.Write("sys/items.inf", Renamed);
                                },
                                QStringLiteral("Renamed"), 2},
@@ -256,6 +272,21 @@ TEST_F(ReloadTest, AChangedIconIsReadAgain)
     EXPECT_EQ(now, fresh);
 }
 
+// Only the icons whose files changed are decoded again: the others are the
+// very pictures shown before.
+TEST_F(ReloadTest, UnchangedIconsAreNotDecodedAgain)
+{
+    WriteMod(mod, 2);
+    Start();
+    const qint64 unchanged = ImageAt(ItemSheet(*form), 1)->picture().cacheKey();
+    const qint64 changed = ImageAt(ItemSheet(*form), 3)->picture().cacheKey();
+    mod.Write("gfx/i2.bmp", BitmapBytes({40, 30}, Qt::green));
+    EXPECT_TRUE(Reloaded());
+    EXPECT_EQ(ImageAt(ItemSheet(*form), 1)->picture().cacheKey(), unchanged);
+    EXPECT_NE(ImageAt(ItemSheet(*form), 3)->picture().cacheKey(), changed);
+    EXPECT_EQ(ImageAt(ItemSheet(*form), 3)->picture().size(), QSize(40, 30));
+}
+
 // Editors' swap files, backups and other folders change often while the
 // views' files do not.
 TEST_F(ReloadTest, ChangesOutsideTheViewsFilesReadNothing)
@@ -290,15 +321,15 @@ TEST_F(ReloadTest, EachViewKeepsItsPlace)
 {
     WriteMod(mod, 60);
     Start();
-    form->PageControl1->setCurrentWidget(form->TabSheet2);
-    form->findAndKeys->openFind();
-    form->findAndKeys->findBar()->field()->setText(QStringLiteral("c5"));
+    WindowParts(*form).PageControl1->setCurrentWidget(WindowParts(*form).TabSheet2);
+    WindowParts(*form).findAndKeys->openFind();
+    WindowParts(*form).findAndKeys->findBar()->field()->setText(QStringLiteral("c5"));
     ASSERT_FALSE(CombinationSheet(*form)->mark().isNull());
-    form->ScrollBox2->verticalScrollBar()->setValue(30 * 60 + 4); // combination "c31"
-    form->PageControl1->setCurrentWidget(form->TabSheet1);
-    form->ScrollBox1->verticalScrollBar()->setValue(20 * 50 + 7); // item 21
-    form->PageControl1->setCurrentWidget(form->TabSheet2);
-    form->findAndKeys->findBar()->field()->setFocus();
+    WindowParts(*form).ScrollBox2->verticalScrollBar()->setValue(30 * 60 + 4); // combination "c31"
+    WindowParts(*form).PageControl1->setCurrentWidget(WindowParts(*form).TabSheet1);
+    WindowParts(*form).ScrollBox1->verticalScrollBar()->setValue(20 * 50 + 7); // item 21
+    WindowParts(*form).PageControl1->setCurrentWidget(WindowParts(*form).TabSheet2);
+    WindowParts(*form).findAndKeys->findBar()->field()->setFocus();
 
     // Items 2 to 10 and the combinations before c31 go: item 21 and c31
     // move up.
@@ -312,25 +343,25 @@ TEST_F(ReloadTest, EachViewKeepsItsPlace)
               }));
     ASSERT_TRUE(Reloaded());
 
-    EXPECT_EQ(form->ScrollBox1->verticalScrollBar()->value(), 11 * 50 + 7);
-    EXPECT_EQ(form->ScrollBox2->verticalScrollBar()->value(), 11 * 60 + 4);
-    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet2);
-    ASSERT_TRUE(form->findAndKeys->findArea()->isVisible());
-    EXPECT_EQ(form->findAndKeys->findBar()->text(), QStringLiteral("c5"));
-    EXPECT_EQ(QApplication::focusWidget(), form->findAndKeys->findBar()->field());
+    EXPECT_EQ(WindowParts(*form).ScrollBox1->verticalScrollBar()->value(), 11 * 50 + 7);
+    EXPECT_EQ(WindowParts(*form).ScrollBox2->verticalScrollBar()->value(), 11 * 60 + 4);
+    EXPECT_EQ(WindowParts(*form).PageControl1->currentWidget(), WindowParts(*form).TabSheet2);
+    ASSERT_TRUE(WindowParts(*form).findAndKeys->findArea()->isVisible());
+    EXPECT_EQ(WindowParts(*form).findAndKeys->findBar()->text(), QStringLiteral("c5"));
+    EXPECT_EQ(QApplication::focusWidget(), WindowParts(*form).findAndKeys->findBar()->field());
     EXPECT_TRUE(CombinationSheet(*form)->mark().isNull());
     // Find goes on in the new rows.
-    QTest::keyClick(form->findAndKeys->findBar()->field(), Qt::Key_Return);
+    QTest::keyClick(WindowParts(*form).findAndKeys->findBar()->field(), Qt::Key_Return);
     EXPECT_FALSE(CombinationSheet(*form)->mark().isNull());
 
     // Item 21 gone too: the next one, 22, is at the top.
     items = "id=1\r\nname=Item 1\r\n";
     for (int id = 22; id <= 60; ++id)
         items += "id=" + std::to_string(id) + "\r\nname=Item " + std::to_string(id) + "\r\n";
-    form->ScrollBox1->verticalScrollBar()->setValue(11 * 50 + 7);
+    WindowParts(*form).ScrollBox1->verticalScrollBar()->setValue(11 * 50 + 7);
     mod.Write("sys/items.inf", items);
     ASSERT_TRUE(Reloaded());
-    EXPECT_EQ(form->ScrollBox1->verticalScrollBar()->value(), 1 * 50);
+    EXPECT_EQ(WindowParts(*form).ScrollBox1->verticalScrollBar()->value(), 1 * 50);
 }
 
 // The keyboard's current row stays on its item, outlined; gone, the next
@@ -340,23 +371,23 @@ TEST_F(ReloadTest, TheCurrentRowStaysOnItsItem)
     WriteMod(mod, 10);
     Start();
     QApplication::setActiveWindow(form.get());
-    form->ScrollBox1->setFocus();
+    WindowParts(*form).ScrollBox1->setFocus();
     for (int key = 0; key < 4; ++key) // the first key chooses the first row
-        QTest::keyClick(form->ScrollBox1, Qt::Key_Down);
-    ASSERT_EQ(form->navigator->currentRow(form->ScrollBox1), 3); // item 4
+        QTest::keyClick(WindowParts(*form).ScrollBox1, Qt::Key_Down);
+    ASSERT_EQ(WindowParts(*form).navigator->currentRow(WindowParts(*form).ScrollBox1), 3); // item 4
 
     std::string items;
     for (int id : {3, 4, 5, 6})
         items += "id=" + std::to_string(id) + "\r\nname=Item " + std::to_string(id) + "\r\n";
     mod.Write("sys/items.inf", items);
     ASSERT_TRUE(Reloaded());
-    EXPECT_EQ(form->navigator->currentRow(form->ScrollBox1), 1);
-    EXPECT_EQ(QApplication::focusWidget(), form->ScrollBox1);
+    EXPECT_EQ(WindowParts(*form).navigator->currentRow(WindowParts(*form).ScrollBox1), 1);
+    EXPECT_EQ(QApplication::focusWidget(), WindowParts(*form).ScrollBox1);
     EXPECT_EQ(ItemSheet(*form)->focusRow(), QRect(0, 50, ItemSheet(*form)->width(), 50));
 
     mod.Write("sys/items.inf", "id=3\r\nname=Item 3\r\nid=6\r\nname=Item 6\r\n");
     ASSERT_TRUE(Reloaded());
-    EXPECT_EQ(form->navigator->currentRow(form->ScrollBox1), 1); // item 6
+    EXPECT_EQ(WindowParts(*form).navigator->currentRow(WindowParts(*form).ScrollBox1), 1); // item 6
 }
 
 // An error made keeps the rows shown and opens the list; mended, the list
@@ -366,10 +397,10 @@ TEST_F(ReloadTest, AnErrorKeepsTheRowsUntilMended)
     WriteMod(mod, 30);
     Start();
     const QStringList before = Shown(ItemSheet(*form)) + Shown(CombinationSheet(*form));
-    form->PageControl1->setCurrentWidget(form->TabSheet2);
-    form->ScrollBox2->verticalScrollBar()->setValue(130);
-    form->PageControl1->setCurrentWidget(form->TabSheet1);
-    form->ScrollBox1->verticalScrollBar()->setValue(120);
+    WindowParts(*form).PageControl1->setCurrentWidget(WindowParts(*form).TabSheet2);
+    WindowParts(*form).ScrollBox2->verticalScrollBar()->setValue(130);
+    WindowParts(*form).PageControl1->setCurrentWidget(WindowParts(*form).TabSheet1);
+    WindowParts(*form).ScrollBox1->verticalScrollBar()->setValue(120);
 
     mod.Write("sys/items.inf",
               "id=1\r\nname=Changed\r\nid=x\r\n"); // readers cannot read "x"
@@ -382,9 +413,9 @@ TEST_F(ReloadTest, AnErrorKeepsTheRowsUntilMended)
     EXPECT_EQ(ProblemLines()[0], Said("sys/items.inf:3: ошибка: id предмета: «x» — не число",
                                       "sys/items.inf:3: error: item id: 'x' is not a number"));
     // What the rows show stays usable: menus, find.
-    EXPECT_EQ(form->navigator->itemAt(QPoint(300, 25)), 1);
-    EXPECT_EQ(form->ScrollBox1->verticalScrollBar()->value(), 120);
-    EXPECT_EQ(form->ScrollBox2->verticalScrollBar()->value(), 130);
+    EXPECT_EQ(WindowParts(*form).navigator->itemAt(QPoint(300, 25)), 1);
+    EXPECT_EQ(WindowParts(*form).ScrollBox1->verticalScrollBar()->value(), 120);
+    EXPECT_EQ(WindowParts(*form).ScrollBox2->verticalScrollBar()->value(), 130);
 
     WriteMod(mod, 2, " mended");
     EXPECT_TRUE(Reloaded());
@@ -501,12 +532,12 @@ TEST_F(ReloadTest, ChoosingAProblemShowsItsRow)
 
     list->setCurrentRow(1); // the combinations' file comes last
     QTest::keyClick(list, Qt::Key_Return);
-    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet2);
+    EXPECT_EQ(WindowParts(*form).PageControl1->currentWidget(), WindowParts(*form).TabSheet2);
     EXPECT_EQ(CombinationSheet(*form)->mark().top(), 30 * 60);
 
     list->setCurrentRow(0);
     QTest::keyClick(list, Qt::Key_Return);
-    EXPECT_EQ(form->PageControl1->currentWidget(), form->TabSheet1);
+    EXPECT_EQ(WindowParts(*form).PageControl1->currentWidget(), WindowParts(*form).TabSheet1);
     EXPECT_EQ(ItemSheet(*form)->mark().top(), 30 * 50);
     EXPECT_TRUE(CombinationSheet(*form)->mark().isNull());
     EXPECT_EQ(QApplication::focusWidget(), list);

@@ -18,6 +18,7 @@
 #include "navigator.h"
 #include "row_actions.h"
 #include "window_fixtures.h"
+#include "window_parts.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ protected:
 
     std::unique_ptr<QMenu> MenuAt(QScrollArea *view, QPoint point) const
     {
-        return std::unique_ptr<QMenu>(form->navigator->menuAt(view, point));
+        return std::unique_ptr<QMenu>(WindowParts(*form).navigator->menuAt(view, point));
     }
     static QString Editor()
     {
@@ -136,13 +137,13 @@ TEST_F(RowActionsTest, MenusNameThePlaceOfTheRowAsTheCheckDoes)
         QStringList texts;
     } cases[] = {
         {"item 2",
-         form->ScrollBox1,
+         WindowParts(*form).ScrollBox1,
          {300, 75},
          {QStringLiteral("(off) Ветка (id=2)"), Said("Как получить (1)", "How to get (1)"),
           QStringLiteral("> axe"), Said("(off) Где используется (0)", "(off) Where used (0)"),
           QStringLiteral("(off) ") + cyrillic + QStringLiteral(":5"), open, copy, find, problems}},
         {"item 3",
-         form->ScrollBox1,
+         WindowParts(*form).ScrollBox1,
          {300, 125},
          {QStringLiteral("(off) Лист (id=3)"),
           Said("(off) Как получить (0)", "(off) How to get (0)"),
@@ -151,12 +152,12 @@ TEST_F(RowActionsTest, MenusNameThePlaceOfTheRowAsTheCheckDoes)
           QStringLiteral("(off) ") + QString::fromStdString(HostileFile) + QStringLiteral(":2"),
           open, copy, find, problems}},
         {"combination 1, its label",
-         form->ScrollBox2,
+         WindowParts(*form).ScrollBox2,
          {20, 25},
          {QStringLiteral("(off) axe"), QStringLiteral("(off) sys/combinations.inf:2"), open, copy,
           find, problems}},
         {"combination 1, the icon of its product",
-         form->ScrollBox2,
+         WindowParts(*form).ScrollBox2,
          {170, 25},
          {QStringLiteral("(off) Ветка (id=2)"), Said("Показать предмет", "Show item"),
           Said("Как получить (1)", "How to get (1)"), QStringLiteral("> axe"),
@@ -203,7 +204,7 @@ TEST_F(RowActionsTest, OpenInEditorStartsTheModdersEditorAtTheLine)
             qunsetenv("EDITOR");
         else
             qputenv("EDITOR", c.editor.toUtf8());
-        const auto menu = MenuAt(form->ScrollBox1, c.point);
+        const auto menu = MenuAt(WindowParts(*form).ScrollBox1, c.point);
         MessageBoxWatcher watcher;
         Find(menu.get(), open)->trigger();
         EXPECT_TRUE(watcher.boxes().empty())
@@ -214,7 +215,7 @@ TEST_F(RowActionsTest, OpenInEditorStartsTheModdersEditorAtTheLine)
 
     // The combination's place.
     qputenv("VISUAL", quoted.toUtf8());
-    const auto menu = MenuAt(form->ScrollBox2, QPoint(170, 25));
+    const auto menu = MenuAt(WindowParts(*form).ScrollBox2, QPoint(170, 25));
     Find(menu.get(), open)->trigger();
     EXPECT_EQ(EditorArguments(),
               (QStringList{QStringLiteral("+2"), Absolute("sys/combinations.inf")}));
@@ -226,7 +227,7 @@ TEST_F(RowActionsTest, OpenInEditorStartsTheModdersEditorAtTheLine)
 TEST_F(RowActionsTest, WithoutAnEditorTheDesktopIsAskedAndItsFailureReported)
 {
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("offscreen"));
-    const auto menu = MenuAt(form->ScrollBox1, QPoint(300, 75));
+    const auto menu = MenuAt(WindowParts(*form).ScrollBox1, QPoint(300, 75));
     MessageBoxWatcher watcher;
     Find(menu.get(), Said("Открыть в редакторе", "Open in editor"))->trigger();
     ASSERT_EQ(watcher.boxes().size(), 1u);
@@ -241,7 +242,7 @@ TEST_F(RowActionsTest, WithoutAnEditorTheDesktopIsAskedAndItsFailureReported)
 TEST_F(RowActionsTest, AnEditorThatCannotStartIsReported)
 {
     qputenv("VISUAL", "/nonexistent/editor --wait");
-    const auto menu = MenuAt(form->ScrollBox1, QPoint(300, 25));
+    const auto menu = MenuAt(WindowParts(*form).ScrollBox1, QPoint(300, 25));
     MessageBoxWatcher watcher;
     Find(menu.get(), Said("Открыть в редакторе", "Open in editor"))->trigger();
     ASSERT_EQ(watcher.boxes().size(), 1u);
@@ -265,9 +266,9 @@ TEST_F(RowActionsTest, CopyPutsTheRowOnTheClipboardAsTabSeparatedText)
         QString text;
     } cases[] = {
         // A tab in a text would split its column.
-        {form->ScrollBox1, {300, 25}, QStringLiteral("1\tКамень\tСерый и тяжёлый")},
-        {form->ScrollBox1, {300, 75}, QStringLiteral("2\tВетка\t")},
-        {form->ScrollBox2,
+        {WindowParts(*form).ScrollBox1, {300, 25}, QStringLiteral("1\tКамень\tСерый и тяжёлый")},
+        {WindowParts(*form).ScrollBox1, {300, 75}, QStringLiteral("2\tВетка\t")},
+        {WindowParts(*form).ScrollBox2,
          {170, 25},
          Said("axe\t1 × Ветка (id=2)\t2 × Камень (id=1) (не расходуется)",
               "axe\t1 × Ветка (id=2)\t2 × Камень (id=1) (not used up)")},

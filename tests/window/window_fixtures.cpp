@@ -11,16 +11,17 @@
 #include "timage.h"
 #include "tlabel.h"
 #include "translation.h"
+#include "window_parts.h"
 
 ControlSheet *ItemSheet(const TForm1 &form)
 {
-    return qobject_cast<ControlSheet *>(form.ScrollBox1->widget());
+    return qobject_cast<ControlSheet *>(WindowParts(form).ScrollBox1->widget());
 }
 
 ControlSheet *CombinationSheet(const TForm1 &form)
 {
     // As a user finds it: its rows are all made before anybody can look.
-    auto *sheet = qobject_cast<ControlSheet *>(form.ScrollBox2->widget());
+    auto *sheet = qobject_cast<ControlSheet *>(WindowParts(form).ScrollBox2->widget());
     sheet->completeRows();
     return sheet;
 }
