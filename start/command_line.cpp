@@ -124,7 +124,7 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     const QCommandLineOption lsp(
         QStringLiteral("lsp"),
         Translated("CommandLine",
-                   "serve editors: the Language Server Protocol on standard input and output"));
+                   "a language server for editors, on standard input and output"));
     // Some editors' clients add it to say which channel they use.
     const QCommandLineOption stdio(
         QStringLiteral("stdio"),

@@ -113,8 +113,8 @@ With --lsp: 0 when the editor ended it with shutdown and exit, else 1.
         <translation>нельзя войти в папку %1: %2</translation>
     </message>
     <message>
-        <source>serve editors: the Language Server Protocol on standard input and output</source>
-        <translation>для редакторов: протокол Language Server на стандартных вводе и выводе</translation>
+        <source>a language server for editors, on standard input and output</source>
+        <translation>языковой сервер для редакторов, на стандартных вводе и выводе</translation>
     </message>
     <message>
         <source>with --lsp: the channel (the only one)</source>
