@@ -174,7 +174,7 @@ void TForm1::FormCreate()
         LoadDefinitions();
     } catch (const std::exception &error) {
         TakeApplicationIcon();
-        ShowStartupError(MessageText(error.what()));
+        ShowStartupError(MessageText(error));
         startupFailed = true;
     }
 }
@@ -197,7 +197,7 @@ std::optional<QString> TForm1::Reload()
         LoadIcons(loaded);
     } catch (const std::exception &error) {
         saved->PutBackIntoTables();
-        return MessageText(error.what());
+        return MessageText(error);
     }
     saved->Clear();
     pictures = std::move(loaded);
@@ -221,7 +221,7 @@ std::optional<QString> TForm1::Reload()
     } catch (const std::exception &error) {
         // Only what could not be foreseen, such as memory running out: the
         // views show what was built, as after an error at start.
-        failure = MessageText(error.what());
+        failure = MessageText(error);
     }
     for (QScrollArea *box : {ScrollBox1, ScrollBox2}) {
         ControlSheet *sheet = sheetOf(box);
@@ -347,7 +347,7 @@ void TForm1::BuildCombinationRows()
         } catch (const std::exception &error) {
             // Only what could not be foreseen, such as memory running out:
             // the view shows what was made, as after an error at start.
-            ShowStartupError(MessageText(error.what()));
+            ShowStartupError(MessageText(error));
         }
     });
     // The window's first paint shows the item view; then, before the user

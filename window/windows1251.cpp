@@ -1,5 +1,6 @@
 #include "windows1251.h"
 
+#include "errors.h"
 #include "windows_text.h"
 
 QString FromWindows1251(std::string_view bytes)
@@ -11,5 +12,10 @@ QString FromWindows1251(std::string_view bytes)
 
 QString MessageText(std::string_view bytes)
 {
-    return QString::fromStdU16String(DecodeUtf8OrWindows1251(bytes));
+    return QString::fromStdU16String(ShowControls(DecodeUtf8OrWindows1251(bytes)));
+}
+
+QString MessageText(const std::exception &error)
+{
+    return MessageText(ErrorMessage(error));
 }

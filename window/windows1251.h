@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <string_view>
 
 #include <QString>
@@ -10,5 +11,8 @@ QString FromWindows1251(std::string_view bytes);
 
 // A message of the start-up sequence: our own messages and file paths are
 // UTF-8, while a conversion error quotes definition bytes. Text that is valid
-// UTF-8 is read as such, anything else as Windows-1251.
+// UTF-8 is read as such, anything else as Windows-1251; control characters
+// are shown as visible signs (ShowControls), so a NUL cuts nothing short.
 QString MessageText(std::string_view bytes);
+// The error's whole message so (ErrorMessage: a NUL in it included).
+QString MessageText(const std::exception &error);
