@@ -314,9 +314,9 @@ void TForm1::BuildItemRows()
         if (!ItemDefined(id))
             continue;
         items &item = itemTable[id];
-        const QString name = FromWindows1251(item.name);
+        const QString name = FromWindows1251(ShownPart(item.name));
         const QString text = QStringLiteral("id=") + QString::number(id) + spaces + name +
-                             QStringLiteral(" ||||||| ") + FromWindows1251(item.info);
+                             QStringLiteral(" ||||||| ") + FromWindows1251(ShownPart(item.info));
         item.label = sheet->addLabel(QPoint(10, y + 20), text, labelFont,
                                      item.marked == 1 ? Red : windowTextColor());
         // The icon is loaded first: when it fails, the row keeps only its label.
@@ -414,8 +414,8 @@ void TForm1::MakeCombinationControls(ControlSheet *sheet)
     int y = 0;
     for (int n = 1; n <= last; ++n) {
         combis &combination = combiTable[n];
-        combination.label =
-            sheet->addLabel(QPoint(10, y + 20), FromWindows1251(combination.id), labelFont, text);
+        combination.label = sheet->addLabel(
+            QPoint(10, y + 20), FromWindows1251(ShownPart(combination.id)), labelFont, text);
         int x = 160;
         for (int p = 1; p < EntryPositions; ++p) {
             if (combination.gen[p].id == 0)

@@ -14,6 +14,7 @@
 #include "definitions.h"
 #include "hostile_mods.h"
 #include "main_window.h"
+#include "timage.h"
 #include "tlabel.h"
 #include "window_fixtures.h"
 
@@ -96,15 +97,17 @@ TEST_F(HostileModTest, LongNameShownCutButKeptWhole)
     MessageBoxWatcher watcher;
     auto form = std::make_unique<TForm1>();
 
-    ASSERT_EQ(itemTable[1].name.size(), size_t(1) << 20);
+    ASSERT_EQ(itemTable[1].name.size(), (size_t(1) << 20) - 5);
     const TLabel *label = itemTable[1].label;
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->text().size(), qsizetype(3 + 1 + 23 + (1 << 20) + 9 + 14));
-    EXPECT_TRUE(label->text().endsWith(QStringLiteral(" ||||||| after the name")));
-    EXPECT_EQ(label->shownText().size(), TLabel::MaxShownLength + 1);
-    EXPECT_TRUE(label->shownText().endsWith(QChar(0x2026)));
-    EXPECT_TRUE(label->text().startsWith(label->shownText().chopped(1)));
+    EXPECT_EQ(label->text().size(), TLabel::MaxShownLength + 1);
+    EXPECT_EQ(label->text(), QStringLiteral("id=1") + QString(23, u' ') +
+                                 QString(TLabel::MaxShownLength - 27, u'W') + QChar(0x2026));
+    EXPECT_EQ(label->shownText(), label->text());
     EXPECT_LT(label->width(), 100 * TLabel::MaxShownLength / 4);
+    const TImage *icon = itemTable[1].image;
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->toolTip(), QString(TLabel::MaxShownLength, u'W') + QChar(0x2026));
     // The short row keeps its whole text on show.
     EXPECT_EQ(itemTable[2].label->shownText(), itemTable[2].label->text());
 }

@@ -119,9 +119,10 @@ void TwoThousandItemFiles(const fs::path &folder)
     WriteFile(folder / "gfx/i.bmp", Icon32());
 }
 
+// The name's line is as long as a line may be.
 void NameOfOneMegabyte(const fs::path &folder)
 {
-    WriteFile(folder / "sys/items.inf", "id=1\r\nname=" + std::string(1u << 20, 'W') +
+    WriteFile(folder / "sys/items.inf", "id=1\r\nname=" + std::string((1u << 20) - 5, 'W') +
                                             "\r\ninfo=after the name\r\nid=2\r\nname=Short\r\n");
 }
 
