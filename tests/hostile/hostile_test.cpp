@@ -10,10 +10,16 @@
 
 #include <unistd.h>
 
+#include <sstream>
+
 #include "control_sheet.h"
 #include "definitions.h"
+#include "edit_loop.h"
 #include "hostile_mods.h"
 #include "main_window.h"
+#include "mod_check.h"
+#include "problems_panel.h"
+#include "qt_picture_decoder.h"
 #include "timage.h"
 #include "tlabel.h"
 #include "window_fixtures.h"
@@ -52,6 +58,10 @@ protected:
         // The folder the run started in may be one this user cannot enter.
         std::error_code ignored;
         fs::current_path(previous, ignored);
+        // A case's sys folder may be one its owner cannot list.
+        for (const HostileMod &mod : HostileMods())
+            fs::permissions(root / mod.name / "sys", fs::perms::owner_all, fs::perm_options::add,
+                            ignored);
         fs::remove_all(root, ignored);
     }
 
@@ -85,8 +95,69 @@ TEST_P(HostileModTest, OpensWithTheRightBoxAndRows)
 INSTANTIATE_TEST_SUITE_P(Mods, HostileModTest, testing::ValuesIn(HostileMods()),
                          [](const auto &info) { return info.param.name; });
 
-// A megabyte-long name stays whole in the table and in the label's text;
-// the row shows its start and an ellipsis, so painting it stays cheap.
+// The cases that say what the check finds: "kettrow --check" prints it, and
+// the window's problems list shows the same lines, in the user's language.
+std::vector<HostileMod> ModsWithReports()
+{
+    std::vector<HostileMod> mods;
+    for (const HostileMod &mod : HostileMods())
+        if (mod.report)
+            mods.push_back(mod);
+    return mods;
+}
+
+class HostileReportTest : public HostileModTest {};
+
+TEST_P(HostileReportTest, CheckReportsWhatItMust)
+{
+    const HostileMod &mod = GetParam();
+    if (mod.needsUnprivilegedUser && geteuid() == 0)
+        GTEST_SKIP() << "root reads every file; run_hostile.sh checks this mod as another user";
+    const fs::path folder = root / mod.name;
+    mod.write(folder);
+    fs::current_path(folder);
+
+    std::ostringstream out;
+    std::ostringstream err;
+    QtPictureDecoder pictures;
+    const int status = RunModCheck("", out, err, pictures);
+    std::vector<std::string> lines;
+    std::istringstream printed(out.str());
+    for (std::string line; std::getline(printed, line);)
+        lines.push_back(line);
+    const std::vector<std::string> expected = *ExpectedReport(mod, folder);
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(status, expected.empty() ? CheckFoundNothing : CheckFoundProblems);
+    EXPECT_EQ(err.str(), "");
+}
+
+TEST_P(HostileReportTest, ProblemsListShowsTheReport)
+{
+    const HostileMod &mod = GetParam();
+    if (mod.needsUnprivilegedUser && geteuid() == 0)
+        GTEST_SKIP() << "root reads every file; run_hostile.sh opens this mod as another user";
+    const fs::path folder = root / mod.name;
+    mod.write(folder);
+    fs::current_path(folder);
+
+    MessageBoxWatcher watcher;
+    auto form = std::make_unique<TForm1>();
+    form->editLoop->showProblems();
+    const ProblemsPanel *panel = form->editLoop->problemsPanel();
+    ASSERT_NE(panel, nullptr);
+    std::vector<std::string> shown;
+    for (const ReportedProblem &problem : panel->problems())
+        shown.push_back(problem.line);
+    EXPECT_EQ(shown, *ExpectedReport(mod, folder));
+}
+
+INSTANTIATE_TEST_SUITE_P(Mods, HostileReportTest, testing::ValuesIn(ModsWithReports()),
+                         [](const auto &info) { return info.param.name; });
+
+// A megabyte-long name stays whole in the table; the row shows, and keeps,
+// its start and an ellipsis, so painting it stays cheap and it costs the
+// window no more than its table's copy: the label and the icon's tooltip
+// hold what they show.
 TEST_F(HostileModTest, LongNameShownCutButKeptWhole)
 {
     const HostileMod &mod =

@@ -4,11 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
 #include <thread>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QTest>
 
@@ -20,6 +25,7 @@
 #include "navigator.h"
 #include "problems_panel.h"
 #include "test_files.h"
+#include "texts.h"
 #include "tlabel.h"
 #include "window_fixtures.h"
 
@@ -145,6 +151,89 @@ TEST_F(ReloadHostileTest, TheModFolderRemovedWhileOpen)
     EXPECT_TRUE(form->editLoop->problemsPanel()->isVisible());
     ASSERT_EQ(form->editLoop->problemsPanel()->problems().size(), 1u);
     EXPECT_TRUE(form->editLoop->problemsPanel()->problems()[0].error);
+}
+
+// A line of the problems list in the user's language.
+std::string Said(const std::string &english, const std::string &russian)
+{
+    return MessageLanguage() == "ru" ? russian : english;
+}
+
+std::vector<std::string> ListedLines(const TForm1 &form)
+{
+    std::vector<std::string> lines;
+    if (const ProblemsPanel *panel = form.editLoop->problemsPanel())
+        for (const ReportedProblem &problem : panel->problems())
+            lines.push_back(problem.line);
+    return lines;
+}
+
+bool ListOpen(const TForm1 &form)
+{
+    return form.editLoop->problemsPanel() && form.editLoop->problemsPanel()->isVisible();
+}
+
+// A definition file that became a FIFO is not read, and does not hold the
+// reload up; its items go, and the list says why.
+TEST_F(ReloadHostileTest, ListsADefinitionFileTurnedIntoAFifo)
+{
+    Start();
+    fs::remove("sys/items.inf");
+    MakeFifo("sys/items.inf");
+    WriteFile("sys/items_b.inf", Items(2, " b"));
+    form->editLoop->reload();
+    EXPECT_EQ(ItemSheet(*form)->controlCount(), 4);
+    ExpectViewsBackedByTables(*form);
+    EXPECT_FALSE(ListOpen(*form));
+    form->editLoop->showProblems();
+    EXPECT_EQ(ListedLines(*form),
+              std::vector<std::string>{
+                  Said("sys/items.inf:0: warning: not a regular file but a named pipe: not read",
+                       "sys/items.inf:0: предупреждение: не обычный файл, а именованный канал: не "
+                       "читается")});
+}
+
+// A definition file that became a link to nothing is one the readers cannot
+// open: the reload fails, the views stay, and the list opens to say why.
+TEST_F(ReloadHostileTest, ListsADefinitionFileTurnedIntoALinkToNowhere)
+{
+    Start();
+    fs::remove("sys/items.inf");
+    fs::create_symlink("items_gone.inf", "sys/items.inf");
+    form->editLoop->reload();
+    EXPECT_EQ(ItemSheet(*form)->controlCount(), 100);
+    ExpectViewsBackedByTables(*form);
+    EXPECT_TRUE(ListOpen(*form));
+    const std::string missing = std::strerror(ENOENT);
+    // The combination's entries name items of that file: the check says so
+    // too.
+    EXPECT_EQ(ListedLines(*form).at(0),
+              Said("sys/items.inf:0: error: a link to 'items_gone.inf' that cannot be followed: " +
+                       missing,
+                   "sys/items.inf:0: ошибка: ссылка на «items_gone.inf», по которой не перейти: " +
+                       missing));
+}
+
+// Permissions do not bite root: run by the hostile.unprivileged tests.
+TEST_F(ReloadHostileTest, ListsASysFolderMadeUnreadable)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root lists every folder";
+    Start();
+    ASSERT_EQ(chmod("sys", S_IWUSR | S_IXUSR), 0);
+    form->editLoop->reload();
+    chmod("sys", S_IRWXU);
+    EXPECT_EQ(ItemSheet(*form)->controlCount(), 100);
+    ExpectViewsBackedByTables(*form);
+    EXPECT_TRUE(ListOpen(*form));
+    const std::string denied = std::strerror(EACCES);
+    EXPECT_EQ(ListedLines(*form).at(0),
+              Said("sys:0: error: cannot list the folder: " + denied,
+                   "sys:0: ошибка: не удаётся прочитать список файлов папки: " + denied));
+
+    // Readable again: the next reload is clean and the list closes.
+    form->editLoop->reload();
+    EXPECT_FALSE(ListOpen(*form));
 }
 
 // Ten thousand files in sys, half of them definition files.
