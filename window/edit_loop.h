@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include <QObject>
@@ -50,6 +51,13 @@ signals:
 private:
     void settled();
     void reloadFrom(std::vector<FileState> before);
+    // Enters the folder at the mod's path, should it be another than the
+    // working directory; false when no folder is there, and the working
+    // directory stays.
+    bool followFolder();
+    // Watches the folders of `read`, and while no folder is at the mod's
+    // path, the nearest folder above it, for one to come there.
+    void watchFolders(const ModInputs &read, bool there);
     void openProblems(bool byItself);
     void closeProblems();
     bool problemsOpen() const;
@@ -62,4 +70,7 @@ private:
     bool panelOpenedByItself = false;
     // The files as they were when the views were last read.
     ModInputs inputs;
+    // The mod folder's path: a folder made again there is followed.
+    std::string modFolder;
+    bool folderThere = true;
 };

@@ -194,6 +194,7 @@ std::optional<QString> TForm1::Reload()
     try {
         ReadItemFiles();
         ReadCombinationFiles();
+        noteIconsRead();
         LoadIcons(loaded);
     } catch (const std::exception &error) {
         saved->PutBackIntoTables();
@@ -275,7 +276,11 @@ void TForm1::LoadCombinationIcons(Pictures &into, std::vector<bool> &loaded)
 // start stopped before it.
 void TForm1::LoadDefinitions()
 {
+    // Should the reading stop, the folders are watched all the same.
+    readInputs = IconInputs({});
+    readInputs.definitions = DefinitionFileStates();
     ReadItemFiles();
+    noteIconsRead();
     const int32_t itemIndex = currentIndex;
     const size_t itemFiles = definitionPlaces.files.size();
     bool itemRows = false;
@@ -303,6 +308,15 @@ void TForm1::LoadDefinitions()
     else
         ReadCombinationFiles();
     BuildCombinationRows();
+}
+
+// The icons the rows about to be built will show, their files' states
+// taken before any is decoded.
+void TForm1::noteIconsRead()
+{
+    std::vector<FileState> definitions = std::move(readInputs.definitions);
+    readInputs = IconInputs(IconPaths());
+    readInputs.definitions = std::move(definitions);
 }
 
 void TForm1::BuildItemRows()

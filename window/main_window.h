@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QMainWindow>
 
+#include "mod_inputs.h"
 #include "pictures.h"
 
 class ControlSheet;
@@ -50,6 +51,11 @@ public:
     // were and returns the error's message.
     std::optional<QString> Reload();
 
+    // The files as the last start or reload read them, whatever it ended in:
+    // the definitions' states taken before they were read (at start), the
+    // icons' before any was decoded, so that a change made meanwhile is seen.
+    const ModInputs &inputsRead() const { return readInputs; }
+
     QTabWidget *PageControl1;
     QWidget *TabSheet1;
     QWidget *TabSheet2;
@@ -79,6 +85,7 @@ private:
     void LoadDefinitions();
     void LoadIcons(Pictures &into);
     void LoadCombinationIcons(Pictures &into, std::vector<bool> &loaded);
+    void noteIconsRead();
     void MakeCombinationControls(ControlSheet *sheet);
 
     void setFonts();
@@ -94,6 +101,7 @@ private:
     Pictures pictures;
     bool startupFailed = false;
     std::unique_ptr<SavedDefinitions> saved;
+    ModInputs readInputs;
 };
 
 // The one window, while it exists.

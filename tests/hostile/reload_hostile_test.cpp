@@ -3,6 +3,7 @@
 // no longer back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -22,6 +23,7 @@
 #include "edit_loop.h"
 #include "main_window.h"
 #include "mod_folder.h"
+#include "mod_watch.h"
 #include "navigator.h"
 #include "problems_panel.h"
 #include "test_files.h"
@@ -234,6 +236,121 @@ TEST_F(ReloadHostileTest, ListsASysFolderMadeUnreadable)
     // Readable again: the next reload is clean and the list closes.
     form->editLoop->reload();
     EXPECT_FALSE(ListOpen(*form));
+}
+
+// The texts of both views' labels, in order.
+std::vector<QString> LabelTexts(const TForm1 &form)
+{
+    std::vector<QString> texts;
+    for (ControlSheet *sheet : {ItemSheet(form), CombinationSheet(form)}) {
+        sheet->completeRows();
+        for (int i = 0; i < sheet->controlCount(); ++i)
+            if (const TLabel *label = sheet->control(i)->as<TLabel>())
+                texts.push_back(label->text());
+    }
+    return texts;
+}
+
+// What the views show once the window has followed its folder, against a
+// fresh start on the folder at the path.
+void ExpectAsAFreshStart(std::unique_ptr<TForm1> &form)
+{
+    const std::vector<QString> followed = LabelTexts(*form);
+    form.reset();
+    ResetDefinitions();
+    MessageBoxWatcher watcher;
+    form = std::make_unique<TForm1>();
+    EXPECT_TRUE(watcher.boxes().empty());
+    EXPECT_EQ(followed, LabelTexts(*form));
+}
+
+void WriteReplacement(const fs::path &folder)
+{
+    WriteFile(folder / "gfx/i.bmp", BitmapBytes({16, 16}, Qt::blue));
+    WriteFile(folder / "sys/items.inf", Items(3, " replaced"));
+    WriteFile(folder / "sys/combinations.inf", "combi=start\r\nid=two\r\ngen=2\r\nreq=3\r\n");
+}
+
+// The mod folder moved away and another put at its path, as a checkout or a
+// copy over it does: at the next settling the window reads the folder at
+// the path, and shows what a fresh start there shows.
+TEST_F(ReloadHostileTest, TheModFolderReplacedWhileOpenIsFollowed)
+{
+    Start();
+    const fs::path moved = mod.Root().string() + "-moved";
+    fs::rename(mod.Root(), moved);
+    WriteReplacement(mod.Root());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] {
+            return ItemSheet(*form)->controlCount() == 6 &&
+                   LabelAt(ItemSheet(*form), 0)->text().contains(QStringLiteral("replaced"));
+        },
+        10000));
+    ExpectViewsBackedByTables(*form);
+    EXPECT_EQ(fs::canonical("."), fs::canonical(mod.Root()));
+    ExpectAsAFreshStart(form);
+    fs::remove_all(moved);
+}
+
+// F5 does not wait for the changes to settle.
+TEST_F(ReloadHostileTest, TheModFolderReplacedIsReadAtF5)
+{
+    Start();
+    fs::remove_all(mod.Root());
+    WriteReplacement(mod.Root());
+    form->editLoop->reload();
+    EXPECT_EQ(ItemSheet(*form)->controlCount(), 6);
+    ExpectAsAFreshStart(form);
+}
+
+// Deleted, the folder is an error that keeps the views; made again a while
+// later, it is seen coming back, and read.
+TEST_F(ReloadHostileTest, TheModFolderDeletedAndMadeAgainIsFollowed)
+{
+    Start();
+    fs::remove_all(mod.Root());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return ListOpen(*form); }, 10000));
+    EXPECT_EQ(ItemSheet(*form)->controlCount(), 100);
+    QTest::qWait(2 * ModWatch::QuietTime);
+    WriteReplacement(mod.Root());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] { return ItemSheet(*form)->controlCount() == 6 && !ListOpen(*form); }, 10000));
+    ExpectAsAFreshStart(form);
+}
+
+// Started with a bad id and a broken icon after it, the id mended (the
+// reload then meets the icon, and the list names it), then the icon mended:
+// the icon is read again, though no definition file changed since.
+TEST_F(ReloadHostileTest, AnIconMendedAfterAFailedReloadIsReadAgain)
+{
+    mod.Write("gfx/broken.bmp", "BM broken");
+    mod.Write("sys/items.inf",
+              "id=1\r\nname=One\r\nid=q\r\nid=2\r\nname=Two\r\nicon=gfx\\broken.bmp\r\n");
+    {
+        MessageBoxWatcher watcher;
+        form = std::make_unique<TForm1>();
+        ASSERT_EQ(watcher.boxes().size(), 1u);
+    }
+    form->show();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form->editLoop->modWatch() != nullptr; }));
+    EXPECT_EQ(ItemSheet(*form)->controlCount(), 0);
+
+    WriteFile("sys/items.inf", "id=1\r\nname=One\r\nid=2\r\nname=Two\r\nicon=gfx\\broken.bmp\r\n");
+    const std::string broken =
+        Said("sys/items.inf:5: error: icon cannot be loaded: Bitmap image is not valid",
+             "sys/items.inf:5: ошибка: иконка не загружается: Bitmap image is not valid");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const std::vector<std::string> lines = ListedLines(*form);
+            return std::find(lines.begin(), lines.end(), broken) != lines.end();
+        },
+        10000));
+    EXPECT_EQ(ItemSheet(*form)->controlCount(), 0);
+
+    WriteFile("gfx/broken.bmp", BitmapBytes({16, 16}, Qt::red));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] { return ItemSheet(*form)->controlCount() == 4 && !ListOpen(*form); }, 10000));
+    ExpectViewsBackedByTables(*form);
 }
 
 // Ten thousand files in sys, half of them definition files.
