@@ -119,6 +119,17 @@ Exit status:
     </message>
 </context>
 <context>
+    <name>EditorProcess</name>
+    <message>
+        <source>signal %1: %2</source>
+        <translation>сигнал %1: %2</translation>
+    </message>
+    <message>
+        <source>exit status %1</source>
+        <translation>код возврата %1</translation>
+    </message>
+</context>
+<context>
     <name>FindBar</name>
     <message>
         <source>Find:</source>
@@ -389,6 +400,10 @@ Exit status:
     <message>
         <source>No application could be started to open %1. Set VISUAL or EDITOR to the editor of your choice.</source>
         <translation>Не удалось запустить приложение, чтобы открыть %1. Укажите нужный редактор в переменной VISUAL или EDITOR.</translation>
+    </message>
+    <message>
+        <source>The editor %1 ended at once: %2.</source>
+        <translation>Редактор %1 сразу завершился: %2.</translation>
     </message>
 </context>
 </TS>
