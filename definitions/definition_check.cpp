@@ -572,7 +572,9 @@ void DefinitionCheck::FileEnd(const std::string &file, const FileShape &shape)
     NothingReadCause cause = NothingReadCause::Unknown;
     if (text.utf16Mark || text.nuls * 4 >= text.bytes)
         cause = NothingReadCause::Utf16;
-    else if (shape.loneCrs > 0 && shape.loneCrs >= shape.lines)
+    // Ended by lone CRs: no line end at all, or far fewer than lone CRs;
+    // random bytes hold about as many of either.
+    else if (shape.loneCrs > 0 && (shape.lines <= 1 || shape.loneCrs >= 2 * shape.lines))
         cause = NothingReadCause::LoneCrs;
     else if (!text.text)
         return; // blank lines and comments: nothing was meant to be read

@@ -216,6 +216,24 @@ TEST_F(ReloadHostileTest, ListsADefinitionFileTurnedIntoALinkToNowhere)
                        missing));
 }
 
+// A link to nowhere that appears beside the files is news, as a new file is:
+// the next settling reads the mod, fails, and lists why.
+TEST_F(ReloadHostileTest, ListsALinkToNowhereThatAppears)
+{
+    Start();
+    fs::create_symlink("items_gone.inf", "sys/items_z.inf");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return ListOpen(*form); }, 10000));
+    EXPECT_EQ(ItemSheet(*form)->controlCount(), 100);
+    const std::string missing = std::strerror(ENOENT);
+    EXPECT_EQ(ListedLines(*form).at(0),
+              Said("sys/items_z.inf:0: error: a link to 'items_gone.inf' that cannot be "
+                   "followed: " +
+                       missing,
+                   "sys/items_z.inf:0: ошибка: ссылка на «items_gone.inf», по которой не "
+                   "перейти: " +
+                       missing));
+}
+
 // Permissions do not bite root: run by the hostile.unprivileged tests.
 TEST_F(ReloadHostileTest, ListsASysFolderMadeUnreadable)
 {
