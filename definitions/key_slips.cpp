@@ -186,11 +186,9 @@ KeySlipFound KeySlipFinder::Line(std::string_view line, size_t number)
         }
         return found; // None when the reader takes it
     }
-    if (std::find(std::begin(Known), std::end(Known), lower) != std::end(Known))
-        return {};
-
     // Misspelled: within its slips of the nearest reader key, and nearer to
-    // it than to any other key the game reads.
+    // it than to any other key the game reads, so the game's own keys, and
+    // slips of them, are never taken for slips of a reader's.
     size_t nearest = LongestKey;
     for (std::string_view readerKey : readerKeys) {
         const size_t distance = KeyDistance(lower, Name(readerKey), SlipsAllowed(Name(readerKey)));

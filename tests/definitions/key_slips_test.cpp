@@ -76,8 +76,10 @@ const SlipCase slipCases[] = {
     {"TwoSlipsInAShortKey", Items, "nmea=Stone", KeySlip::None, "", ""},
     {"AnItemKeyInACombinationFile", Combinations, "name=Stone", KeySlip::None, "", ""},
     {"ACombinationKeyInAnItemFile", Items, "gen=1", KeySlip::None, "", ""},
-    {"NearerTheGamesMat", Items, "mats=wood", KeySlip::None, "", ""},
-    {"NearerTheGamesRate", Items, "rates=1", KeySlip::None, "", ""},
+    // One slip from "name=", and one from the game's "mat=" or "rate=".
+    {"AsNearTheGamesMat", Items, "nat=wood", KeySlip::None, "", ""},
+    {"AsNearTheGamesRate", Items, "rame=1", KeySlip::None, "", ""},
+    {"NearerTheGamesWeight", Items, "weigt=40", KeySlip::None, "", ""},
     {"CombinationEnd", Combinations, "combi=end", KeySlip::None, "", ""},
     {"CombinationEndCapitalised", Combinations, "Combi=End", KeySlip::None, "", ""},
     {"ProductName", Combinations, "genname=Axe", KeySlip::None, "", ""},
