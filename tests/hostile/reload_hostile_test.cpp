@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include "control_sheet.h"
@@ -364,6 +365,15 @@ TEST_F(ReloadHostileTest, AnIconMendedAfterAFailedReloadIsReadAgain)
         },
         10000));
     EXPECT_EQ(ItemSheet(*form)->controlCount(), 0);
+
+    // Meanwhile a change that is none of the icons' or the files' reads
+    // nothing: the icons compared are those the failed reload met.
+    QSignalSpy reloads(form->editLoop, &EditLoop::reloaded);
+    QTest::qWait(ModWatch::QuietTime * 2);
+    reloads.clear();
+    WriteFile("sys/.items.inf.swp", "swap");
+    QTest::qWait(ModWatch::QuietTime * 3);
+    EXPECT_EQ(reloads.size(), 0);
 
     WriteFile("gfx/broken.bmp", BitmapBytes({16, 16}, Qt::red));
     EXPECT_TRUE(QTest::qWaitFor(
