@@ -95,7 +95,8 @@ private:
 void ForEachLine(std::string_view bytes, const LineHandler &lineHandler);
 
 // The same, with each line's origin in `bytes` (see LineSplitter::LineOrigin),
-// for an editor that must find a line's text among the bytes.
+// for an editor that must find a line's text among the bytes; it throws as
+// ForEachLine does, so that a text held whole keeps to the bound too.
 void ForEachLineWithOrigin(
     std::string_view bytes,
     const std::function<void(std::string_view line, size_t origin)> &lineHandler);
