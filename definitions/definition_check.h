@@ -112,9 +112,11 @@ struct IconUse {
 };
 
 struct CheckResult {
-    std::vector<std::string> files; // paths as FindDefinitionFiles gave them
-    std::vector<Problem> problems;  // in the order found
-    std::vector<IconUse> icons;     // by item id, each row once, non-empty paths only
+    // Paths as ListDefinitionFiles gave them, and the folder of a problem
+    // with the folder itself.
+    std::vector<std::string> files;
+    std::vector<Problem> problems; // in the order found
+    std::vector<IconUse> icons;    // by item id, each row once, non-empty paths only
 };
 
 // The check, line by line. Feed every item line, then call StartCombinations,
