@@ -48,7 +48,7 @@ struct Key {
 };
 
 // What the readers take, each key with a line a modder reads.
-const Key ItemKeys[] = {
+const Key ItemKeyTexts[] = {
     {"id=", QT_TRANSLATE_NOOP("LanguageServer",
                               "the item's id, 1 to 2000: the lines after it write its row")},
     {"name=", QT_TRANSLATE_NOOP("LanguageServer", "the item's name, shown in its row")},
@@ -58,7 +58,7 @@ const Key ItemKeys[] = {
     {"editor=",
      QT_TRANSLATE_NOOP("LanguageServer", "a value beginning with 0 shows the item's row in red")},
 };
-const Key CombinationKeys[] = {
+const Key CombinationKeyTexts[] = {
     {"combi=start", QT_TRANSLATE_NOOP("LanguageServer", "begins a combination")},
     {"id=", QT_TRANSLATE_NOOP("LanguageServer", "the combination's id text, shown in its row")},
     {"req=", QT_TRANSLATE_NOOP("LanguageServer",
@@ -179,7 +179,7 @@ std::string Completion(const Workspace::Mod &mod, const ModFile &file, TextPosit
     if (before.find('=') == std::string_view::npos) {
         std::vector<Candidate> keys;
         for (const Key &key :
-             file.items ? std::span<const Key>(ItemKeys) : std::span<const Key>(CombinationKeys))
+             file.items ? std::span<const Key>(ItemKeyTexts) : std::span<const Key>(CombinationKeyTexts))
             keys.push_back(
                 {key.key, UserText("LanguageServer", key.what), {}, key.key, {}, PropertyKind});
         size_t keyEnd = line.find('=');
