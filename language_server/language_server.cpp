@@ -538,10 +538,11 @@ void LanguageServer::PublishDiagnostics()
                 byFile[problem.place.file].push_back(&problem);
         for (const ModFile &file : analysis.files) {
             const size_t checkFile = analysis.CheckFileOf(analysis.FileNumber(file));
-            offer(file.uri, FileDiagnostics(*mod, &file,
-                                            checkFile < byFile.size() ? std::move(byFile[checkFile])
-                                                                      : std::vector<const Problem *>(),
-                                            context));
+            offer(file.uri,
+                  FileDiagnostics(*mod, &file,
+                                  checkFile < byFile.size() ? std::move(byFile[checkFile])
+                                                            : std::vector<const Problem *>(),
+                                  context));
         }
         // What the scan met and could not read (a named pipe, a folder that
         // cannot be listed) has its problems too, at its start.

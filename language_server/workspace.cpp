@@ -278,11 +278,11 @@ void Workspace::Analyse(Mod &mod)
             const std::string &bytes = file.text->Windows1251();
             size_t number = 0;
             try {
-                const FileShape shape = ForEachLineWithOrigin(
-                    bytes, path, [&](std::string_view line, size_t origin) {
-                        const bool inPlace =
-                            line.empty() || (line.data() >= bytes.data() &&
-                                             line.data() + line.size() <= bytes.data() + bytes.size());
+                const FileShape shape =
+                    ForEachLineWithOrigin(bytes, path, [&](std::string_view line, size_t origin) {
+                        const bool inPlace = line.empty() || (line.data() >= bytes.data() &&
+                                                              line.data() + line.size() <=
+                                                                  bytes.data() + bytes.size());
                         file.lines.push_back({origin, line.size(), inPlace});
                         if (items)
                             check.ItemLine(path, ++number, line);

@@ -303,6 +303,10 @@ With --lsp: 0 when the editor ended it with shutdown and exit, else 1.
         <source>This is no definition file of a mod.</source>
         <translation>Это не файл определений мода.</translation>
     </message>
+    <message>
+        <source>Take away the byte-order mark</source>
+        <translation>Убрать метку порядка байтов</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
