@@ -158,9 +158,9 @@ void ForEachLine(std::string_view bytes, const LineHandler &lineHandler)
         splitter.Finish();
 }
 
-FileShape ForEachLineWithOrigin(
-    std::string_view bytes, std::string_view file,
-    const std::function<void(std::string_view line, size_t origin)> &lineHandler)
+FileShape
+ForEachLineWithOrigin(std::string_view bytes, std::string_view file,
+                      const std::function<void(std::string_view line, size_t origin)> &lineHandler)
 {
     const LineSplitter *splitter = nullptr;
     const LineHandler withOrigin = [&](std::string_view line) {

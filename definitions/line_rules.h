@@ -98,6 +98,6 @@ void ForEachLine(std::string_view bytes, const LineHandler &lineHandler);
 // for an editor that must find a line's text among the bytes; it throws as
 // ForEachLine does, so that a text held whole keeps to the bound too (`file`
 // names it in that error). Returns what the rules met besides the lines.
-FileShape ForEachLineWithOrigin(
-    std::string_view bytes, std::string_view file,
-    const std::function<void(std::string_view line, size_t origin)> &lineHandler);
+FileShape
+ForEachLineWithOrigin(std::string_view bytes, std::string_view file,
+                      const std::function<void(std::string_view line, size_t origin)> &lineHandler);

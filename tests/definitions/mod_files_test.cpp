@@ -218,7 +218,8 @@ TEST(ReadDefinitionFile, KeepsToTheBoundsOfTheScan)
     const std::string longFile = ReadDefinitionFile("long.inf");
     size_t linesBefore = 0;
     try {
-        ForEachLineWithOrigin(longFile, "long.inf", [&](std::string_view, size_t) { ++linesBefore; });
+        ForEachLineWithOrigin(longFile, "long.inf",
+                              [&](std::string_view, size_t) { ++linesBefore; });
         ADD_FAILURE() << "long.inf: no error";
     } catch (const InputOutputError &error) {
         EXPECT_EQ(error.message(), "Line 2 of long.inf is longer than 1048576 bytes");

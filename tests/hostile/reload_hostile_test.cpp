@@ -177,7 +177,8 @@ std::vector<std::string> ListedLines(const TForm1 &form)
 
 bool ListOpen(const TForm1 &form)
 {
-    return WindowParts(form).editLoop->problemsPanel() && WindowParts(form).editLoop->problemsPanel()->isVisible();
+    return WindowParts(form).editLoop->problemsPanel() &&
+           WindowParts(form).editLoop->problemsPanel()->isVisible();
 }
 
 // A definition file that became a FIFO is not read, and does not hold the
@@ -355,7 +356,8 @@ TEST_F(ReloadHostileTest, AnIconMendedAfterAFailedReloadIsReadAgain)
         ASSERT_EQ(watcher.boxes().size(), 1u);
     }
     form->show();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return WindowParts(*form).editLoop->modWatch() != nullptr; }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return WindowParts(*form).editLoop->modWatch() != nullptr; }));
     EXPECT_EQ(ItemSheet(*form)->controlCount(), 0);
 
     WriteFile("sys/items.inf", "id=1\r\nname=One\r\nid=2\r\nname=Two\r\nicon=gfx\\broken.bmp\r\n");
