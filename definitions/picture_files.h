@@ -6,8 +6,10 @@
 // Linux); the check and the language server reach it only through
 // PictureDecoder, so that they build where there is no Qt.
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 // A picture that could not be shown: its what() is the text the user sees,
 // for example "Bitmap image is not valid".
@@ -24,6 +26,13 @@ enum class PictureKind { Bitmap, Icon, Metafile };
 // Throws PictureError("Unknown picture file extension (.<extension>)") for
 // any other extension, the empty one included.
 PictureKind PictureKindOf(const std::string &fileName);
+
+// The number of the image that Windows shows of an icon file for 32 x 32
+// pixels: the nearest in size, then the largest, then the deepest; -1 when
+// its directory is broken (no image, entries cut off, or an image whose bytes
+// lie outside the file). `start` holds the file's first bytes, at least its
+// directory (six bytes, then sixteen an image) where the file has it.
+int ChooseIconImage(std::string_view start, int64_t fileSize);
 
 // Decodes icon files.
 class PictureDecoder {

@@ -1,8 +1,6 @@
 #include "windows_names.h"
 
-#include <unicode/uchar.h>
-#include <unicode/utf16.h>
-#include <unicode/utf8.h>
+#include "unicode_tables.h"
 
 namespace {
 
@@ -19,14 +17,10 @@ char16_t AsciiUpper(char c)
     return (c >= 'a' && c <= 'z') ? char16_t(c - 'a' + 'A') : char16_t(c);
 }
 
-// One code unit at a time, as the Windows table does: a surrogate is left
-// alone, and so is a character whose simple upper case would leave the BMP.
+// One code unit at a time, as the Windows table does.
 char16_t UpperCaseUnit(char16_t unit)
 {
-    if (U16_IS_SURROGATE(unit))
-        return unit;
-    const UChar32 upper = u_toupper(unit);
-    return upper <= 0xFFFF ? char16_t(upper) : unit;
+    return SimpleUpperCase(unit);
 }
 
 void UpperCase(std::u16string &text)
@@ -108,13 +102,11 @@ bool DiskNameHasKey(std::string_view bytes, const NameKey &key)
         return true;
     }
     if (IsUtf8(bytes)) {
-        const auto *s = reinterpret_cast<const uint8_t *>(bytes.data());
-        const auto length = int32_t(bytes.size());
-        for (int32_t i = 0; i < length;) {
-            UChar32 c;
-            U8_NEXT(s, i, length, c);
-            if (c <= 0xFFFF ? !next(char16_t(c))
-                            : !next(char16_t(U16_LEAD(c))) || !next(char16_t(U16_TRAIL(c))))
+        for (size_t i = 0; i < bytes.size();) {
+            const auto c = char32_t(NextUtf8(bytes, i));
+            if (c <= 0xFFFF
+                    ? !next(char16_t(c))
+                    : !next(char16_t(0xD7C0 + (c >> 10))) || !next(char16_t(0xDC00 | (c & 0x3FF))))
                 return false;
         }
     } else {

@@ -7,8 +7,9 @@
 // UTF-16 code unit at a time with its own table (the one NTFS keeps as
 // $UpCase): one character for one, never a mapping that changes the length
 // ("ß" stays "ß", not "SS"), and code units outside the Basic Multilingual
-// Plane (surrogates) keep their case. Here the table is ICU's simple
-// upper-case mapping (u_toupper), which is that same kind of mapping.
+// Plane (surrogates) keep their case. Here the table is Unicode's simple
+// upper-case mapping (unicode_tables.h: ICU's u_toupper on Linux, the
+// system's own on Windows), which is that same kind of mapping.
 //
 // A `NameKey` is a name so upper-cased: two names are the same to Windows
 // when their keys are equal, and Windows lists names in the order of their
@@ -24,9 +25,9 @@ using NameKey = std::u16string;
 
 // A name as a mod writes it, decoded from Windows-1251, or nothing when it
 // holds a byte that the code page leaves undefined: such a name can only be
-// found as written. (ICU's table, like Windows' own, gives every byte a
-// character, the unassigned 0x98 the C1 control U+0098; only an ICU without
-// its converter data knows no more than ASCII.)
+// found as written. (The platform's table gives every byte a character, the
+// unassigned 0x98 the C1 control U+0098; only an ICU without its converter
+// data knows no more than ASCII.)
 std::optional<std::u16string> WrittenName(std::string_view windows1251);
 
 // A folder entry's name decoded as DecodeUtf8OrWindows1251 does.

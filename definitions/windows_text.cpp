@@ -5,20 +5,17 @@
 #include <climits>
 #include <cstdint>
 
-#include <unicode/ucnv.h>
-#include <unicode/utf16.h>
-#include <unicode/utf8.h>
+#include "unicode_tables.h"
 
 namespace {
 
-// Windows-1251 is one byte per character without state, so ICU's converter
-// is asked once per byte and its answers kept: texts are then decoded without
-// a call into ICU per text.
 struct Windows1251Table {
     std::array<char16_t, 256> units{};
     std::array<bool, 256> defined{};
 };
 
+// The platform's table asked once, and kept: texts are then decoded without
+// a call into it per text.
 const Windows1251Table &CodePage()
 {
     static const Windows1251Table table = [] {
@@ -27,36 +24,35 @@ const Windows1251Table &CodePage()
             built.units[byte] = char16_t(byte);
             built.defined[byte] = true;
         }
-        UErrorCode status = U_ZERO_ERROR;
-        UConverter *converter = ucnv_open("windows-1251", &status);
-        if (U_SUCCESS(status))
-            ucnv_setToUCallBack(converter, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
-                                &status);
-        // Without the converter (ICU built without its data) only ASCII is known.
+        const Windows1251UpperHalf half = PlatformWindows1251();
         for (int byte = 0x80; byte < 0x100; ++byte) {
-            built.units[byte] = u'\uFFFD';
-            if (U_FAILURE(status))
-                continue;
-            const char in = char(byte);
-            UChar out[4];
-            UErrorCode converted = U_ZERO_ERROR;
-            const int32_t length = ucnv_toUChars(converter, out, 4, &in, 1, &converted);
-            if (U_SUCCESS(converted) && length == 1) {
-                built.units[byte] = out[0];
-                built.defined[byte] = true;
-            }
+            built.units[byte] = half.units[size_t(byte - 0x80)];
+            built.defined[byte] = half.defined[size_t(byte - 0x80)];
         }
-        if (converter)
-            ucnv_close(converter);
         return built;
     }();
     return table;
 }
 
+bool IsTrail(unsigned char byte)
+{
+    return (byte & 0xC0) == 0x80;
+}
+
+void AppendUtf16(std::u16string &text, char32_t c)
+{
+    if (c <= 0xFFFF) {
+        text.push_back(char16_t(c));
+    } else {
+        text.push_back(char16_t(0xD7C0 + (c >> 10)));
+        text.push_back(char16_t(0xDC00 | (c & 0x3FF)));
+    }
+}
+
 } // namespace
 
 // ASCII is the same in Windows-1251: the file names the program itself looks
-// for, and a mod written in English, never open ICU's converter and its data.
+// for, and a mod written in English, never ask the platform's table.
 char16_t Windows1251Unit(unsigned char byte)
 {
     if (byte < 0x80)
@@ -88,16 +84,57 @@ std::u16string DecodeWindows1251(std::string_view bytes)
     return text;
 }
 
+int32_t NextUtf8(std::string_view bytes, size_t &at)
+{
+    const auto lead = static_cast<unsigned char>(bytes[at++]);
+    if (lead < 0x80)
+        return lead;
+    // The lead byte decides how many trail bytes follow and the range of the
+    // first, which rules out overlong forms, surrogates and what lies past
+    // U+10FFFF.
+    int trails = 0;
+    unsigned char low = 0x80, high = 0xBF;
+    char32_t c = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        trails = 1;
+        c = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        trails = 2;
+        c = lead & 0x0F;
+        if (lead == 0xE0)
+            low = 0xA0;
+        else if (lead == 0xED)
+            high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        trails = 3;
+        c = lead & 0x07;
+        if (lead == 0xF0)
+            low = 0x90;
+        else if (lead == 0xF4)
+            high = 0x8F;
+    } else {
+        return -1;
+    }
+    for (int i = 0; i < trails; ++i) {
+        if (at >= bytes.size())
+            return -1;
+        const auto trail = static_cast<unsigned char>(bytes[at]);
+        if (i == 0 ? (trail < low || trail > high) : !IsTrail(trail))
+            return -1;
+        c = (c << 6) | (trail & 0x3F);
+        ++at;
+    }
+    return int32_t(c);
+}
+
 bool IsUtf8(std::string_view bytes)
 {
-    if (bytes.size() > size_t(INT32_MAX))
-        return false;
-    const auto *s = reinterpret_cast<const uint8_t *>(bytes.data());
-    const auto length = int32_t(bytes.size());
-    for (int32_t i = 0; i < length;) {
-        UChar32 c;
-        U8_NEXT(s, i, length, c);
-        if (c < 0)
+    for (size_t i = 0; i < bytes.size();) {
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        if (NextUtf8(bytes, i) < 0)
             return false;
     }
     return true;
@@ -105,23 +142,13 @@ bool IsUtf8(std::string_view bytes)
 
 std::optional<std::u16string> DecodeUtf8(std::string_view bytes)
 {
-    if (bytes.size() > size_t(INT32_MAX))
-        return std::nullopt;
-    const auto *s = reinterpret_cast<const uint8_t *>(bytes.data());
-    const auto length = int32_t(bytes.size());
     std::u16string text;
     text.reserve(bytes.size());
-    for (int32_t i = 0; i < length;) {
-        UChar32 c;
-        U8_NEXT(s, i, length, c);
+    for (size_t i = 0; i < bytes.size();) {
+        const int32_t c = NextUtf8(bytes, i);
         if (c < 0)
             return std::nullopt;
-        if (c <= 0xFFFF) {
-            text.push_back(char16_t(c));
-        } else {
-            text.push_back(char16_t(U16_LEAD(c)));
-            text.push_back(char16_t(U16_TRAIL(c)));
-        }
+        AppendUtf16(text, char32_t(c));
     }
     return text;
 }
@@ -138,9 +165,10 @@ std::string EncodeUtf8(std::u16string_view text)
     utf8.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         char32_t c = text[i];
-        if (U16_IS_LEAD(c) && i + 1 < text.size() && U16_IS_TRAIL(text[i + 1]))
-            c = char32_t(U16_GET_SUPPLEMENTARY(c, text[++i]));
-        else if (U16_IS_SURROGATE(c))
+        const bool lead = c >= 0xD800 && c <= 0xDBFF;
+        if (lead && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        else if (c >= 0xD800 && c <= 0xDFFF)
             c = 0xFFFD;
         if (c < 0x80) {
             utf8 += char(c);
@@ -183,19 +211,13 @@ std::string Utf8ToWindows1251(std::string_view utf8)
     }();
     std::string bytes;
     bytes.reserve(utf8.size());
-    const auto *s = reinterpret_cast<const uint8_t *>(utf8.data());
-    const auto length = int64_t(utf8.size());
-    for (int64_t i = 0; i < length;) {
-        if (s[i] < 0x80) {
-            bytes += char(s[i++]);
+    for (size_t i = 0; i < utf8.size();) {
+        if (static_cast<unsigned char>(utf8[i]) < 0x80) {
+            bytes += utf8[i++];
             continue;
         }
-        // One code point, or one malformed byte, at a time.
-        UChar32 c = -1;
-        int32_t at = 0;
-        const auto rest = int32_t(std::min<int64_t>(length - i, 4));
-        U8_NEXT(s + i, at, rest, c);
-        i += at;
+        // One code point, or one malformed sequence, at a time.
+        const int32_t c = NextUtf8(utf8, i);
         const unsigned char byte = c >= 0 && c <= 0xFFFF ? encoder[size_t(c)] : 0;
         bytes += byte ? char(byte) : '?';
     }

@@ -4,14 +4,16 @@
 // so their bytes are Windows-1251; file names on this system's disk and our
 // own messages are UTF-8. This is the one decoder of both for every layer.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-// The character of one Windows-1251 byte, from ICU's table, which like
-// Windows' own gives every byte a character (the unassigned 0x98 the C1
-// control U+0098). Only an ICU without its converter data knows no more than
-// ASCII: every other byte is then U+FFFD and not defined.
+// The character of one Windows-1251 byte, from the platform's table
+// (unicode_tables.h: ICU's on Linux, Windows' own on Windows), which gives
+// every byte a character (the unassigned 0x98 the C1 control U+0098). Only
+// an ICU without its converter data knows no more than ASCII: every other
+// byte is then U+FFFD and not defined.
 char16_t Windows1251Unit(unsigned char byte);
 bool IsWindows1251Defined(unsigned char byte);
 
@@ -24,6 +26,13 @@ std::u16string DecodeWindows1251(std::string_view bytes);
 // surrogates or truncated sequences), and their text when they are.
 bool IsUtf8(std::string_view bytes);
 std::optional<std::u16string> DecodeUtf8(std::string_view bytes);
+
+// The code point of the UTF-8 sequence at `at` in `bytes`, `at` moved past
+// it; -1 for a malformed one, `at` then moved past its longest well-formed
+// start, at least one byte (the Unicode Standard's "maximal subpart", as ICU
+// and browsers replace it). Surrogates and code points above U+10FFFF are
+// malformed.
+int32_t NextUtf8(std::string_view bytes, size_t &at);
 
 // UTF-8 of a UTF-16 text; a lone surrogate becomes U+FFFD.
 std::string EncodeUtf8(std::u16string_view text);

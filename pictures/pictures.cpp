@@ -42,75 +42,17 @@ QImage ReadWithQt(QIODevice &file, const char *format, const char *refusal, int 
     return image;
 }
 
-// An icon file's directory: six bytes (reserved 0, type 1 for icons or 2 for
-// cursors, the number of images), then sixteen bytes per image.
-struct IconEntry {
-    int width;
-    int height;
-    int depth; // bits per pixel
-};
-
-uint32_t LittleEndian(const QByteArray &bytes, qsizetype at, int size)
-{
-    uint32_t value = 0;
-    for (int i = size - 1; i >= 0; --i)
-        value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
-    return value;
-}
-
-// The number of the image that Windows shows for an icon of 32 x 32 pixels
-// (see DecodePicture), or -1 when the directory is broken: no image, entries
-// cut off, or an image whose bytes lie outside the file.
+// The image Windows shows of the icon file (ChooseIconImage), its directory
+// read without consuming it.
 int ChooseIconImage(QIODevice &file)
 {
-    constexpr int WantedSize = 32;
     const QByteArray header = file.peek(6);
-    if (header.size() < 6 || LittleEndian(header, 0, 2) != 0)
-        return -1;
-    const uint32_t type = LittleEndian(header, 2, 2);
-    const int count = int(LittleEndian(header, 4, 2));
-    if ((type != 1 && type != 2) || count == 0)
-        return -1;
+    const int count = header.size() < 6 ? 0
+                                        : static_cast<unsigned char>(header[4]) |
+                                              static_cast<unsigned char>(header[5]) << 8;
     const QByteArray directory = file.peek(6 + 16 * qint64(count));
-    if (directory.size() < 6 + 16 * count)
-        return -1;
-    const qint64 fileSize = file.size();
-
-    int best = -1;
-    IconEntry chosen{};
-    for (int index = 0; index < count; ++index) {
-        const qsizetype at = 6 + 16 * qsizetype(index);
-        const int width = static_cast<unsigned char>(directory[at]);
-        const int height = static_cast<unsigned char>(directory[at + 1]);
-        const int colours = static_cast<unsigned char>(directory[at + 2]);
-        const int bitCount = int(LittleEndian(directory, at + 6, 2));
-        const qint64 bytes = LittleEndian(directory, at + 8, 4);
-        const qint64 offset = LittleEndian(directory, at + 12, 4);
-        if (bytes == 0 || offset < 6 + 16 * qint64(count) || offset + bytes > fileSize)
-            return -1;
-
-        IconEntry entry{width == 0 ? 256 : width, height == 0 ? 256 : height, bitCount};
-        if (entry.depth == 0) {
-            // Older files give the palette's size instead; none means 256.
-            entry.depth = 8;
-            if (colours != 0)
-                for (entry.depth = 1; (1 << entry.depth) < colours; ++entry.depth) {
-                }
-        }
-        const auto distance = [&](const IconEntry &e) {
-            return std::abs(e.width - WantedSize) + std::abs(e.height - WantedSize);
-        };
-        const auto area = [](const IconEntry &e) { return e.width * e.height; };
-        const bool better = best < 0 || distance(entry) < distance(chosen) ||
-                            (distance(entry) == distance(chosen) &&
-                             (area(entry) > area(chosen) ||
-                              (area(entry) == area(chosen) && entry.depth > chosen.depth)));
-        if (better) {
-            best = index;
-            chosen = entry;
-        }
-    }
-    return best;
+    return ::ChooseIconImage(std::string_view(directory.constData(), size_t(directory.size())),
+                             file.size());
 }
 
 QImage ReadIcon(QIODevice &file)

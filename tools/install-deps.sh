@@ -25,6 +25,8 @@ packages=(
     qt6-translations-l10n             # Qt's own folder dialog in the user's language
     qt6-l10n-tools                    # lrelease builds the program's translations, lupdate updates them
     librsvg2-bin                      # rsvg-convert, which drew the icon's PNG sizes (desktop/render-icons.sh)
+    g++-mingw-w64-x86-64-posix        # the Windows program, kettrow.exe (std::thread needs the POSIX threads flavour)
+    wine wine64                       # runs the Windows program and its tests
 )
 
 # Most users run a Russian locale (decimal comma, Russian system messages);

@@ -559,4 +559,47 @@ With --lsp: 0 when the editor ended it with shutdown and exit, else 1.
         <translation>Редактор %1 сразу завершился: %2.</translation>
     </message>
 </context>
+<context>
+    <name>WindowsCommandLine</name>
+    <message>
+        <source>Checks the Stranded II mod in FOLDER (without it, in the working
+directory): the files sys/items*.inf and sys/combinations*.inf. The
+Windows program has no window: --check or --lsp is needed.
+
+</source>
+        <translation>Проверяет мод Stranded II из ПАПКИ (без неё — из текущей): файлы
+sys/items*.inf и sys/combinations*.inf. У программы для Windows нет
+окна: нужен --check или --lsp.
+
+</translation>
+    </message>
+    <message>
+        <source>
+With --check, each problem is a line &quot;FILE:LINE: error: ...&quot; for what
+the Linux program&apos;s window reports in its box, &quot;FILE:LINE: warning: ...&quot;
+for the rest.
+
+Exit status:
+  0  with --check: nothing found
+  1  with --check: problems found
+  2  a bad option, or a folder that cannot be entered
+With --lsp: 0 when the editor ended it with shutdown and exit, else 1.
+</source>
+        <translation>
+С --check каждая находка — строка «ФАЙЛ:СТРОКА: ошибка: ...» для того, о чём
+окно программы для Linux сообщает при запуске, «ФАЙЛ:СТРОКА: предупреждение: ...»
+для остального.
+
+Коды возврата:
+  0  с --check: ничего не найдено
+  1  с --check: найдены ошибки или предупреждения
+  2  неверный параметр или папка, в которую нельзя войти
+С --lsp: 0, когда редактор завершил его через shutdown и exit, иначе 1.
+</translation>
+    </message>
+    <message>
+        <source>the Windows program has no window: use --check or --lsp</source>
+        <translation>у программы для Windows нет окна: укажите --check или --lsp</translation>
+    </message>
+</context>
 </TS>

@@ -4,6 +4,10 @@
 #include <string_view>
 #include <unordered_map>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 struct Translation {
@@ -47,6 +51,15 @@ std::string MessageLanguage()
         if (value && *value)
             return std::string_view(value).starts_with("ru") ? "ru" : "";
     }
+#ifdef _WIN32
+    // Windows keeps the user's language in no variable: the user's locale
+    // ("ru-RU") decides, the variables above still first, as a Unix-like
+    // shell on Windows (MSYS2, Cygwin) sets them.
+    wchar_t locale[LOCALE_NAME_MAX_LENGTH];
+    if (GetUserDefaultLocaleName(locale, LOCALE_NAME_MAX_LENGTH) > 0 &&
+        std::wstring_view(locale).starts_with(L"ru"))
+        return "ru";
+#endif
     return {};
 }
 

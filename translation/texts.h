@@ -17,7 +17,8 @@
 
 // The language the user asks for, from the first set of LC_ALL, LC_MESSAGES
 // and LANG, as the C library decides a locale's messages: "ru" for any
-// "ru..." value, else "" (English).
+// "ru..." value, else "" (English). On Windows, where none is set, the
+// user's locale decides: "ru" for a Russian one.
 std::string MessageLanguage();
 
 // `source` (UTF-8) in the language of MessageLanguage(), as the .ts file of
