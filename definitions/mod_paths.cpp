@@ -78,10 +78,17 @@ std::string Join(const std::string &folder, std::string_view name)
     return folder + "/" + std::string(name);
 }
 
+// An entry by exactly this name: on Windows, whose file system finds a name
+// in any letter case, also spelt so on the disk, so that the name reported
+// is the disk's, as on Linux.
 bool Exists(const std::string &path)
 {
+#ifdef _WIN32
+    return ExistsAsSpelt(path.c_str());
+#else
     struct stat info;
     return lstat(path.c_str(), &info) == 0;
+#endif
 }
 
 bool IsRegularFile(const std::string &path)

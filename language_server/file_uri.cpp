@@ -1,5 +1,7 @@
 #include "file_uri.h"
 
+#include <algorithm>
+
 namespace {
 
 int HexValue(char c)
@@ -68,6 +70,14 @@ std::string UriOfPath(std::string_view path)
 {
     static constexpr char Hex[] = "0123456789ABCDEF";
     std::string uri = "file://";
+#ifdef _WIN32
+    // "C:\mods" is "/C:/mods" in a URI, as Windows' editors send it.
+    std::string slashed(path);
+    std::replace(slashed.begin(), slashed.end(), '\\', '/');
+    if (slashed.size() >= 2 && slashed[1] == ':')
+        slashed = '/' + slashed;
+    path = slashed;
+#endif
     for (const char c : path) {
         const auto byte = static_cast<unsigned char>(c);
         if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||

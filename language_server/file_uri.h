@@ -12,5 +12,6 @@
 std::optional<std::string> PathOfUri(std::string_view uri);
 
 // The "file:" URI of an absolute path: every byte but letters, digits,
-// "-._~" and "/" percent-encoded.
+// "-._~" and "/" percent-encoded. On Windows a path may also be written
+// "C:\mods": the URI is then "file:///C%3A/mods".
 std::string UriOfPath(std::string_view path);

@@ -351,15 +351,26 @@ const std::vector<std::string> &Workspace::Mod::PictureFiles() const
         return *pictureFiles;
     pictureFiles.emplace();
     namespace fs = std::filesystem;
+    // Names as the disk has them: bytes on Linux, UTF-16 on Windows, taken
+    // to UTF-8 there without the ANSI code page that path::string() uses.
+#ifdef _WIN32
+    const fs::path top(WidePath(root.c_str()));
+    const auto text = [](const fs::path &path) {
+        return Utf8OfWide(path.native().data(), path.native().size());
+    };
+#else
+    const fs::path top(root);
+    const auto text = [](const fs::path &path) { return path.string(); };
+#endif
     std::error_code error;
-    fs::recursive_directory_iterator entries(root, fs::directory_options::skip_permission_denied,
+    fs::recursive_directory_iterator entries(top, fs::directory_options::skip_permission_denied,
                                              error);
     size_t seen = 0;
     for (; !error && entries != fs::recursive_directory_iterator() && ++seen <= MostEntries &&
            pictureFiles->size() < MostFiles;
          entries.increment(error)) {
         const fs::path &path = entries->path();
-        const std::string name = path.filename().string();
+        const std::string name = text(path.filename());
         if (name.starts_with(".")) {
             if (entries->is_directory(error))
                 entries.disable_recursion_pending();
@@ -374,7 +385,7 @@ const std::vector<std::string> &Workspace::Mod::PictureFiles() const
         } catch (const PictureError &) {
             continue;
         }
-        std::string relative = path.lexically_relative(root).string();
+        std::string relative = text(path.lexically_relative(top));
         std::replace(relative.begin(), relative.end(), '/', '\\');
         pictureFiles->push_back(EncodeUtf8(DiskName(relative)));
     }

@@ -3,7 +3,8 @@
 # missing, then builds and runs every test three times (a normal build; the
 # same under hostile conditions: long paths, a Russian locale, a 1.25 screen
 # scale; and one under AddressSanitizer + UndefinedBehaviorSanitizer that
-# fails on any finding), then runs each fuzzer briefly.
+# fails on any finding), then runs each fuzzer briefly. After the normal
+# build, the Windows program is built and tested under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
@@ -26,6 +27,14 @@ configure_build_test() {
 
 echo "== normal build"
 configure_build_test build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+echo "== Windows program, under Wine"
+# kettrow.exe cross-built, its tests run under Wine in a prefix of the run's
+# own, and its "--check" compared with the Linux program just built.
+cmake -S . -B build/windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+    -DCMAKE_BUILD_TYPE=Release -DKETTROW_BENCH=OFF -DKETTROW_LINUX_BUILD="$PWD/build/release"
+cmake --build build/windows -j "$jobs"
+ctest --test-dir build/windows --output-on-failure -j "$jobs" --timeout 900
 
 echo "== hostile conditions"
 tools/hostile-pass.sh "$jobs"

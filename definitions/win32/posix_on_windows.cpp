@@ -116,6 +116,28 @@ std::string Utf8OfWide(const wchar_t *wide, size_t length)
     return utf8;
 }
 
+bool ExistsAsSpelt(const char *path)
+{
+    const std::wstring wide = WidePath(path);
+    const size_t slash = wide.find_last_of(L"\\/");
+    const std::wstring name = slash == std::wstring::npos ? wide : wide.substr(slash + 1);
+    // A drive, ".", ".." and what ends in a separator name no entry to spell.
+    if (name.empty() || name == L"." || name == L".." || name.back() == L':') {
+        struct kettrow_stat info;
+        return kettrow_lstat(path, &info) == 0;
+    }
+    // No Windows name holds a wildcard, which the search would take as one.
+    if (name.find_first_of(L"*?") != std::wstring::npos)
+        return false;
+    WIN32_FIND_DATAW found;
+    const HANDLE find =
+        FindFirstFileExW(wide.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+    if (find == INVALID_HANDLE_VALUE)
+        return false;
+    FindClose(find);
+    return name == found.cFileName;
+}
+
 int ErrnoOfWindowsError(unsigned long error)
 {
     switch (error) {
@@ -245,7 +267,7 @@ char *kettrow_getcwd(char *buffer, size_t size)
         if (c == '\\')
             c = '/';
     if (path.size() >= 2 && path[1] == ':')
-        path.insert(path.begin(), '/');
+        path = '/' + path;
     if (path.size() > 4 && path.back() == '/')
         path.pop_back();
     if (buffer) {

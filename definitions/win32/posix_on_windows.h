@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 
@@ -47,6 +48,9 @@
 std::wstring WidePath(const char *utf8);
 // A name or path of Win32's as UTF-8.
 std::string Utf8OfWide(const wchar_t *wide, size_t length);
+// Whether the entry at `path` exists with its last name spelt exactly so
+// (letter case included) on the disk.
+bool ExistsAsSpelt(const char *path);
 // The errno that stands for a Win32 error.
 int ErrnoOfWindowsError(unsigned long error);
 
@@ -75,6 +79,18 @@ int kettrow_chdir(const char *path);
 // The working directory as "/C:/..." with "/" between names, malloc()ed.
 char *kettrow_getcwd(char *buffer, size_t size);
 ssize_t kettrow_readlink(const char *path, char *target, size_t size);
+
+// The environment as POSIX sets it, for the language's variables.
+inline int setenv(const char *name, const char *value, int overwrite)
+{
+    if (!overwrite && std::getenv(name))
+        return 0;
+    return _putenv_s(name, value) == 0 ? 0 : -1;
+}
+inline int unsetenv(const char *name)
+{
+    return _putenv_s(name, "") == 0 ? 0 : -1;
+}
 
 #define stat kettrow_stat
 #define lstat kettrow_lstat

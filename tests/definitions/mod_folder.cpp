@@ -5,12 +5,27 @@
 
 #include "test_files.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 ModFolder::ModFolder() : previous(std::filesystem::current_path())
 {
+#ifdef _WIN32
+    // No mkdtemp: a name of our own, until one is new.
+    for (unsigned attempt = 0;; ++attempt) {
+        root = std::filesystem::temp_directory_path() /
+               ("kettrow-mod-" + std::to_string(GetCurrentProcessId()) + "-" +
+                std::to_string(std::rand()) + "-" + std::to_string(attempt));
+        if (std::filesystem::create_directory(root))
+            break;
+    }
+#else
     std::string pattern = (std::filesystem::temp_directory_path() / "kettrow-mod-XXXXXX").string();
     if (!mkdtemp(pattern.data()))
         throw std::runtime_error("mkdtemp failed");
     root = pattern;
+#endif
     std::filesystem::current_path(root);
 }
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/socket.h>
@@ -12,11 +13,13 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 
 namespace {
 
+#ifndef _WIN32
 [[noreturn]] void Fail(const std::string &what, const fs::path &path)
 {
     throw std::runtime_error(what + " " + path.string() + ": " + std::strerror(errno));
@@ -25,6 +28,7 @@ namespace {
 // The user and group that own nothing.
 constexpr uid_t Nobody = 65534;
 constexpr gid_t NoGroup = 65534;
+#endif
 
 } // namespace
 
@@ -38,6 +42,24 @@ void WriteFile(const fs::path &file, std::string_view bytes)
         throw std::runtime_error("cannot write " + file.string());
 }
 
+#ifdef _WIN32
+// Windows has no named pipe or socket in a folder, and no user to become
+// that a test could run as: the tests that need them are skipped there.
+void MakeFifo(const fs::path &path)
+{
+    throw std::runtime_error(std::string("no named pipe in a Windows folder: ") + path.string());
+}
+
+void MakeSocket(const fs::path &path)
+{
+    throw std::runtime_error(std::string("no socket in a Windows folder: ") + path.string());
+}
+
+std::optional<std::string> RunUnprivileged(const std::function<std::string()> &)
+{
+    return std::nullopt;
+}
+#else
 void MakeFifo(const fs::path &path)
 {
     if (path.has_parent_path())
@@ -130,3 +152,4 @@ std::optional<std::string> RunUnprivileged(const std::function<std::string()> &w
         return std::nullopt;
     return result;
 }
+#endif

@@ -14,7 +14,9 @@
 // Writes `bytes` to `file`, replacing it, and makes its folders.
 void WriteFile(const std::filesystem::path &file, std::string_view bytes);
 
-// A named pipe at `path`, making its folders.
+// A named pipe at `path`, making its folders. (Windows has none, nor
+// sockets in folders, nor a user to become: there these three throw or give
+// nothing.)
 void MakeFifo(const std::filesystem::path &path);
 
 // A socket's entry at `path`, left behind by a socket bound to it and
