@@ -230,10 +230,20 @@ test('the program is looked for in the setting, then the extension, then PATH', 
     }
 });
 
+// The platform the package is for: a win32-x64 package is checked here as
+// the client finds its server on Windows, and the program run under Wine.
+const serverPlatform = process.env.KETTROW_SERVER_PLATFORM || process.platform;
+
 if (shippedServer) test('a server put in the package is found there and runs', () => {
-    const found = findServer({ extensionPath: extensionDir, env: { PATH: '' } });
-    assert.equal(found.command, path.join(extensionDir, 'server', process.platform === 'win32' ? 'kettrow.exe' : 'kettrow'));
+    const found = findServer({ extensionPath: extensionDir, env: { PATH: '' }, platform: serverPlatform });
+    assert.equal(found.command, path.join(extensionDir, 'server', serverPlatform === 'win32' ? 'kettrow.exe' : 'kettrow'));
     assert.equal(found.from, 'extension');
     assert.deepEqual(fs.readFileSync(found.command), fs.readFileSync(shippedServer));
-    assert.match(execFileSync(found.command, ['--lsp', '--stdio'], { encoding: 'utf8' }), /--lsp --stdio/);
+    if (serverPlatform === 'win32' && process.platform !== 'win32') {
+        assert.ok(process.env.KETTROW_WINE, 'KETTROW_WINE names no way to run the Windows program');
+        assert.match(execFileSync(process.env.KETTROW_WINE, [found.command, '--version'], { encoding: 'utf8' }),
+            /^kettrow \d/);
+    } else {
+        assert.match(execFileSync(found.command, ['--lsp', '--stdio'], { encoding: 'utf8' }), /--lsp --stdio/);
+    }
 });

@@ -3,18 +3,22 @@
 # WORK_DIR and checks it: the files it holds (check_vsix.py), then, unpacked,
 # its file patterns, grammar and client (check_extension.js).
 #
-#   run_vscode.sh REPOSITORY WORK_DIR [--server]
+#   run_vscode.sh REPOSITORY WORK_DIR [--server | --windows-server KETTROW_EXE]
 #
-# --server packages for linux-x64 with a stand-in program as the server.
+# --server packages for linux-x64 with a stand-in program as the server;
+# --windows-server packages for win32-x64 with the Windows program, which
+# the client is then asked to find as it would on Windows and which is run
+# under Wine ($KETTROW_WINE, tests/windows/wine.sh).
 # Needs node, npm and python3, and the npm registry: without it the test
 # fails, saying so. Writes only below WORK_DIR (npm's cache too, unless
 # npm_config_cache names another place).
 set -euo pipefail
 
-[ $# -ge 2 ] || { echo "usage: $0 REPOSITORY WORK_DIR [--server]" >&2; exit 2; }
+[ $# -ge 2 ] || { echo "usage: $0 REPOSITORY WORK_DIR [--server | --windows-server KETTROW_EXE]" >&2; exit 2; }
 repository=$1
 work=$2
 with_server=${3:-}
+windows_server=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
 
 for tool in node npm python3; do
@@ -48,6 +52,11 @@ if [ "$with_server" = --server ]; then
     chmod 755 "$server"
     package_args=(--target linux-x64 --server "$server")
     check_args=(--target linux-x64 --server "$server")
+elif [ "$with_server" = --windows-server ]; then
+    server=$(realpath "$windows_server")
+    package_args=(--target win32-x64 --server "$server")
+    check_args=(--target win32-x64 --server "$server")
+    export KETTROW_SERVER_PLATFORM=win32
 fi
 
 vsix=$work/out/kettrow-1.0.0.vsix
