@@ -13,7 +13,9 @@ namespace {
 
 std::string SpanText(Span span)
 {
-    return "[" + std::to_string(span.start) + "," + std::to_string(span.length) + "]";
+    // Begun as a std::string: mingw-w64's g++ 12 takes "[" + a temporary
+    // string for an overlapping copy (GCC bug 105651) and warns.
+    return std::string("[") + std::to_string(span.start) + "," + std::to_string(span.length) + "]";
 }
 
 const char *KindName(FactKind kind)
