@@ -2,6 +2,7 @@
 // tables allow (2000 items, 2000 combinations of 9 + 9 entries): the real
 // kettrow --lsp over pipes. Prints each figure and whether its target is met.
 //   bench_language_server        (starts Xvfb for the window's start when DISPLAY is unset)
+//   KETTROW_BENCH_SERVER=PROGRAM bench_language_server   (another program as the server)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -50,6 +51,15 @@ std::string ReadFile(const fs::path &path)
     return {std::istreambuf_iterator<char>(file), {}};
 }
 
+// The program started as the server: the one built beside, unless
+// KETTROW_BENCH_SERVER names another (bench_under_wine.sh: the Windows
+// program under Wine). The window's start is always the built program's.
+std::string ServerProgram()
+{
+    const char *other = std::getenv("KETTROW_BENCH_SERVER");
+    return other && *other ? other : KETTROW_PROGRAM;
+}
+
 // kettrow --lsp, talked to over pipes.
 class Server {
 public:
@@ -65,10 +75,11 @@ public:
         posix_spawn_file_actions_addclose(&actions, in[1]);
         posix_spawn_file_actions_addclose(&actions, out[0]);
         posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-        std::vector<std::string> arguments{KETTROW_PROGRAM, "--lsp"};
+        const std::string program = ServerProgram();
+        std::vector<std::string> arguments{program, "--lsp"};
         std::vector<char *> argv = SpawnArguments(arguments);
         started = Clock::now();
-        if (posix_spawn(&pid, KETTROW_PROGRAM, &actions, nullptr, argv.data(), environ) != 0)
+        if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
             std::exit(1);
         posix_spawn_file_actions_destroy(&actions);
         close(in[0]);
