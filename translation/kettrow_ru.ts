@@ -452,6 +452,10 @@ With --lsp: 0 when the editor ended it with shutdown and exit, else 1.
         <source>Mod problems: errors %1, warnings %2</source>
         <translation>Проблемы мода: ошибок %1, предупреждений %2</translation>
     </message>
+    <message>
+        <source>Close (Esc, F8)</source>
+        <translation>Закрыть (Esc, F8)</translation>
+    </message>
 </context>
 <context>
     <name>RowActions</name>

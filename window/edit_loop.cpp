@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QListWidget>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -27,7 +28,9 @@ EditLoop::EditLoop(WindowOperations &window, Navigator *navigator, bool startFai
 
     problems = new QAction(Translated("EditLoop", "Mod problems…"), this);
     problems->setShortcut(QKeySequence(Qt::Key_F8));
-    connect(problems, &QAction::triggered, this, &EditLoop::showProblems);
+    // Checked while the list is open: the menu shows that choosing it closes.
+    problems->setCheckable(true);
+    connect(problems, &QAction::triggered, this, &EditLoop::toggleProblems);
     window.addKey(problems);
     navigator->offerInEveryMenu(problems);
 
@@ -106,6 +109,14 @@ void EditLoop::showProblems()
     panel->list()->setFocus(Qt::ShortcutFocusReason);
 }
 
+void EditLoop::toggleProblems()
+{
+    if (problemsOpen())
+        closeProblems();
+    else
+        showProblems();
+}
+
 bool EditLoop::problemsOpen() const
 {
     return panel && panel->isVisible();
@@ -123,6 +134,7 @@ void EditLoop::openProblems(bool byItself, std::optional<std::vector<ReportedPro
                 navigator->showItem(item);
             panel->list()->setFocus(Qt::OtherFocusReason);
         });
+        connect(panel, &ProblemsPanel::closeWanted, this, &EditLoop::closeProblems);
     }
     if (!found) {
         // The window has an application object, so metafiles need no other.
@@ -132,10 +144,16 @@ void EditLoop::openProblems(bool byItself, std::optional<std::vector<ReportedPro
     panel->setProblems(*found);
     panelOpenedByItself = byItself;
     panel->show();
+    problems->setChecked(true);
 }
 
 void EditLoop::closeProblems()
 {
+    // The keys go on in the view in front rather than nowhere.
+    const bool focused = panel->isAncestorOf(QApplication::focusWidget());
     panel->hide();
     panelOpenedByItself = false;
+    problems->setChecked(false);
+    if (focused)
+        window.frontView()->setFocus(Qt::OtherFocusReason);
 }

@@ -20,7 +20,8 @@ class WindowOperations;
 // at once). A reload that hits an error keeps the views as they were and
 // opens the problems list instead of a box; the next clean one closes the
 // list again if it opened by itself. F8, also offered in every context
-// menu, opens the list at any time, with every problem the check finds.
+// menu, opens the list at any time, with every problem the check finds, and
+// closes it again.
 class EditLoop : public QObject {
     Q_OBJECT
 
@@ -39,8 +40,10 @@ public:
 public slots:
     // F5: reads the mod again now.
     void reload();
-    // F8: opens the problems list, or brings it up to date.
+    // Opens the problems list, or brings it up to date, with the focus in it.
     void showProblems();
+    // F8: as showProblems, or closes the list when it is open.
+    void toggleProblems();
     // Sets up the watches; done by itself after the first paint.
     void startWatching();
 

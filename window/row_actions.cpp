@@ -1,5 +1,7 @@
 #include "row_actions.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -101,9 +103,13 @@ std::optional<EditorCommand> EditorFor(const QString &absolutePath, size_t line)
 
 void OpenInEditor(const LinePlace &place, QWidget *parent)
 {
-    const QString path = QDir::current().absoluteFilePath(
-        QFile::decodeName(definitionPlaces.files[place.file].c_str()));
-    if (const std::optional<EditorCommand> editor = EditorFor(path, place.line)) {
+    OpenInEditor(definitionPlaces.files[place.file], place.line, parent);
+}
+
+void OpenInEditor(const std::string &file, size_t line, QWidget *parent)
+{
+    const QString path = QDir::current().absoluteFilePath(QFile::decodeName(file.c_str()));
+    if (const std::optional<EditorCommand> editor = EditorFor(path, std::max<size_t>(line, 1))) {
         QProcess process;
         process.setProgram(editor->program);
         process.setArguments(editor->arguments);

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include <QString>
 #include <QStringList>
@@ -45,8 +46,12 @@ struct EditorCommand {
 };
 std::optional<EditorCommand> EditorFor(const QString &absolutePath, size_t line);
 
-// Opens the file of `place` at its line in the editor above, started on its
-// own (it outlives the window), or without one with the desktop's default
-// application for text files, which is not told the line. When neither can
-// be started a message box over `parent` says so, with the reason known.
+// Opens `file` (a path from the mod folder, its bytes as on the disk) at
+// `line` in the editor above, started on its own (it outlives the window),
+// or without one with the desktop's default application for text files,
+// which is not told the line. Line 0, the file as a whole, opens it at its
+// first line. When neither can be started a message box over `parent` says
+// so, with the reason known.
+void OpenInEditor(const std::string &file, size_t line, QWidget *parent);
+// The same for the file and line of `place` (definitionPlaces).
 void OpenInEditor(const LinePlace &place, QWidget *parent);

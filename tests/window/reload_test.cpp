@@ -523,6 +523,9 @@ TEST_F(ReloadTest, ChoosingAProblemShowsItsRow)
     WriteMod(mod, 30);
     mod.Write("sys/items_z.inf", "id=31\r\nname=Item 31\r\nicon=gfx\\gone.bmp\r\n");
     mod.Write("sys/combinations_z.inf", "combi=start\r\nid=last\r\ngen=99\r\nreq=1\r\n");
+    // Enter opens the line in the editor too: one that does nothing.
+    EditorVariables editor;
+    qputenv("VISUAL", "true");
     Start();
     QTest::keyClick(form.get(), Qt::Key_F8);
     ASSERT_TRUE(ProblemsShown());

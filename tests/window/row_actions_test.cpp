@@ -62,65 +62,31 @@ class RowActionsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (const char *variable : {"VISUAL", "EDITOR"}) {
-            saved.push_back(qEnvironmentVariableIsSet(variable)
-                                ? std::optional<QByteArray>(qgetenv(variable))
-                                : std::nullopt);
-            qunsetenv(variable);
-        }
         ResetDefinitions();
         mod.Write(CyrillicFile, Cp1251(QStringLiteral("id=1\r\nname=Камень\r\ninfo=Серый\tи "
                                                       "тяжёлый\r\n\r\nid=2\r\nname=Ветка\r\n")));
         mod.Write(HostileFile, Cp1251(QStringLiteral("\r\nid=3\r\nname=Лист\r\n")));
         mod.Write("sys/combinations.inf", "\r\ncombi=start\r\nid=axe\r\ngen=2\r\nreq=1,2,stay\r\n");
-        mod.Write("editor.sh", "#!/bin/sh\n"
-                               "out=\"$(dirname \"$0\")/arguments\"\n"
-                               "for a in \"$@\"; do printf '%s\\n' \"$a\"; done >\"$out.part\"\n"
-                               "mv \"$out.part\" \"$out\"\n");
-        QFile::setPermissions(QStringLiteral("editor.sh"),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        WriteRecordingEditor();
         form = std::make_unique<TForm1>();
     }
-    void TearDown() override
-    {
-        form.reset();
-        const char *variables[] = {"VISUAL", "EDITOR"};
-        for (size_t i = 0; i < saved.size(); ++i) {
-            if (saved[i])
-                qputenv(variables[i], *saved[i]);
-            else
-                qunsetenv(variables[i]);
-        }
-    }
+    void TearDown() override { form.reset(); }
 
     std::unique_ptr<QMenu> MenuAt(QScrollArea *view, QPoint point) const
     {
         return std::unique_ptr<QMenu>(WindowParts(*form).navigator->menuAt(view, point));
     }
-    static QString Editor()
-    {
-        return QDir::current().absoluteFilePath(QStringLiteral("editor.sh"));
-    }
+    static QString Editor() { return RecordingEditor(); }
     static QString Absolute(const std::string &path)
     {
         return QDir::current().absoluteFilePath(QString::fromStdString(path));
     }
     // What the editor was given, once it has run; empty when it never did.
-    static QStringList EditorArguments()
-    {
-        QFile file(QStringLiteral("arguments"));
-        if (!QTest::qWaitFor([&file] { return file.exists(); }, 10000) ||
-            !file.open(QIODevice::ReadOnly))
-            return {};
-        QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
-        lines.removeLast();
-        file.remove();
-        return lines;
-    }
+    static QStringList EditorArguments() { return RecordedArguments(); }
 
+    EditorVariables editorVariables;
     ModFolder mod;
     std::unique_ptr<TForm1> form;
-    std::vector<std::optional<QByteArray>> saved;
 };
 
 TEST_F(RowActionsTest, MenusNameThePlaceOfTheRowAsTheCheckDoes)
