@@ -345,7 +345,9 @@ QMenu *Navigator::menuAt(QScrollArea *view, const QPoint &point, QWidget *parent
     return menu;
 }
 
-void Navigator::reveal(const View &view, int row)
+// The row shown becomes current too: the keys, Ctrl+C and the Menu key go
+// on from what was just shown rather than from a row left elsewhere.
+void Navigator::reveal(View &view, int row)
 {
     ControlSheet *sheet = view.sheet;
     const int top = row * view.rowHeight;
@@ -353,6 +355,8 @@ void Navigator::reveal(const View &view, int row)
     clearMark();
     sheet->setMark(QRect(0, top, sheet->width(), view.rowHeight));
     view.area->ensureVisible(0, top + RowReach / 2, 0, RowReach - RowReach / 2);
+    view.current = row;
+    showCurrent(view);
 }
 
 bool Navigator::showItem(int32_t id)
@@ -376,7 +380,7 @@ bool Navigator::showCombination(int n)
 
 void Navigator::showRow(QScrollArea *view, int row)
 {
-    reveal(viewOf(view), row);
+    reveal(viewFor(view), row);
 }
 
 void Navigator::clearMark()

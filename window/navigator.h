@@ -36,6 +36,9 @@ struct items;
 //   the action offered in every menu (find).
 // Parts are set apart by separators.
 //
+// A row shown by a jump, by find or for a problem becomes its view's current
+// row.
+//
 // The keys give each view a current row: Up and Down, PageUp and PageDown,
 // Home and End (with or without Ctrl) move it and scroll it into sight; the
 // Menu key and Shift+F10 open its menu at it; Ctrl+C (FindAndKeys) copies
@@ -156,7 +159,7 @@ private:
     int rowOf(const View &view, const RowKey &key, bool &exact) const;
     int rows(const View &view) const;
     int rowAt(const View &view, const QPoint &point) const;
-    void reveal(const View &view, int row);
+    void reveal(View &view, int row);
     void addUses(QMenu *menu, int32_t item);
     void addRowPart(QMenu *menu, const View &view, int row);
     View &viewFor(QObject *area);

@@ -639,6 +639,77 @@ TEST_F(NavigationTest, CtrlCCopiesTheCurrentRowOfTheViewInFront)
     EXPECT_EQ(clipboard->text(), QStringLiteral("ветк"));
 }
 
+// A row shown by find, by a jump or for a problem becomes its view's
+// current row: the keys, Ctrl+C and the Menu key go on from it.
+TEST_F(NavigationTest, ARowShownBecomesTheCurrentRow)
+{
+    const auto firstMenuText = [](const std::function<void()> &open) {
+        QString first;
+        QTimer answer; // dies with the test, should no menu open
+        answer.setSingleShot(true);
+        QObject::connect(&answer, &QTimer::timeout, [&first] {
+            if (auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+                first = Texts(popup).value(0);
+                popup->close();
+            }
+        });
+        answer.start(50);
+        open();
+        return first;
+    };
+    const auto choose = [this](QScrollArea *view, QPoint point, const QString &text) {
+        const auto menu = MenuAt(view, point);
+        Find(menu.get(), text)->trigger();
+    };
+    const struct {
+        const char *how;
+        std::function<void()> show;
+        int from; // the tab in front before: 0 items, 1 combinations
+        int tab;  // and after
+        int row;
+        QString copied; // how the row's text begins
+        QString caption;
+    } cases[] = {
+        {"find",
+         [this] {
+             Key(Qt::Key_F, Qt::ControlModifier);
+             Type(QStringLiteral("лист"));
+             Key(Qt::Key_Escape);
+         },
+         0, 0, 2, QStringLiteral("3\tЛист\t"), QStringLiteral("Лист (id=3)")},
+        {"where used",
+         [&] { choose(WindowParts(*form).ScrollBox1, QPoint(300, 25), QStringLiteral("двойной")); },
+         0, 1, 38, QStringLiteral("двойной\t"), QStringLiteral("двойной")},
+        {"how to get",
+         [&] { choose(WindowParts(*form).ScrollBox1, QPoint(300, 25), QStringLiteral("№ 2")); }, 0,
+         1, 1, QStringLiteral("\t1 × Камень (id=1)"), QStringLiteral("№ 2")},
+        {"show item",
+         [&] {
+             choose(WindowParts(*form).ScrollBox2, QPoint(170, 39 * 60 + 20),
+                    Said("Показать предмет", "Show item"));
+         },
+         1, 0, 1, QStringLiteral("2\tВетка\t"), QStringLiteral("Ветка (id=2)")},
+        {"a problem's row", [this] { navigator().showItem(25); }, 1, 0, 24,
+         QStringLiteral("25\tItem 25\t"), QStringLiteral("Item 25 (id=25)")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        WindowParts(*form).PageControl1->setCurrentIndex(c.from);
+        c.show();
+        ASSERT_EQ(WindowParts(*form).PageControl1->currentIndex(), c.tab);
+        QScrollArea *view = front();
+        view->setFocus();
+        EXPECT_EQ(navigator().currentRow(view), c.row);
+        Key(Qt::Key_C, Qt::ControlModifier);
+        EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(c.copied))
+            << QGuiApplication::clipboard()->text().toStdString();
+        EXPECT_EQ(firstMenuText([this] { Key(Qt::Key_Menu); }), c.caption);
+        // The keys go on from it.
+        Key(Qt::Key_Down);
+        EXPECT_EQ(navigator().currentRow(view), c.row + 1);
+    }
+}
+
 // Rows built anew into fresh sheets, as a reload does: rowsRebuilt drops
 // what was built from the old ones, the current rows included.
 TEST_F(NavigationTest, RowsRebuiltLetsRowsBuiltAnewBeFoundAndMovedIn)
