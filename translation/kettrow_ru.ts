@@ -437,6 +437,10 @@ With --lsp: 0 when the editor ended it with shutdown and exit, else 1.
         <source>Copy</source>
         <translation>Копировать</translation>
     </message>
+    <message>
+        <source>Open the item&apos;s definition</source>
+        <translation>Открыть определение предмета</translation>
+    </message>
 </context>
 <context>
     <name>ProblemsPanel</name>

@@ -249,18 +249,20 @@ int Navigator::combinationAt(const QPoint &point) const
     return rowAt(combinationView, point) + 1;
 }
 
-const items *Navigator::entryAt(const QPoint &point) const
+Navigator::EntrySpot Navigator::entryAt(const QPoint &point) const
 {
+    EntrySpot found;
     const int n = combinationAt(point);
     if (n == 0)
-        return nullptr;
+        return found;
     // Icons overlap their right neighbours, which are drawn above them.
     const combis &combination = combiTable[n];
-    const items *found = nullptr;
-    for (const items(*entries)[EntryPositions] : {&combination.gen, &combination.req})
+    for (const bool requirement : {false, true}) {
+        const items(&entries)[EntryPositions] = requirement ? combination.req : combination.gen;
         for (int p = 1; p < EntryPositions; ++p)
-            if ((*entries)[p].image && (*entries)[p].image->geometry().contains(point))
-                found = &(*entries)[p];
+            if (entries[p].image && entries[p].image->geometry().contains(point))
+                found = {&entries[p], n, requirement, p};
+    }
     return found;
 }
 
@@ -288,21 +290,39 @@ void Navigator::addUses(QMenu *menu, int32_t item)
     addList(Translated("Navigator", "Where used"), uses.consumers(item));
 }
 
-// The row's place, opening it, and copying the row.
-void Navigator::addRowPart(QMenu *menu, const View &view, int row)
+// A place, disabled, as the check names it, and `text` opening it.
+void Navigator::addOpenInEditor(QMenu *menu, const QString &text, const LinePlace &place,
+                                QWidget *parent)
+{
+    menu->addAction(MenuText(PlaceText(place)))->setEnabled(false);
+    QAction *open = menu->addAction(text);
+    connect(open, &QAction::triggered, this, [place, parent] { OpenInEditor(place, parent); });
+}
+
+// On an icon the item's own definition, which the combination only names.
+void Navigator::addItemPlace(QMenu *menu, int32_t item)
+{
+    if (const std::optional<LinePlace> place = ItemPlace(item))
+        addOpenInEditor(menu, Translated("Navigator", "Open the item's definition"), *place,
+                        combinationView.area->window());
+}
+
+// The row's place, opening it, and copying the row. On an entry's icon the
+// place is the line that made the entry.
+void Navigator::addRowPart(QMenu *menu, const View &view, int row, const EntrySpot &entry)
 {
     const bool itemRow = &view == &itemView;
     const int32_t item = itemRow ? itemRows[size_t(row)] : 0;
     const int n = row + 1;
     if (!itemRow)
         menu->addAction(MenuText(CombinationCaption(n)))->setEnabled(false);
-    if (const std::optional<LinePlace> place = itemRow ? ItemPlace(item) : CombinationPlace(n)) {
-        menu->addAction(MenuText(PlaceText(*place)))->setEnabled(false);
-        QAction *open = menu->addAction(Translated("Navigator", "Open in editor"));
-        QWidget *parent = view.area->window();
-        const LinePlace at = *place;
-        connect(open, &QAction::triggered, this, [at, parent] { OpenInEditor(at, parent); });
-    }
+    const std::optional<LinePlace> place = itemRow ? ItemPlace(item)
+                                           : entry.entry
+                                               ? EntryPlace(n, entry.requirement, entry.position)
+                                               : CombinationPlace(n);
+    if (place)
+        addOpenInEditor(menu, Translated("Navigator", "Open in editor"), *place,
+                        view.area->window());
     QAction *copy = menu->addAction(Translated("Navigator", "Copy"));
     connect(copy, &QAction::triggered, this, [itemRow, item, n] {
         QGuiApplication::clipboard()->setText(itemRow ? ItemRowText(item) : CombinationRowText(n));
@@ -314,19 +334,20 @@ QMenu *Navigator::menuAt(QScrollArea *view, const QPoint &point, QWidget *parent
 {
     auto *menu = new QMenu(parent);
     int32_t item = 0;
-    bool fromCombination = false;
+    EntrySpot entry;
     const View &shown = viewOf(view);
     const int row = rowAt(shown, point);
     if (view == itemView.area) {
         item = itemAt(point);
-    } else if (const items *entry = entryAt(point)) {
-        item = entry->id;
-        fromCombination = true;
+    } else {
+        entry = entryAt(point);
+        if (entry.entry)
+            item = entry.entry->id;
     }
     if (item != 0) {
         menu->addAction(MenuText(ItemCaption(item)))->setEnabled(false);
         menu->addSeparator();
-        if (fromCombination) {
+        if (entry.entry) {
             indexRows();
             QAction *show = menu->addAction(Translated("Navigator", "Show item"));
             show->setEnabled(item >= 1 && item <= MaxItemId && rowOfItem[size_t(item)] >= 0);
@@ -334,12 +355,13 @@ QMenu *Navigator::menuAt(QScrollArea *view, const QPoint &point, QWidget *parent
                 if (showItem(item))
                     emit jumped(itemView.area);
             });
+            addItemPlace(menu, item);
         }
         addUses(menu, item);
         menu->addSeparator();
     }
     if (row >= 0)
-        addRowPart(menu, shown, row);
+        addRowPart(menu, shown, row, entry);
     for (QAction *action : menuActions)
         menu->addAction(action);
     return menu;
@@ -410,7 +432,7 @@ bool Navigator::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::MouseButtonDblClick && watched == combinationView.sheet) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::LeftButton) {
-            if (const items *entry = entryAt(mouse->position().toPoint())) {
+            if (const items *entry = entryAt(mouse->position().toPoint()).entry) {
                 if (showItem(entry->id))
                     emit jumped(itemView.area);
                 return true;

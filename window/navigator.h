@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "cross_reference.h"
+#include "definition_places.h"
 
 class ControlSheet;
 class QAction;
@@ -27,13 +28,15 @@ struct items;
 //
 // The context menu, from top to bottom, each part only where it applies:
 //   an item's part, for an item row or an entry icon of a combination row:
-//     its caption (disabled), "Show item" (icons only), "How to get" and
-//     "Where used";
+//     its caption (disabled); on an icon "Show item", the item's place
+//     (disabled) and "Open the item's definition"; "How to get" and "Where
+//     used";
 //   the row's part: for an item row the item's place, for a combination row
 //     the combination's caption (disabled) and then its place (disabled,
-//     "sys/items.inf:21", left out when the readers noted none), "Open in
-//     editor" (with a place), "Copy";
-//   the action offered in every menu (find).
+//     "sys/items.inf:21", left out when the readers noted none): on an icon
+//     the "req=" or "gen=" line of its entry, elsewhere the "combi=start"
+//     line; "Open in editor" (with a place), "Copy";
+//   the actions offered in every menu (find, the problems list).
 // Parts are set apart by separators.
 //
 // A row shown by a jump, by find or for a problem becomes its view's current
@@ -99,12 +102,21 @@ public:
     // The combination's id text as a menu shows it, "№ n" when it is empty.
     static QString CombinationCaption(int n);
 
+    // An entry's icon in a combination row: its record, its combination,
+    // whether it is a requirement (else a product) and its position.
+    struct EntrySpot {
+        const items *entry = nullptr;
+        int combination = 0;
+        bool requirement = false;
+        int position = 0;
+    };
     // What a point of a view's sheet shows: the item of an item row (0 for
     // none), the combination of a combination row (0 for none), and the
-    // entry whose icon is under the point in a combination row.
+    // entry whose icon is under the point in a combination row (none: a
+    // null entry).
     int32_t itemAt(const QPoint &point) const;
     int combinationAt(const QPoint &point) const;
-    const items *entryAt(const QPoint &point) const;
+    EntrySpot entryAt(const QPoint &point) const;
 
     // The context menu for `point` of `view`'s sheet; the caller owns it.
     QMenu *menuAt(QScrollArea *view, const QPoint &point, QWidget *parent = nullptr);
@@ -161,7 +173,9 @@ private:
     int rowAt(const View &view, const QPoint &point) const;
     void reveal(View &view, int row);
     void addUses(QMenu *menu, int32_t item);
-    void addRowPart(QMenu *menu, const View &view, int row);
+    void addItemPlace(QMenu *menu, int32_t item);
+    void addRowPart(QMenu *menu, const View &view, int row, const EntrySpot &entry);
+    void addOpenInEditor(QMenu *menu, const QString &text, const LinePlace &place, QWidget *parent);
     View &viewFor(QObject *area);
     bool rowKey(View &view, QKeyEvent *event);
     void setCurrent(View &view, int row);

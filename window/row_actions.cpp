@@ -65,6 +65,19 @@ std::optional<LinePlace> CombinationPlace(int n)
     return n < 0 ? std::nullopt : Known(definitionPlaces.combinations, size_t(n));
 }
 
+std::optional<LinePlace> EntryPlace(int n, bool requirement, int position)
+{
+    if (n < 0 || size_t(n) >= definitionPlaces.entries.size() || position < 0 ||
+        position >= EntryPositions)
+        return std::nullopt;
+    const EntryPlaces &entries = definitionPlaces.entries[size_t(n)];
+    const LinePlace &place =
+        (requirement ? entries.requirements : entries.products)[size_t(position)];
+    if (place.line == 0 || place.file >= definitionPlaces.files.size())
+        return std::nullopt;
+    return place;
+}
+
 QString PlaceText(const LinePlace &place)
 {
     return QString::fromStdString(ReadablePath(definitionPlaces.files[place.file])) + u':' +

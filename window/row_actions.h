@@ -21,6 +21,9 @@ class QWidget;
 // by other means).
 std::optional<LinePlace> ItemPlace(int32_t id);
 std::optional<LinePlace> CombinationPlace(int n);
+// Where the readers stored the entry at `position` of combination `n`'s
+// requirements or products: its "req=" or "gen=" line.
+std::optional<LinePlace> EntryPlace(int n, bool requirement, int position);
 
 // "sys/items_tools.inf:21": the file as reached from the mod folder, in
 // UTF-8 whatever bytes its name holds, as the check prints places.

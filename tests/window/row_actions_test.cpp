@@ -95,6 +95,8 @@ TEST_F(RowActionsTest, MenusNameThePlaceOfTheRowAsTheCheckDoes)
     const QString copy = Said("Копировать", "Copy");
     const QString find = Said("Найти…", "Find…");
     const QString problems = Said("Проблемы мода…", "Mod problems…");
+    const QString itemDefinition =
+        Said("Открыть определение предмета", "Open the item's definition");
     const QString cyrillic = QString::fromStdString(CyrillicFile);
     struct Case {
         const char *row;
@@ -122,13 +124,24 @@ TEST_F(RowActionsTest, MenusNameThePlaceOfTheRowAsTheCheckDoes)
          {20, 25},
          {QStringLiteral("(off) axe"), QStringLiteral("(off) sys/combinations.inf:2"), open, copy,
           find, problems}},
+        // On an icon: the item's own place, and the line of the entry.
         {"combination 1, the icon of its product",
          WindowParts(*form).ScrollBox2,
          {170, 25},
          {QStringLiteral("(off) Ветка (id=2)"), Said("Показать предмет", "Show item"),
+          QStringLiteral("(off) ") + cyrillic + QStringLiteral(":5"), itemDefinition,
           Said("Как получить (1)", "How to get (1)"), QStringLiteral("> axe"),
           Said("(off) Где используется (0)", "(off) Where used (0)"), QStringLiteral("(off) axe"),
-          QStringLiteral("(off) sys/combinations.inf:2"), open, copy, find, problems}},
+          QStringLiteral("(off) sys/combinations.inf:4"), open, copy, find, problems}},
+        {"combination 1, the icon of its requirement",
+         WindowParts(*form).ScrollBox2,
+         {320, 25},
+         {QStringLiteral("(off) Камень (id=1)"), Said("Показать предмет", "Show item"),
+          QStringLiteral("(off) ") + cyrillic + QStringLiteral(":1"), itemDefinition,
+          Said("(off) Как получить (0)", "(off) How to get (0)"),
+          Said("Где используется (1)", "Where used (1)"),
+          Said("> axe (не расходуется)", "> axe (not used up)"), QStringLiteral("(off) axe"),
+          QStringLiteral("(off) sys/combinations.inf:5"), open, copy, find, problems}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.row);
@@ -179,12 +192,29 @@ TEST_F(RowActionsTest, OpenInEditorStartsTheModdersEditorAtTheLine)
     }
     EXPECT_FALSE(QFile::exists(QStringLiteral("pwned")));
 
-    // The combination's place.
+    // In "Комбинации": the combination's start beside its icons, the line
+    // of an icon's entry on it, and that icon's item's own definition.
     qputenv("VISUAL", quoted.toUtf8());
-    const auto menu = MenuAt(WindowParts(*form).ScrollBox2, QPoint(170, 25));
-    Find(menu.get(), open)->trigger();
-    EXPECT_EQ(EditorArguments(),
-              (QStringList{QStringLiteral("+2"), Absolute("sys/combinations.inf")}));
+    const struct {
+        const char *what;
+        QPoint point;
+        QString entry;
+        QStringList arguments;
+    } places[] = {
+        {"the combination", {20, 25}, open, {"+2", Absolute("sys/combinations.inf")}},
+        {"the product's line", {170, 25}, open, {"+4", Absolute("sys/combinations.inf")}},
+        {"the requirement's line", {320, 25}, open, {"+5", Absolute("sys/combinations.inf")}},
+        {"the product's item",
+         {170, 25},
+         Said("Открыть определение предмета", "Open the item's definition"),
+         {"+5", Absolute(CyrillicFile)}},
+    };
+    for (const auto &place : places) {
+        SCOPED_TRACE(place.what);
+        const auto menu = MenuAt(WindowParts(*form).ScrollBox2, place.point);
+        Find(menu.get(), place.entry)->trigger();
+        EXPECT_EQ(EditorArguments(), place.arguments);
+    }
 }
 
 // Without VISUAL and EDITOR the desktop is asked to open the file; the
