@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include "mod_paths.h"
 #include "program_info.h"
@@ -18,10 +19,30 @@
 
 namespace {
 
-// Definition bytes, and messages that may quote them, as UTF-8.
+// Definition bytes, and messages that may quote them, as UTF-8, every
+// control character shown: a NUL neither ends the text nor is printed.
 std::string MessageText(std::string_view bytes)
 {
-    return EncodeUtf8(DecodeUtf8OrWindows1251(bytes));
+    return EncodeUtf8(ShowControls(DecodeUtf8OrWindows1251(bytes)));
+}
+
+// What a file that is no regular file is, in the user's language.
+std::string FileTypeText(unsigned type)
+{
+    switch (type) {
+    case S_IFIFO:
+        return UserText("ModCheck", "a named pipe");
+    case S_IFSOCK:
+        return UserText("ModCheck", "a socket");
+    case S_IFCHR:
+        return UserText("ModCheck", "a character device");
+    case S_IFBLK:
+        return UserText("ModCheck", "a block device");
+    case S_IFDIR:
+        return UserText("ModCheck", "a folder");
+    default:
+        return UserText("ModCheck", "not a file");
+    }
 }
 
 std::string SystemText(int errorNumber)
@@ -45,8 +66,8 @@ std::string_view KeyOf(EntryKind kind)
 std::string UserPath(const std::string &folder, const std::string &path)
 {
     if (folder.empty())
-        return ReadablePath(path);
-    return ReadablePath(folder.back() == '/' ? folder + path : folder + '/' + path);
+        return MessageText(ReadablePath(path));
+    return MessageText(ReadablePath(folder.back() == '/' ? folder + path : folder + '/' + path));
 }
 
 // The error number when the working directory cannot be listed, else 0.
@@ -86,6 +107,9 @@ const IconCheck::Outcome &IconCheck::Check(const std::string &modPath)
     if (known != byModPath.end())
         return known->second;
     Outcome outcome;
+    const std::optional<ModEntry> entry = FindModEntry(modPath);
+    if (entry && entry->type != 0 && entry->type != S_IFREG)
+        outcome.type = entry->type;
     if (const std::optional<std::string> file = FindModFile(modPath)) {
         outcome.found = true;
         outcome.file = *file;
@@ -120,8 +144,11 @@ void CheckIcons(CheckResult &result, IconCheck &icons)
         problem.span = use.span;
         problem.number = use.item;
         problem.item = use.item;
-        problem.kind = outcome.found ? ProblemKind::IconUnloadable : ProblemKind::IconMissing;
+        problem.kind = outcome.found  ? ProblemKind::IconUnloadable
+                       : outcome.type ? ProblemKind::IconNotRegular
+                                      : ProblemKind::IconMissing;
         problem.detail = outcome.found ? outcome.error : use.icon;
+        problem.fileType = outcome.type;
         result.problems.push_back(std::move(problem));
     }
 }
@@ -147,6 +174,46 @@ std::string ProblemMessage(const Problem &problem, const CheckResult &result,
     case ProblemKind::FileUnreadable:
         return FormatText(UserText("ModCheck", "cannot read the file: %1 (%2)"),
                           {MessageText(problem.detail), SystemText(problem.errorNumber)});
+    case ProblemKind::FolderUnread:
+        return FormatText(UserText("ModCheck", "cannot list the folder: %1"),
+                          {SystemText(problem.errorNumber)});
+    case ProblemKind::NotRegularFile:
+        return FormatText(UserText("ModCheck", "not a regular file but %1: not read"),
+                          {FileTypeText(problem.fileType)});
+    case ProblemKind::BrokenLink:
+        return FormatText(UserText("ModCheck", "a link to %1 that cannot be followed: %2"),
+                          {Quoted(problem.detail), SystemText(problem.errorNumber)});
+    case ProblemKind::FileTooLarge:
+        return FormatText(UserText("ModCheck", "larger than %1 bytes: not read"), {number});
+    case ProblemKind::LineTooLong:
+        return FormatText(
+            UserText("ModCheck", "line longer than %1 bytes: the rest of the file is not read"),
+            {number});
+    case ProblemKind::FileNothingRead:
+        switch (NothingReadCause(problem.number)) {
+        case NothingReadCause::Utf16:
+            return UserText("ModCheck", "no line of the file is read: it is UTF-16 text; "
+                                        "save it as Windows-1251 (ANSI)");
+        case NothingReadCause::LoneCrs:
+            return UserText("ModCheck", "no line of the file is read: its lines end in CR "
+                                        "alone, which ends no line; save it with CR LF line ends");
+        case NothingReadCause::Unknown:
+            break;
+        }
+        return UserText("ModCheck", "no line of the file is read");
+    case ProblemKind::KeyInOtherCase:
+        return FormatText(UserText("ModCheck", "%1 is not read: only %2 is, in lower case"),
+                          {Quoted(problem.detail), Quoted(problem.meant)});
+    case ProblemKind::KeyWithSpaces:
+        return FormatText(UserText("ModCheck", "%1 is not read: only %2 is, without spaces"),
+                          {Quoted(problem.detail), Quoted(problem.meant)});
+    case ProblemKind::KeyAfterByteOrderMark:
+        return FormatText(UserText("ModCheck", "%1 is not read: a byte-order mark stands before "
+                                               "it (the file is saved as UTF-8 with BOM)"),
+                          {Quoted(problem.detail)});
+    case ProblemKind::KeyMisspelled:
+        return FormatText(UserText("ModCheck", "%1 is not read: perhaps %2 was meant"),
+                          {Quoted(problem.detail), Quoted(problem.meant)});
     case ProblemKind::ItemIdNotNumber:
         return FormatText(UserText("ModCheck", "%1: %2 is not a number"),
                           {FieldName(problem), Quoted(problem.detail)});
@@ -192,7 +259,11 @@ std::string ProblemMessage(const Problem &problem, const CheckResult &result,
         return FormatText(UserText("ModCheck", "count in %1 is 0"), {KeyOf(problem.entry)});
     case ProblemKind::IconMissing:
         return FormatText(UserText("ModCheck", "icon file not found: %1"),
-                          {Windows1251ToUtf8(problem.detail)});
+                          {EncodeUtf8(ShowControls(DecodeWindows1251(problem.detail)))});
+    case ProblemKind::IconNotRegular:
+        return FormatText(UserText("ModCheck", "icon is not a regular file but %2: %1"),
+                          {EncodeUtf8(ShowControls(DecodeWindows1251(problem.detail))),
+                           FileTypeText(problem.fileType)});
     case ProblemKind::IconUnloadable:
         return FormatText(UserText("ModCheck", "icon cannot be loaded: %1"),
                           {MessageText(problem.detail)});
@@ -202,7 +273,7 @@ std::string ProblemMessage(const Problem &problem, const CheckResult &result,
 
 std::string NotModFolderLine(const std::string &folder)
 {
-    return ReportLine(ReadablePath(folder.empty() ? "." : folder), true,
+    return ReportLine(MessageText(ReadablePath(folder.empty() ? "." : folder)), true,
                       UserText("ModCheck", "holds no sys folder, so it is no mod folder"));
 }
 
@@ -243,8 +314,9 @@ int RunModCheck(const std::string &folder, std::ostream &out, std::ostream &err,
 {
     if (const int error = ListingError(); error != 0) {
         err << ProgramName << ": "
-            << FormatText(UserText("ModCheck", "cannot read the folder %1: %2"),
-                          {ReadablePath(folder.empty() ? "." : folder), SystemText(error)})
+            << FormatText(
+                   UserText("ModCheck", "cannot read the folder %1: %2"),
+                   {MessageText(ReadablePath(folder.empty() ? "." : folder)), SystemText(error)})
             << "\n";
         return CheckFolderUnreadable;
     }

@@ -75,6 +75,7 @@ public:
         bool found = false;
         std::string file; // on this system, when found
         std::string error;
+        unsigned type = 0; // S_IFMT bits of an entry that is no regular file
     };
     const Outcome &Check(const std::string &modPath);
 

@@ -22,22 +22,27 @@ std::optional<std::string> ReadAndCheckDefinitionFiles(DefinitionCheck &check)
             try {
                 read(path, number, line);
             } catch (const std::exception &failure) {
-                error = failure.what();
+                error = std::string(ErrorMessage(failure));
             }
         };
     };
     const FileErrorHandler onError = [&](const std::string &path, const InputOutputError &failure) {
         check.FileError(path, failure);
-        if (!error)
-            error = failure.what();
+        // The readers pass over what is no regular file, as they always have.
+        if (!error && failure.failure() != ReadFailure::NotRegular)
+            error = std::string(ErrorMessage(failure));
+    };
+    const FileEndHandler onEnd = [&](const std::string &path, const FileShape &shape) {
+        check.FileEnd(path, shape);
     };
     ForEachNumberedLine("sys\\items*.inf", readAndCheck(ReadItemLine, &DefinitionCheck::ItemLine),
-                        onError);
+                        onError, onEnd);
     check.StartCombinations();
     if (!error)
         currentIndex = 0;
     ForEachNumberedLine(
         "sys\\combinations*.inf",
-        readAndCheck(MakeCombinationFileReader(), &DefinitionCheck::CombinationLine), onError);
+        readAndCheck(MakeCombinationFileReader(), &DefinitionCheck::CombinationLine), onError,
+        onEnd);
     return error;
 }

@@ -13,6 +13,13 @@
 
 enum class EntryKind { Requirement, Product };
 
+// What the combination reader takes: the one whole line that starts a
+// combination, and the lines that begin with these keys.
+inline constexpr std::string_view CombinationStartLine = "combi=start";
+inline constexpr std::string_view CombinationIdKey = "id=";
+inline constexpr std::string_view RequirementKey = "req=";
+inline constexpr std::string_view ProductKey = "gen=";
+
 // An entry line as its parse rewrites it (spaces and the first ",stay"
 // deleted, the key cut off), split at its first comma.
 struct EntryText {
@@ -49,7 +56,7 @@ public:
 
     void HandleLine(std::string_view line)
     {
-        if (line == "combi=start") {
+        if (line == CombinationStartLine) {
             reqPos = 1;
             genPos = 1;
             if (number >= MaxCombinations)
@@ -61,12 +68,12 @@ public:
         if (overCapacity)
             return;
 
-        if (line.starts_with("id="))
-            sink.Id(line.substr(3));
+        if (line.starts_with(CombinationIdKey))
+            sink.Id(line.substr(CombinationIdKey.size()));
 
         // Parsing a requirement rewrites the line, and the product test below
         // looks at the rewritten text: "req=gen=5" is both.
-        if (line.starts_with("req=")) {
+        if (line.starts_with(RequirementKey)) {
             if (reqPos < EntryPositions) {
                 const EntryText entry = RewriteEntry(line, reqText);
                 sink.Entry(EntryKind::Requirement, reqPos, entry);
@@ -76,7 +83,7 @@ public:
                 sink.Extra(EntryKind::Requirement);
             }
         }
-        if (line.starts_with("gen=")) {
+        if (line.starts_with(ProductKey)) {
             if (genPos < EntryPositions) {
                 const EntryText entry = RewriteEntry(line, genText);
                 sink.Entry(EntryKind::Product, genPos, entry);

@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
+
+#include <unistd.h>
 
 namespace {
 
@@ -76,6 +79,48 @@ size_t KeyLength(ItemKey key)
     return 0;
 }
 
+// Where the link at `path` leads, as it is written.
+std::string LinkTarget(const std::string &path)
+{
+    std::string target(256, '\0');
+    for (;;) {
+        const ssize_t got = readlink(path.c_str(), target.data(), target.size());
+        if (got < 0)
+            return {};
+        if (size_t(got) < target.size()) {
+            target.resize(size_t(got));
+            return target;
+        }
+        target.resize(target.size() * 2);
+    }
+}
+
+// A line that says something: neither blank nor a comment.
+bool HoldsText(std::string_view line)
+{
+    const size_t first = line.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return false;
+    const std::string_view rest = line.substr(first);
+    return !rest.starts_with("###") && !rest.starts_with("//");
+}
+
+ProblemKind KindOf(KeySlip slip)
+{
+    switch (slip) {
+    case KeySlip::ByteOrderMark:
+        return ProblemKind::KeyAfterByteOrderMark;
+    case KeySlip::Spaces:
+        return ProblemKind::KeyWithSpaces;
+    case KeySlip::LetterCase:
+        return ProblemKind::KeyInOtherCase;
+    case KeySlip::Misspelled:
+    case KeySlip::None:
+        break;
+    }
+    return ProblemKind::KeyMisspelled;
+}
+
 bool HasDigit(std::string_view text)
 {
     return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -95,6 +140,10 @@ bool IsError(ProblemKind kind)
 {
     switch (kind) {
     case ProblemKind::FileUnreadable:
+    case ProblemKind::FolderUnread:
+    case ProblemKind::BrokenLink:
+    case ProblemKind::FileTooLarge:
+    case ProblemKind::LineTooLong:
     case ProblemKind::ItemIdNotNumber:
     case ProblemKind::EntryIdNotNumber:
     case ProblemKind::EntryCountNotNumber:
@@ -131,9 +180,36 @@ Problem &DefinitionCheck::Note(ProblemKind kind, LinePlace at, std::string detai
     return result.problems.emplace_back(std::move(problem));
 }
 
+void DefinitionCheck::AnyLine(const std::string &file, KeySlipFinder &slips, size_t number,
+                              std::string_view text, bool taken)
+{
+    if (number == 1)
+        fileText = {};
+    fileText.taken = fileText.taken || taken;
+    fileText.text = fileText.text || HoldsText(text);
+    fileText.bytes += text.size();
+    fileText.nuls += size_t(std::count(text.begin(), text.end(), '\0'));
+    if (number == 1 && (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")))
+        fileText.utf16Mark = true;
+
+    const KeySlipFound slip = slips.Line(text, number);
+    if (slip.slip == KeySlip::None)
+        return;
+    std::string_view written = text.substr(slip.written.start, slip.written.length);
+    // A mark before what is quoted would only be an invisible character.
+    if (written.starts_with("\xEF\xBB\xBF"))
+        written.remove_prefix(3);
+    Problem &problem =
+        Note(KindOf(slip.slip), PlaceOf(file, number),
+             std::string(slip.slip == KeySlip::ByteOrderMark ? slip.meant : written));
+    problem.meant = std::string(slip.meant);
+    problem.span = slip.written;
+}
+
 void DefinitionCheck::ItemLine(const std::string &file, size_t number, std::string_view text)
 {
     const ::ItemLine line = ParseItemLine(text);
+    AnyLine(file, itemSlips, number, text, line.key != ItemKey::None);
     if (line.key == ItemKey::None)
         return;
     const LinePlace at = PlaceOf(file, number);
@@ -247,6 +323,9 @@ void DefinitionCheck::StartCombinations()
 
 void DefinitionCheck::CombinationLine(const std::string &file, size_t number, std::string_view text)
 {
+    const bool taken = text == CombinationStartLine || text.starts_with(CombinationIdKey) ||
+                       text.starts_with(RequirementKey) || text.starts_with(ProductKey);
+    AnyLine(file, combinationSlips, number, text, taken);
     place = PlaceOf(file, number);
     lineText = text;
     requirementRewritten = false;
@@ -439,8 +518,64 @@ void DefinitionCheck::Extra(EntryKind kind)
 
 void DefinitionCheck::FileError(const std::string &file, const InputOutputError &error)
 {
-    Note(ProblemKind::FileUnreadable, PlaceOf(file, 0), error.what()).errorNumber =
-        error.errorNumber();
+    fileText = {};
+    ProblemKind kind = ProblemKind::FileUnreadable;
+    size_t line = 0;
+    std::string detail;
+    int64_t number = 0;
+    switch (error.failure()) {
+    case ReadFailure::System:
+        detail = error.what();
+        break;
+    case ReadFailure::FolderUnread:
+        // Each pattern lists the folder.
+        for (const Problem &noted : result.problems)
+            if (noted.kind == ProblemKind::FolderUnread && result.files[noted.place.file] == file)
+                return;
+        kind = ProblemKind::FolderUnread;
+        break;
+    case ReadFailure::BrokenLink:
+        kind = ProblemKind::BrokenLink;
+        detail = LinkTarget(file);
+        break;
+    case ReadFailure::NotRegular:
+        kind = ProblemKind::NotRegularFile;
+        break;
+    case ReadFailure::FileTooLarge:
+        kind = ProblemKind::FileTooLarge;
+        number = int64_t(MaxDefinitionFileSize);
+        break;
+    case ReadFailure::LineTooLong:
+        kind = ProblemKind::LineTooLong;
+        line = error.line();
+        number = int64_t(MaxLineLength);
+        break;
+    }
+    Problem &problem = Note(kind, PlaceOf(file, line), std::move(detail), number);
+    problem.errorNumber = error.errorNumber();
+    problem.fileType = error.fileType();
+    // The file as a whole: no row of the views.
+    problem.item = 0;
+    problem.combination = 0;
+}
+
+void DefinitionCheck::FileEnd(const std::string &file, const FileShape &shape)
+{
+    const FileText text = std::exchange(fileText, FileText{});
+    if (text.taken || text.bytes == 0)
+        return;
+    NothingReadCause cause = NothingReadCause::Unknown;
+    if (text.utf16Mark || text.nuls * 4 >= text.bytes)
+        cause = NothingReadCause::Utf16;
+    // Ended by lone CRs: no line end at all, or far fewer than lone CRs;
+    // random bytes hold about as many of either.
+    else if (shape.loneCrs > 0 && (shape.lines <= 1 || shape.loneCrs >= 2 * shape.lines))
+        cause = NothingReadCause::LoneCrs;
+    else if (!text.text)
+        return; // blank lines and comments: nothing was meant to be read
+    Problem &problem = Note(ProblemKind::FileNothingRead, PlaceOf(file, 0), {}, int64_t(cause));
+    problem.item = 0;
+    problem.combination = 0;
 }
 
 CheckResult DefinitionCheck::Finish()
@@ -460,18 +595,21 @@ CheckResult CheckDefinitions()
     const FileErrorHandler onError = [&](const std::string &path, const InputOutputError &error) {
         check.FileError(path, error);
     };
+    const FileEndHandler onEnd = [&](const std::string &path, const FileShape &shape) {
+        check.FileEnd(path, shape);
+    };
     ForEachNumberedLine(
         "sys\\items*.inf",
         [&](const std::string &path, size_t number, std::string_view line) {
             check.ItemLine(path, number, line);
         },
-        onError);
+        onError, onEnd);
     check.StartCombinations();
     ForEachNumberedLine(
         "sys\\combinations*.inf",
         [&](const std::string &path, size_t number, std::string_view line) {
             check.CombinationLine(path, number, line);
         },
-        onError);
+        onError, onEnd);
     return check.Finish();
 }

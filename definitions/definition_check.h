@@ -13,6 +13,8 @@
 #include "combination_lines.h"
 #include "definition_places.h"
 #include "item_lines.h"
+#include "key_slips.h"
+#include "line_rules.h"
 
 class InputOutputError;
 struct DefinitionIndex;
@@ -22,6 +24,14 @@ enum class NumberField {
     ItemId,     // an item's "id="
     EntryId,    // the item id of a "req=" or "gen=" entry
     EntryCount, // the count of an entry
+};
+
+// Why a file that holds text gave no line a reader takes, where it can be
+// told from its bytes.
+enum class NothingReadCause {
+    Unknown,
+    Utf16,   // a UTF-16 byte-order mark, or NUL bytes between the letters
+    LoneCrs, // its lines end in CR alone, which ends no line
 };
 
 enum class ProblemKind {
@@ -47,6 +57,21 @@ enum class ProblemKind {
     // Found by whoever decodes the icons (the window layer):
     IconMissing,    // detail: the icon path as written
     IconUnloadable, // detail: the picture error's message
+    // Added later, so that the kinds above keep their numbers:
+    FolderUnread,    // the folder of the files cannot be listed: errorNumber
+    NotRegularFile,  // a FIFO, a socket, a device: fileType; not read
+    BrokenLink,      // a link that leads nowhere or to itself: errorNumber;
+                     // detail: where it leads
+    FileTooLarge,    // number: the bound; not read
+    LineTooLong,     // at the line; number: the bound; the rest is not read
+    FileNothingRead, // number: its NothingReadCause
+    // A line meant for a reader that no reader takes (key_slips.h): detail:
+    // what was written, span: where; meant: what it was likely meant to be.
+    KeyInOtherCase,
+    KeyWithSpaces,
+    KeyAfterByteOrderMark,
+    KeyMisspelled,
+    IconNotRegular, // detail: the icon path as written; fileType
 };
 
 // A place is an index into CheckResult's `files`.
@@ -62,6 +87,8 @@ struct Problem {
     EntryKind entry = EntryKind::Requirement;
     NumberField field = NumberField::ItemId;
     LinePlace earlier;
+    std::string meant;     // for a key slip
+    unsigned fileType = 0; // S_IFMT bits, for an entry that is no regular file
     // The row the problem concerns, where the views have one: the item whose
     // lines are being read (or whose icon it is), or the combination; 0 for
     // none.
@@ -85,9 +112,11 @@ struct IconUse {
 };
 
 struct CheckResult {
-    std::vector<std::string> files; // paths as FindDefinitionFiles gave them
-    std::vector<Problem> problems;  // in the order found
-    std::vector<IconUse> icons;     // by item id, each row once, non-empty paths only
+    // Paths as ListDefinitionFiles gave them, and the folder of a problem
+    // with the folder itself.
+    std::vector<std::string> files;
+    std::vector<Problem> problems; // in the order found
+    std::vector<IconUse> icons;    // by item id, each row once, non-empty paths only
 };
 
 // The check, line by line. Feed every item line, then call StartCombinations,
@@ -105,7 +134,11 @@ public:
     void ItemLine(const std::string &file, size_t number, std::string_view text);
     void StartCombinations();
     void CombinationLine(const std::string &file, size_t number, std::string_view text);
+    // A file, or the folder of the files, that was not read, and why; a
+    // folder is noted once.
     void FileError(const std::string &file, const InputOutputError &error);
+    // The file whose lines were fed last has been read to its end.
+    void FileEnd(const std::string &file, const FileShape &shape);
     CheckResult Finish();
 
     // An entry's text as the readers rewrite it, each character with its
@@ -141,8 +174,25 @@ private:
                     int32_t value, Span span);
 
     void IndexItemLine(LinePlace at, ItemKey key, std::string_view value);
+    // What every line of a file is looked at for, whether a reader takes it
+    // or not.
+    void AnyLine(const std::string &file, KeySlipFinder &slips, size_t number,
+                 std::string_view text, bool taken);
+
+    // What the lines of the file being read have shown so far, for
+    // FileEnd.
+    struct FileText {
+        bool taken = false; // a line a reader takes
+        bool text = false;  // a line that is not blank, not a comment
+        bool utf16Mark = false;
+        size_t bytes = 0;
+        size_t nuls = 0;
+    };
 
     CheckResult result;
+    KeySlipFinder itemSlips{DefinitionKind::Items};
+    KeySlipFinder combinationSlips{DefinitionKind::Combinations};
+    FileText fileText;
     DefinitionIndex *index = nullptr;
     std::vector<Row> rows;
     // Items: the row the last "id=" chose, or none after an id that names no

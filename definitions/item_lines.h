@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "definitions.h"
 
@@ -15,20 +16,19 @@ struct ItemLine {
     std::string_view value; // the rest of the line after the key, unchanged
 };
 
+// The keys the item reader takes, in the order they are tested.
+inline constexpr std::pair<std::string_view, ItemKey> ItemKeys[] = {
+    {"id=", ItemKey::Id},     {"name=", ItemKey::Name},     {"icon=", ItemKey::Icon},
+    {"info=", ItemKey::Info}, {"editor=", ItemKey::Editor},
+};
+
 // The keys are tested in this order against the unchanged line, letter case
 // included; any other line says nothing.
 inline ItemLine ParseItemLine(std::string_view text)
 {
-    if (text.starts_with("id="))
-        return {ItemKey::Id, text.substr(3)};
-    if (text.starts_with("name="))
-        return {ItemKey::Name, text.substr(5)};
-    if (text.starts_with("icon="))
-        return {ItemKey::Icon, text.substr(5)};
-    if (text.starts_with("info="))
-        return {ItemKey::Info, text.substr(5)};
-    if (text.starts_with("editor="))
-        return {ItemKey::Editor, text.substr(7)};
+    for (const auto &[key, which] : ItemKeys)
+        if (text.starts_with(key))
+            return {which, text.substr(key.size())};
     return {};
 }
 

@@ -1,5 +1,7 @@
 #include "line_rules.h"
 
+#include "errors.h"
+
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -15,8 +17,10 @@ bool LineSplitter::Feed(const char *data, size_t size)
             EmitCarried();
             i = 1;
             lineOrigin = base + 1;
+        } else {
+            // A lone CR, dropped; the line goes on.
+            ++shape.loneCrs;
         }
-        // Otherwise the CR was a lone one, dropped; the line goes on.
     }
     size_t segment = i; // start of the current line's bytes in this chunk
     while (i < size) {
@@ -46,7 +50,7 @@ bool LineSplitter::Feed(const char *data, size_t size)
         } else if (data[j] == '\r') {
             lineStarted = true;
             if (j + 1 == size) {
-                carried.append(data + segment, j - segment);
+                Carry(data + segment, j - segment);
                 pendingCr = true;
                 return true;
             }
@@ -55,7 +59,8 @@ bool LineSplitter::Feed(const char *data, size_t size)
                 segment = i = j + 2;
                 lineOrigin = base + i;
             } else {
-                carried.append(data + segment, j - segment);
+                Carry(data + segment, j - segment);
+                ++shape.loneCrs;
                 segment = i = j + 1;
             }
         } else { // Ctrl-Z
@@ -67,12 +72,14 @@ bool LineSplitter::Feed(const char *data, size_t size)
         }
     }
     if (!skippingRest && size > segment)
-        carried.append(data + segment, size - segment);
+        Carry(data + segment, size - segment);
     return true;
 }
 
 void LineSplitter::Finish()
 {
+    if (pendingCr)
+        ++shape.loneCrs;
     if (!fileEnded && !skippingRest && lineStarted)
         EmitCarried();
 }
@@ -108,22 +115,40 @@ bool LineSplitter::EndOfFile()
 
 void LineSplitter::Emit(const char *bytes, size_t size)
 {
-    handedOrigin = lineOrigin;
-    if (carried.empty()) {
-        lineStarted = false;
-        handler(std::string_view(bytes, size));
+    if (!carried.empty()) {
+        Carry(bytes, size);
+        EmitCarried();
         return;
     }
-    carried.append(bytes, size);
-    EmitCarried();
+    // Only a caller that feeds a whole file at once has a line this long
+    // in one chunk.
+    if (size > MaxLineLength)
+        LineTooLong();
+    handedOrigin = lineOrigin;
+    lineStarted = false;
+    ++shape.lines;
+    handler(std::string_view(bytes, size));
 }
 
 void LineSplitter::EmitCarried()
 {
     handedOrigin = lineOrigin;
     lineStarted = false;
+    ++shape.lines;
     handler(carried);
     carried.clear();
+}
+
+void LineSplitter::Carry(const char *bytes, size_t size)
+{
+    if (size > MaxLineLength - carried.size())
+        LineTooLong();
+    carried.append(bytes, size);
+}
+
+void LineSplitter::LineTooLong() const
+{
+    throw InputOutputError::LineTooLong(std::string(file), shape.lines + 1, MaxLineLength);
 }
 
 void ForEachLine(std::string_view bytes, const LineHandler &lineHandler)
@@ -133,16 +158,17 @@ void ForEachLine(std::string_view bytes, const LineHandler &lineHandler)
         splitter.Finish();
 }
 
-void ForEachLineWithOrigin(
-    std::string_view bytes,
-    const std::function<void(std::string_view line, size_t origin)> &lineHandler)
+FileShape
+ForEachLineWithOrigin(std::string_view bytes, std::string_view file,
+                      const std::function<void(std::string_view line, size_t origin)> &lineHandler)
 {
     const LineSplitter *splitter = nullptr;
     const LineHandler withOrigin = [&](std::string_view line) {
         lineHandler(line, splitter->LineOrigin());
     };
-    LineSplitter splitting(withOrigin);
+    LineSplitter splitting(withOrigin, file);
     splitter = &splitting;
     if (splitting.Feed(bytes.data(), bytes.size()))
         splitting.Finish();
+    return splitting.Shape();
 }

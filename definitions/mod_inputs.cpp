@@ -1,10 +1,13 @@
 #include "mod_inputs.h"
 
+#include <cstdlib>
+#include <memory>
 #include <set>
 #include <string_view>
 #include <utility>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "definitions.h"
 #include "mod_paths.h"
@@ -59,30 +62,52 @@ std::vector<FileState> DefinitionFileStates()
     FileState folder = StateOf(sys.value_or("sys"));
     folder.size = folder.modified = folder.changed = 0;
     states.push_back(std::move(folder));
-    for (const char *pattern : {"sys\\items*.inf", "sys\\combinations*.inf"})
-        for (std::string &path : FindDefinitionFiles(pattern))
+    // Every entry the scan meets, read or not: one that turns into a FIFO
+    // or a link to nowhere, or a folder that cannot be listed, is news too.
+    for (const char *pattern : {"sys\\items*.inf", "sys\\combinations*.inf"}) {
+        DefinitionListing listing = ListDefinitionFiles(pattern);
+        states.front().error = states.front().error ? states.front().error : listing.error;
+        for (std::string &path : listing.entries)
             states.push_back(StateOf(std::move(path)));
+    }
     return states;
 }
 
-ModInputs CurrentModInputs()
+std::vector<std::string> IconPaths()
 {
-    return CurrentModInputs(DefinitionFileStates());
-}
-
-ModInputs CurrentModInputs(std::vector<FileState> definitions)
-{
-    ModInputs inputs;
-    inputs.definitions = std::move(definitions);
-
-    std::set<std::string> folders{"."};
-    if (const std::optional<std::string> sys = FindModFolder("sys"))
-        folders.insert(*sys);
     std::set<std::string_view> icons;
     for (int id = 0; id <= MaxItemId; ++id)
         if (itemTable.isBuilt(id) && !itemTable[id].icon.empty())
             icons.insert(itemTable[id].icon);
-    for (std::string_view icon : icons) {
+    return {icons.begin(), icons.end()};
+}
+
+ModInputs CurrentModInputs()
+{
+    return ModInputsWith(IconPaths());
+}
+
+ModInputs CurrentModInputs(std::vector<FileState> definitions)
+{
+    ModInputs inputs = IconInputs(IconPaths());
+    inputs.definitions = std::move(definitions);
+    return inputs;
+}
+
+ModInputs ModInputsWith(std::vector<std::string> iconPaths)
+{
+    ModInputs inputs = IconInputs(std::move(iconPaths));
+    inputs.definitions = DefinitionFileStates();
+    return inputs;
+}
+
+ModInputs IconInputs(std::vector<std::string> iconPaths)
+{
+    ModInputs inputs;
+    std::set<std::string> folders{"."};
+    if (const std::optional<std::string> sys = FindModFolder("sys"))
+        folders.insert(*sys);
+    for (std::string_view icon : iconPaths) {
         if (const std::optional<std::string> file = FindModFile(icon)) {
             folders.insert(FolderOf(*file));
             inputs.icons.push_back(StateOf(*file));
@@ -93,5 +118,53 @@ ModInputs CurrentModInputs(std::vector<FileState> definitions)
         inputs.icons.push_back(FileState{std::string(icon)});
     }
     inputs.folders.assign(folders.begin(), folders.end());
+    inputs.iconPaths = std::move(iconPaths);
     return inputs;
+}
+
+namespace {
+
+bool SameFolder(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+} // namespace
+
+std::string WorkingFolder()
+{
+    struct stat here;
+    if (stat(".", &here) != 0)
+        return {};
+    if (const char *shell = std::getenv("PWD"); shell && shell[0] == '/') {
+        struct stat named;
+        if (stat(shell, &named) == 0 && SameFolder(named, here))
+            return shell;
+    }
+    const std::unique_ptr<char, decltype(&std::free)> path(getcwd(nullptr, 0), &std::free);
+    return path ? std::string(path.get()) : std::string();
+}
+
+bool FollowModFolder(const std::string &path)
+{
+    struct stat there;
+    if (path.empty() || stat(path.c_str(), &there) != 0 || !S_ISDIR(there.st_mode))
+        return false;
+    struct stat here;
+    if (stat(".", &here) == 0 && SameFolder(here, there))
+        return true;
+    return chdir(path.c_str()) == 0;
+}
+
+std::string NearestExistingFolder(const std::string &path)
+{
+    std::string folder = path;
+    for (;;) {
+        struct stat info;
+        if (folder.empty() || folder == "/" ||
+            (stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode)))
+            return folder.empty() ? "/" : folder;
+        const size_t slash = folder.find_last_of('/');
+        folder = slash == std::string::npos || slash == 0 ? "/" : folder.substr(0, slash);
+    }
 }

@@ -1,6 +1,7 @@
 #include "mod_paths.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "windows_names.h"
 
@@ -29,7 +30,10 @@ bool ListedBefore(const Listed &a, const Listed &b)
 
 class DirectoryReader {
 public:
-    explicit DirectoryReader(const std::string &folder) : dir(opendir(folder.c_str())) {}
+    explicit DirectoryReader(const std::string &folder)
+        : dir(opendir(folder.c_str())), failure(dir ? 0 : errno)
+    {
+    }
     ~DirectoryReader()
     {
         if (dir)
@@ -44,15 +48,25 @@ public:
     {
         if (!dir)
             return;
-        while (const dirent *entry = readdir(dir)) {
+        for (;;) {
+            errno = 0;
+            const dirent *entry = readdir(dir);
+            if (!entry) {
+                failure = errno;
+                return;
+            }
             const std::string_view name = entry->d_name;
             if (name != "." && name != "..")
                 visit(name);
         }
     }
 
+    // The errno that opening or reading the folder met, 0 for none.
+    int Error() const { return failure; }
+
 private:
     DIR *dir;
+    int failure;
 };
 
 std::string Join(const std::string &folder, std::string_view name)
@@ -74,6 +88,13 @@ bool IsRegularFile(const std::string &path)
 {
     struct stat info;
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// The S_IFMT bits of what `path` is or leads to; 0 when it leads nowhere.
+unsigned TypeOf(const std::string &path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 ? unsigned(info.st_mode & S_IFMT) : 0;
 }
 
 // The entry of `folder` that `name` names whatever its letter case: the exact
@@ -142,7 +163,7 @@ std::optional<std::string> ResolveFolders(const std::vector<std::string_view> &c
 
 } // namespace
 
-std::optional<std::string> FindModFile(std::string_view modPath)
+std::optional<ModEntry> FindModEntry(std::string_view modPath)
 {
     // A trailing separator names a folder, never a file.
     if (modPath.empty() || modPath.back() == '\\' || modPath.back() == '/')
@@ -154,10 +175,19 @@ std::optional<std::string> FindModFile(std::string_view modPath)
     const std::optional<std::string> folder = ResolveFolders(components, 1, absolute);
     if (!folder)
         return std::nullopt;
-    const std::optional<std::string> file = FindEntry(*folder, components.back());
-    if (!file || !IsRegularFile(*file))
+    std::optional<std::string> entry = FindEntry(*folder, components.back());
+    if (!entry)
         return std::nullopt;
-    return file;
+    const unsigned type = TypeOf(*entry);
+    return ModEntry{std::move(*entry), type};
+}
+
+std::optional<std::string> FindModFile(std::string_view modPath)
+{
+    std::optional<ModEntry> entry = FindModEntry(modPath);
+    if (!entry || entry->type != S_IFREG)
+        return std::nullopt;
+    return std::move(entry->path);
 }
 
 std::optional<std::string> FindModFolder(std::string_view modPath)
@@ -175,33 +205,49 @@ std::optional<std::string> FindModFolder(std::string_view modPath)
     return folder;
 }
 
-std::vector<std::string> FindDefinitionFiles(std::string_view pattern)
+DefinitionListing ListDefinitionFiles(std::string_view pattern)
 {
+    DefinitionListing listing;
     bool absolute = false;
     const std::vector<std::string_view> components = SplitModPath(pattern, absolute);
     if (components.empty())
-        return {};
+        return listing;
     const std::optional<std::string> folder = ResolveFolders(components, 1, absolute);
     if (!folder)
-        return {};
+        return listing;
+    listing.folder = folder->empty() ? "." : *folder;
 
     const std::optional<NameKey> wildcard = WrittenNameKey(components.back());
     if (!wildcard)
-        return {};
+        return listing;
     std::vector<Listed> names;
-    DirectoryReader(folder->empty() ? "." : *folder).ForEachName([&](std::string_view name) {
+    DirectoryReader reader(listing.folder);
+    reader.ForEachName([&](std::string_view name) {
         if (name.front() == '.')
             return;
         NameKey key = DiskNameKey(name);
-        if (KeyMatchesWildcard(key, *wildcard) && IsRegularFile(Join(*folder, name)))
+        if (KeyMatchesWildcard(key, *wildcard) && TypeOf(Join(*folder, name)) != S_IFDIR)
             names.push_back(Listed{std::string(name), std::move(key)});
     });
+    // A "sys" that is a file, or gone meanwhile, is no folder, as when it
+    // was not found: no error.
+    listing.error = reader.Error();
+    if (listing.error == ENOTDIR || listing.error == ENOENT) {
+        listing.error = 0;
+        listing.folder.clear();
+    }
     std::sort(names.begin(), names.end(), ListedBefore);
 
-    std::vector<std::string> paths;
-    paths.reserve(names.size());
+    listing.entries.reserve(names.size());
     for (const Listed &listed : names)
-        paths.push_back(Join(*folder, listed.name));
+        listing.entries.push_back(Join(*folder, listed.name));
+    return listing;
+}
+
+std::vector<std::string> FindDefinitionFiles(std::string_view pattern)
+{
+    std::vector<std::string> paths = ListDefinitionFiles(pattern).entries;
+    std::erase_if(paths, [](const std::string &path) { return !IsRegularFile(path); });
     return paths;
 }
 

@@ -19,6 +19,16 @@
 // FIFO, a socket or a device all give nothing. An empty path gives nothing.
 std::optional<std::string> FindModFile(std::string_view modPath);
 
+// The entry that the mod path names, whatever it is: its path on this system
+// and the S_IFMT bits of what it is or leads to, 0 for a link that leads
+// nowhere or to itself; nothing when there is no such entry. For telling
+// why FindModFile finds no file.
+struct ModEntry {
+    std::string path;
+    unsigned type = 0;
+};
+std::optional<ModEntry> FindModEntry(std::string_view modPath);
+
 // The folder (or link to one) that the mod path of a folder names, or
 // nothing when there is none; "" names the working directory.
 std::optional<std::string> FindModFolder(std::string_view modPath);
@@ -32,6 +42,19 @@ std::optional<std::string> FindModFolder(std::string_view modPath);
 // comes before the Cyrillic "items_а.inf", which comes before "items_б.inf".
 // A missing folder gives an empty list. Returns paths on this system.
 std::vector<std::string> FindDefinitionFiles(std::string_view pattern);
+
+// What FindDefinitionFiles looks at, for a scan that says why it does not
+// read an entry: the folder that `pattern` names, the error met listing it,
+// and every entry that matches and is neither hidden nor a folder (or a link
+// to one), whatever it is or leads to (a FIFO, a socket, a device, a link that
+// leads nowhere or to itself), in the same order. Nothing is opened but the
+// folder.
+struct DefinitionListing {
+    std::string folder; // on this system; "" when the pattern's folder is missing
+    int error = 0;      // errno when the folder is there but cannot be listed
+    std::vector<std::string> entries;
+};
+DefinitionListing ListDefinitionFiles(std::string_view pattern);
 
 // Whether the working directory holds a "sys" folder (or a link to one),
 // letter case ignored as above: what makes it a mod folder. A folder that

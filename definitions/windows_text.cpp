@@ -201,3 +201,16 @@ std::string Utf8ToWindows1251(std::string_view utf8)
     }
     return bytes;
 }
+
+std::u16string ShowControls(std::u16string text)
+{
+    for (char16_t &c : text) {
+        if (c < 0x20)
+            c = char16_t(0x2400 + c);
+        else if (c == 0x7F)
+            c = u'\u2421';
+        else if (c >= 0x80 && c < 0xA0)
+            c = u'\uFFFD';
+    }
+    return text;
+}

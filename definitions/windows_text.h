@@ -41,3 +41,11 @@ std::string Utf8ToWindows1251(std::string_view utf8);
 // Windows-1251. Our messages and paths are UTF-8, while a conversion error
 // quotes a definition's bytes.
 std::u16string DecodeUtf8OrWindows1251(std::string_view bytes);
+
+// `text` with every control character made visible, so that a text quoted
+// from a definition file is shown or printed whole and cannot act on a
+// terminal: the C0 controls and DEL as their Control Pictures ("␀"
+// for NUL, "␉" for a tab, "␛" for ESC), the C1 controls (from
+// UTF-8, or Windows-1251's unassigned 0x98) as U+FFFD. One code unit stays
+// one code unit.
+std::u16string ShowControls(std::u16string text);

@@ -48,7 +48,7 @@ struct Key {
 };
 
 // What the readers take, each key with a line a modder reads.
-const Key ItemKeys[] = {
+const Key ItemKeyTexts[] = {
     {"id=", QT_TRANSLATE_NOOP("LanguageServer",
                               "the item's id, 1 to 2000: the lines after it write its row")},
     {"name=", QT_TRANSLATE_NOOP("LanguageServer", "the item's name, shown in its row")},
@@ -58,7 +58,7 @@ const Key ItemKeys[] = {
     {"editor=",
      QT_TRANSLATE_NOOP("LanguageServer", "a value beginning with 0 shows the item's row in red")},
 };
-const Key CombinationKeys[] = {
+const Key CombinationKeyTexts[] = {
     {"combi=start", QT_TRANSLATE_NOOP("LanguageServer", "begins a combination")},
     {"id=", QT_TRANSLATE_NOOP("LanguageServer", "the combination's id text, shown in its row")},
     {"req=", QT_TRANSLATE_NOOP("LanguageServer",
@@ -178,8 +178,8 @@ std::string Completion(const Workspace::Mod &mod, const ModFile &file, TextPosit
     // A key being written: the keys this kind of file reads.
     if (before.find('=') == std::string_view::npos) {
         std::vector<Candidate> keys;
-        for (const Key &key :
-             file.items ? std::span<const Key>(ItemKeys) : std::span<const Key>(CombinationKeys))
+        for (const Key &key : file.items ? std::span<const Key>(ItemKeyTexts)
+                                         : std::span<const Key>(CombinationKeyTexts))
             keys.push_back(
                 {key.key, UserText("LanguageServer", key.what), {}, key.key, {}, PropertyKind});
         size_t keyEnd = line.find('=');
@@ -259,30 +259,57 @@ std::string CodeActions(const Workspace::Mod &mod, const ModFile &file, TextPosi
         last.line = file.lines.size();
     for (const Problem &problem : analysis.check.problems) {
         if (checkFile == SIZE_MAX || problem.place.file != checkFile ||
-            problem.place.line < std::max<size_t>(first.line, 1) || problem.place.line > last.line)
+            problem.place.line < std::max<size_t>(first.line, 1) ||
+            problem.place.line > last.line || problem.span.length == 0)
             continue;
-        // A number read otherwise than written: written as it is read. The
-        // readers read the plain number as that same value, so the fix is
-        // certain; unless the written text reaches over a comma (a ",stay"
-        // between its digits), which the fix would take away.
-        if (problem.kind != ProblemKind::NumberBent || problem.span.length == 0 ||
-            problem.detail.find(',') != std::string::npos)
+        // Only what is certain: what the readers read, written so.
+        std::string title;
+        std::string newText;
+        switch (problem.kind) {
+        case ProblemKind::NumberBent:
+            // A number read otherwise than written, written as it is read;
+            // unless the written text reaches over a comma (a ",stay"
+            // between its digits), which the fix would take away.
+            if (problem.detail.find(',') != std::string::npos)
+                continue;
+            newText = std::to_string(problem.number);
+            break;
+        case ProblemKind::KeyInOtherCase:
+        case ProblemKind::KeyWithSpaces:
+            // A reader's key in another case or with spaces: it is no other
+            // key, so the key it was meant to be is certain. (One misspelled
+            // is a guess, and gets no fix.)
+            newText = problem.meant;
+            break;
+        case ProblemKind::KeyAfterByteOrderMark: {
+            // Where the mark alone is amiss, only it goes; else the key is
+            // written as meant, without it.
+            const ModFile::LineStart &line = file.lines[problem.place.line - 1];
+            const std::string_view written =
+                std::string_view(file.text->Windows1251())
+                    .substr(line.origin + problem.span.start, problem.span.length);
+            newText = written == "\xEF\xBB\xBF" ? "" : problem.meant;
+            break;
+        }
+        default:
             continue;
-        const std::string value = std::to_string(problem.number);
+        }
+        title = newText.empty()
+                    ? UserText("LanguageServer", "Take away the byte-order mark")
+                    : FormatText(UserText("LanguageServer", "Write %1 as the readers read it: %2"),
+                                 {Windows1251ToUtf8(problem.detail), newText});
         const TextRange range = RangeOf(file, problem.place.line, problem.span, context.encoding);
         out.BeginObject();
-        out.Key("title").String(
-            FormatText(UserText("LanguageServer", "Write %1 as the readers read it: %2"),
-                       {Windows1251ToUtf8(problem.detail), value}));
+        out.Key("title").String(title);
         out.Key("kind").String("quickfix").Key("isPreferred").Bool(true);
         out.Key("diagnostics").BeginArray().BeginObject().Key("range");
         WriteRange(out, range);
-        out.Key("severity").Number(2).Key("source").String("kettrow");
+        out.Key("severity").Number(IsError(problem.kind) ? 1 : 2).Key("source").String("kettrow");
         out.Key("code").String(CodeOf(problem.kind));
         out.Key("message").String(ProblemMessage(problem, analysis.check, ""));
         out.EndObject().EndArray();
         out.Key("edit").BeginObject().Key("changes").BeginObject().Key(file.uri).BeginArray();
-        WriteEdit(out, range, value);
+        WriteEdit(out, range, newText);
         out.EndArray().EndObject().EndObject();
         out.EndObject();
     }

@@ -131,15 +131,10 @@ json Markup(const std::string &text, const FeatureContext &context)
 
 } // namespace
 
-std::string FileDiagnostics(const Workspace::Mod &mod, const ModFile &file,
-                            const FeatureContext &context)
+std::string FileDiagnostics(const Workspace::Mod &mod, const ModFile *file,
+                            std::vector<const Problem *> problems, const FeatureContext &context)
 {
     const ModAnalysis &analysis = mod.analysis;
-    const size_t checkFile = analysis.CheckFileOf(analysis.FileNumber(file));
-    std::vector<const Problem *> problems;
-    for (const Problem &problem : analysis.check.problems)
-        if (problem.place.file == checkFile)
-            problems.push_back(&problem);
     std::stable_sort(problems.begin(), problems.end(), [](const Problem *a, const Problem *b) {
         return a->place.line < b->place.line;
     });
@@ -147,7 +142,9 @@ std::string FileDiagnostics(const Workspace::Mod &mod, const ModFile &file,
     out.BeginArray();
     for (const Problem *problem : problems) {
         out.BeginObject().Key("range");
-        WriteRange(out, RangeOf(file, problem->place.line, problem->span, context.encoding));
+        // An entry the readers could not read has no text to point into.
+        WriteRange(out, file ? RangeOf(*file, problem->place.line, problem->span, context.encoding)
+                             : TextRange{});
         out.Key("severity").Number(IsError(problem->kind) ? 1 : 2);
         out.Key("source").String("kettrow");
         out.Key("code").String(CodeOf(problem->kind));

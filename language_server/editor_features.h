@@ -19,9 +19,11 @@ struct FeatureContext {
 // Each answers with JSON text, written straight: an outline of a large mod
 // holds thousands of entries.
 
-// The diagnostics of one file, as publishDiagnostics carries them.
-std::string FileDiagnostics(const Workspace::Mod &mod, const ModFile &file,
-                            const FeatureContext &context);
+// The diagnostics of one file, as publishDiagnostics carries them: its
+// problems, in the order of their lines. `file` is null for an entry that
+// could not be read (a folder, a named pipe): its problems stand at its start.
+std::string FileDiagnostics(const Workspace::Mod &mod, const ModFile *file,
+                            std::vector<const Problem *> problems, const FeatureContext &context);
 
 std::string Hover(const Workspace::Mod &mod, const ModFile &file, TextPosition position,
                   const FeatureContext &context);

@@ -244,6 +244,28 @@ const char *CodeOf(ProblemKind kind)
         return "icon-missing";
     case ProblemKind::IconUnloadable:
         return "icon-unloadable";
+    case ProblemKind::FolderUnread:
+        return "folder-unread";
+    case ProblemKind::NotRegularFile:
+        return "not-regular-file";
+    case ProblemKind::BrokenLink:
+        return "broken-link";
+    case ProblemKind::FileTooLarge:
+        return "file-too-large";
+    case ProblemKind::LineTooLong:
+        return "line-too-long";
+    case ProblemKind::FileNothingRead:
+        return "file-nothing-read";
+    case ProblemKind::KeyInOtherCase:
+        return "key-in-other-case";
+    case ProblemKind::KeyWithSpaces:
+        return "key-with-spaces";
+    case ProblemKind::KeyAfterByteOrderMark:
+        return "key-after-byte-order-mark";
+    case ProblemKind::KeyMisspelled:
+        return "key-misspelled";
+    case ProblemKind::IconNotRegular:
+        return "icon-not-regular";
     }
     return "problem";
 }

@@ -6,6 +6,7 @@
 
 #include "editing_features.h"
 #include "editor_features.h"
+#include "feature_support.h"
 #include "file_uri.h"
 #include "program_info.h"
 #include "texts.h"
@@ -520,16 +521,36 @@ void LanguageServer::PublishDiagnostics()
              json(uri).dump(-1, ' ', false, json::error_handler_t::replace) +
              ",\"diagnostics\":" + diagnostics + "}}");
     };
-    for (const auto &mod : workspace.Mods())
-        for (const ModFile &file : mod->analysis.files) {
-            if (now.contains(file.uri))
-                continue;
-            std::string diagnostics = FileDiagnostics(*mod, file, context);
-            const auto before = published.find(file.uri);
-            if (before == published.end() || before->second != diagnostics)
-                publish(file.uri, diagnostics);
-            now.emplace(file.uri, std::move(diagnostics));
+    const auto offer = [&](const std::string &uri, std::string diagnostics) {
+        if (now.contains(uri))
+            return;
+        const auto before = published.find(uri);
+        if (before == published.end() || before->second != diagnostics)
+            publish(uri, diagnostics);
+        now.emplace(uri, std::move(diagnostics));
+    };
+    for (const auto &mod : workspace.Mods()) {
+        const ModAnalysis &analysis = mod->analysis;
+        // Each file's problems, gathered once.
+        std::vector<std::vector<const Problem *>> byFile(analysis.check.files.size());
+        for (const Problem &problem : analysis.check.problems)
+            if (problem.place.file < byFile.size())
+                byFile[problem.place.file].push_back(&problem);
+        for (const ModFile &file : analysis.files) {
+            const size_t checkFile = analysis.CheckFileOf(analysis.FileNumber(file));
+            offer(file.uri,
+                  FileDiagnostics(*mod, &file,
+                                  checkFile < byFile.size() ? std::move(byFile[checkFile])
+                                                            : std::vector<const Problem *>(),
+                                  context));
         }
+        // What the scan met and could not read (a named pipe, a folder that
+        // cannot be listed) has its problems too, at its start.
+        for (size_t checkFile = 0; checkFile < byFile.size(); ++checkFile)
+            if (!byFile[checkFile].empty() && analysis.fileOfCheckFile[checkFile] == SIZE_MAX)
+                offer(UriOfPath(Join(mod->root, analysis.check.files[checkFile])),
+                      FileDiagnostics(*mod, nullptr, std::move(byFile[checkFile]), context));
+    }
     // Files that are no definition files of a mod any more: nothing to say.
     for (const auto &[uri, _] : published)
         if (!now.contains(uri))

@@ -189,11 +189,11 @@ std::vector<const Workspace::Mod *> Workspace::Refresh()
 
 void Workspace::ReadDiskFiles(Mod &mod)
 {
-    mod.itemFiles = FindDefinitionFiles("sys\\items*.inf");
-    mod.combinationFiles = FindDefinitionFiles("sys\\combinations*.inf");
+    mod.itemFiles = ListDefinitionFiles("sys\\items*.inf");
+    mod.combinationFiles = ListDefinitionFiles("sys\\combinations*.inf");
     std::map<std::string, Mod::DiskFile> kept;
-    for (const auto *paths : {&mod.itemFiles, &mod.combinationFiles})
-        for (const std::string &path : *paths) {
+    for (const DefinitionListing *listing : {&mod.itemFiles, &mod.combinationFiles})
+        for (const std::string &path : listing->entries) {
             Mod::DiskFile file;
             file.state = StateOf(path);
             const auto known = mod.disk.find(path);
@@ -202,13 +202,10 @@ void Workspace::ReadDiskFiles(Mod &mod)
                 continue;
             }
             try {
-                if (const std::optional<std::string> bytes = ReadDefinitionFile(path))
-                    file.text =
-                        std::make_unique<DocumentText>(DocumentText::FromWindows1251(*bytes));
-                else
-                    file.text = std::make_unique<DocumentText>();
+                file.text = std::make_unique<DocumentText>(
+                    DocumentText::FromWindows1251(ReadDefinitionFile(path)));
             } catch (const InputOutputError &error) {
-                file.errorNumber = error.errorNumber();
+                file.error = error;
             }
             kept.emplace(path, std::move(file));
         }
@@ -251,42 +248,52 @@ void Workspace::Analyse(Mod &mod)
 
     DefinitionCheck check;
     check.IndexInto(analysis.index);
-    for (const auto *paths : {&mod.itemFiles, &mod.combinationFiles}) {
-        const bool items = paths == &mod.itemFiles;
+    for (const DefinitionListing *listing : {&mod.itemFiles, &mod.combinationFiles}) {
+        const bool items = listing == &mod.itemFiles;
         if (!items)
             check.StartCombinations();
-        for (const std::string &path : *paths) {
-            ModFile &file = analysis.files.emplace_back();
-            file.path = path;
-            if (const auto room = lineRoom.find(path); room != lineRoom.end())
-                file.lines = std::move(room->second);
-            file.items = items;
-            file.uri = UriOfPath(Join(mod.root, path));
+        // As the scan tells it: the folder that cannot be listed, then each
+        // entry, read or not.
+        if (listing->error != 0)
+            check.FileError(listing->folder, InputOutputError::FolderUnread(listing->error));
+        for (const std::string &path : listing->entries) {
             const Mod::DiskFile &disk = mod.disk.at(path);
+            std::optional<FileIdentity> identity;
             if (disk.state.found)
-                file.identity = FileIdentity{disk.state.device, disk.state.inode};
-            if (file.identity && open.contains(*file.identity)) {
-                const OpenDocument &document = *open.at(*file.identity);
-                file.uri = document.uri;
-                file.text = &document.text;
-            } else if (disk.text) {
-                file.text = disk.text.get();
-            } else {
-                check.FileError(path, InputOutputError(disk.errorNumber));
+                identity = FileIdentity{disk.state.device, disk.state.inode};
+            const OpenDocument *document =
+                identity && open.contains(*identity) ? open.at(*identity) : nullptr;
+            if (!document && !disk.text) {
+                check.FileError(path, *disk.error);
                 continue;
             }
+            ModFile &file = analysis.files.emplace_back();
+            file.path = path;
+            file.items = items;
+            file.identity = identity;
+            file.uri = document ? document->uri : UriOfPath(Join(mod.root, path));
+            file.text = document ? &document->text : disk.text.get();
+            if (const auto room = lineRoom.find(path); room != lineRoom.end())
+                file.lines = std::move(room->second);
             const std::string &bytes = file.text->Windows1251();
             size_t number = 0;
-            ForEachLineWithOrigin(bytes, [&](std::string_view line, size_t origin) {
-                const bool inPlace =
-                    line.empty() || (line.data() >= bytes.data() &&
-                                     line.data() + line.size() <= bytes.data() + bytes.size());
-                file.lines.push_back({origin, line.size(), inPlace});
-                if (items)
-                    check.ItemLine(path, ++number, line);
-                else
-                    check.CombinationLine(path, ++number, line);
-            });
+            try {
+                const FileShape shape =
+                    ForEachLineWithOrigin(bytes, path, [&](std::string_view line, size_t origin) {
+                        const bool inPlace = line.empty() || (line.data() >= bytes.data() &&
+                                                              line.data() + line.size() <=
+                                                                  bytes.data() + bytes.size());
+                        file.lines.push_back({origin, line.size(), inPlace});
+                        if (items)
+                            check.ItemLine(path, ++number, line);
+                        else
+                            check.CombinationLine(path, ++number, line);
+                    });
+                check.FileEnd(path, shape);
+            } catch (const InputOutputError &error) {
+                // A line past the bound: the lines before it were read.
+                check.FileError(path, error);
+            }
         }
     }
     analysis.check = check.Finish();

@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "document_text.h"
+#include "errors.h"
 #include "folder_watch.h"
 #include "mod_analysis.h"
 #include "mod_check.h"
+#include "mod_paths.h"
 #include "picture_files.h"
 
 struct OpenDocument {
@@ -55,12 +57,14 @@ public:
         // The definition files' bytes as last read, by path in the mod.
         struct DiskFile {
             FileState state;
-            std::unique_ptr<DocumentText> text; // null: unreadable
-            int errorNumber = 0;
+            std::unique_ptr<DocumentText> text; // null: not read, for `error`
+            std::optional<InputOutputError> error;
         };
         std::map<std::string, DiskFile> disk;
-        std::vector<std::string> itemFiles;
-        std::vector<std::string> combinationFiles;
+        // The scan's entries, read or not, and the error of a folder that
+        // cannot be listed.
+        DefinitionListing itemFiles;
+        DefinitionListing combinationFiles;
         std::unique_ptr<IconCheck> icons;
         // The mod's picture files, paths in it as a mod writes them
         // ("gfx\\stone.bmp"), listed at the first question after a change.

@@ -106,7 +106,13 @@ start_xserver
     exec "$work/root/usr/bin/$name") >"$work/kettrow.log" 2>&1 &
 app=$!
 window=$(wait_for_window "$main_caption" 20 "$app") || fail "no window; $(tail -n 5 "$work/kettrow.log")"
-xprop -id "$window" _NET_WM_ICON >"$work/icon.txt"
+# The window may be mapped a moment before its icon is set: a loaded
+# machine shows the gap, so the icon is waited for as the window was.
+for _ in $(seq 50); do
+    xprop -id "$window" _NET_WM_ICON >"$work/icon.txt" 2>&1 || true
+    grep -q 'Icon (' "$work/icon.txt" && break
+    sleep 0.1
+done
 icon=$(head -n 2 "$work/icon.txt")
 [[ "$icon" == *"Icon ("* ]] || fail "the window shows no icon: $icon"
 echo "window icon: $(grep -m1 -o 'Icon ([0-9]* x [0-9]*)' "$work/icon.txt")"

@@ -123,8 +123,7 @@ CommandLine ParseCommandLine(const QStringList &arguments)
         Translated("CommandLine", "check the mod without a window and list every problem"));
     const QCommandLineOption lsp(
         QStringLiteral("lsp"),
-        Translated("CommandLine",
-                   "a language server for editors, on standard input and output"));
+        Translated("CommandLine", "a language server for editors, on standard input and output"));
     // Some editors' clients add it to say which channel they use.
     const QCommandLineOption stdio(
         QStringLiteral("stdio"),

@@ -137,6 +137,17 @@ With --lsp: 0 when the editor ended it with shutdown and exit, else 1.
     </message>
 </context>
 <context>
+    <name>EditorProcess</name>
+    <message>
+        <source>signal %1: %2</source>
+        <translation>сигнал %1: %2</translation>
+    </message>
+    <message>
+        <source>exit status %1</source>
+        <translation>код возврата %1</translation>
+    </message>
+</context>
+<context>
     <name>FindBar</name>
     <message>
         <source>Find:</source>
@@ -292,6 +303,10 @@ With --lsp: 0 when the editor ended it with shutdown and exit, else 1.
         <source>This is no definition file of a mod.</source>
         <translation>Это не файл определений мода.</translation>
     </message>
+    <message>
+        <source>Take away the byte-order mark</source>
+        <translation>Убрать метку порядка байтов</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -406,6 +421,82 @@ With --lsp: 0 when the editor ended it with shutdown and exit, else 1.
         <source>cannot read the folder %1: %2</source>
         <translation>папка не читается: %1: %2</translation>
     </message>
+    <message>
+        <source>a named pipe</source>
+        <translation>именованный канал</translation>
+    </message>
+    <message>
+        <source>a socket</source>
+        <translation>сокет</translation>
+    </message>
+    <message>
+        <source>a character device</source>
+        <translation>символьное устройство</translation>
+    </message>
+    <message>
+        <source>a block device</source>
+        <translation>блочное устройство</translation>
+    </message>
+    <message>
+        <source>a folder</source>
+        <translation>папка</translation>
+    </message>
+    <message>
+        <source>not a file</source>
+        <translation>не файл</translation>
+    </message>
+    <message>
+        <source>cannot list the folder: %1</source>
+        <translation>не удаётся прочитать список файлов папки: %1</translation>
+    </message>
+    <message>
+        <source>not a regular file but %1: not read</source>
+        <translation>не обычный файл, а %1: не читается</translation>
+    </message>
+    <message>
+        <source>a link to %1 that cannot be followed: %2</source>
+        <translation>ссылка на %1, по которой не перейти: %2</translation>
+    </message>
+    <message>
+        <source>larger than %1 bytes: not read</source>
+        <translation>больше %1 байт: не читается</translation>
+    </message>
+    <message>
+        <source>line longer than %1 bytes: the rest of the file is not read</source>
+        <translation>строка длиннее %1 байт: остаток файла не читается</translation>
+    </message>
+    <message>
+        <source>no line of the file is read: it is UTF-16 text; save it as Windows-1251 (ANSI)</source>
+        <translation>ни одна строка файла не читается: это текст в UTF-16; сохраните его в Windows-1251 (ANSI)</translation>
+    </message>
+    <message>
+        <source>no line of the file is read: its lines end in CR alone, which ends no line; save it with CR LF line ends</source>
+        <translation>ни одна строка файла не читается: его строки кончаются одним CR, который строку не завершает; сохраните его с концами строк CR LF</translation>
+    </message>
+    <message>
+        <source>no line of the file is read</source>
+        <translation>ни одна строка файла не читается</translation>
+    </message>
+    <message>
+        <source>%1 is not read: only %2 is, in lower case</source>
+        <translation>%1 не читается: читается только %2, строчными буквами</translation>
+    </message>
+    <message>
+        <source>%1 is not read: only %2 is, without spaces</source>
+        <translation>%1 не читается: читается только %2, без пробелов</translation>
+    </message>
+    <message>
+        <source>%1 is not read: a byte-order mark stands before it (the file is saved as UTF-8 with BOM)</source>
+        <translation>%1 не читается: перед ним стоит метка порядка байтов (файл сохранён как UTF-8 с BOM)</translation>
+    </message>
+    <message>
+        <source>%1 is not read: perhaps %2 was meant</source>
+        <translation>%1 не читается: возможно, имелось в виду %2</translation>
+    </message>
+    <message>
+        <source>icon is not a regular file but %2: %1</source>
+        <translation>иконка — не обычный файл, а %2: %1</translation>
+    </message>
 </context>
 <context>
     <name>Navigator</name>
@@ -470,6 +561,10 @@ With --lsp: 0 when the editor ended it with shutdown and exit, else 1.
     <message>
         <source>No application could be started to open %1. Set VISUAL or EDITOR to the editor of your choice.</source>
         <translation>Не удалось запустить приложение, чтобы открыть %1. Укажите нужный редактор в переменной VISUAL или EDITOR.</translation>
+    </message>
+    <message>
+        <source>The editor %1 ended at once: %2.</source>
+        <translation>Редактор %1 сразу завершился: %2.</translation>
     </message>
 </context>
 </TS>

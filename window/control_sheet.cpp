@@ -46,17 +46,27 @@ Kind *ControlSheet::addControl(Arguments &&...arguments)
     return made;
 }
 
+namespace {
+
+// Shaping and drawing cost grows with the text: a mod's megabyte-long name
+// would make every paint of its row take a twentieth of a second, and every
+// copy of it megabytes. A control keeps the start of a longer text, which
+// it shows, and an ellipsis.
+QString Shown(const QString &text)
+{
+    if (text.size() <= TLabel::MaxShownLength)
+        return text;
+    return text.left(TLabel::MaxShownLength) + u'\u2026';
+}
+
+} // namespace
+
 TLabel *ControlSheet::addLabel(const QPoint &topLeft, const QString &text, const QFont &font,
                                const QColor &color)
 {
-    LabelFace face{{ControlFace::Kind::Label}, 0, &styleFor(font, color), text, nullptr, nullptr};
+    LabelFace face{{ControlFace::Kind::Label}, 0, &styleFor(font, color), Shown(text), nullptr};
     if (const auto known = looks.faceSet.constFind({&face}); known != looks.faceSet.constEnd())
         return addControl<TLabel>(topLeft, *known->face);
-    // Shaping and drawing cost grows with the text: a mod's megabyte-long
-    // name would make every paint of its row take a twentieth of a second.
-    // The label keeps the whole text; it shows the start of it.
-    if (text.size() > TLabel::MaxShownLength)
-        face.cutText = &looks.texts.emplace_back(text.left(TLabel::MaxShownLength) + u'\u2026');
     face.width = earlierWidth(face);
     if (face.width < 0)
         face.width = face.style->metrics.horizontalAdvance(face.shown());
@@ -72,7 +82,7 @@ int ControlSheet::earlierWidth(const LabelFace &face) const
     for (const LabelStyle &style : earlierLooks->styles) {
         if (style.font != face.style->font)
             continue;
-        const LabelFace earlier{{ControlFace::Kind::Label}, 0, &style, face.text, nullptr, nullptr};
+        const LabelFace earlier{{ControlFace::Kind::Label}, 0, &style, face.text, nullptr};
         const auto found = earlierLooks->faceSet.constFind({&earlier});
         if (found != earlierLooks->faceSet.constEnd())
             return found->face->width;
@@ -98,11 +108,11 @@ TImage *ControlSheet::addImage(const QPoint &topLeft, const QPixmap &picture,
     const QPixmap *&kept = pictures[picture.cacheKey()];
     if (!kept)
         kept = &pictureCopies.emplace_back(picture);
-    return addControl<TImage>(topLeft,
-                              faceFor(ImageFace{{ControlFace::Kind::Image},
-                                                kept,
-                                                accessibleName,
-                                                toolTip != accessibleName ? &toolTip : nullptr}));
+    const QString tip = Shown(toolTip);
+    const QString name = Shown(accessibleName);
+    return addControl<TImage>(
+        topLeft,
+        faceFor(ImageFace{{ControlFace::Kind::Image}, kept, name, tip != name ? &tip : nullptr}));
 }
 
 const LabelStyle &ControlSheet::styleFor(const QFont &font, const QColor &color)

@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include "mod_inputs.h"
 #include "mod_paths.h"
 #include "mod_watch.h"
 #include "navigator.h"
@@ -19,7 +20,7 @@
 
 EditLoop::EditLoop(WindowOperations &window, Navigator *navigator, bool startFailed,
                    QObject *parent)
-    : QObject(parent), window(window), navigator(navigator)
+    : QObject(parent), window(window), navigator(navigator), modFolder(WorkingFolder())
 {
     auto *reloadNow = new QAction(this);
     reloadNow->setShortcuts({QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R)});
@@ -47,24 +48,50 @@ void EditLoop::startWatching()
         return;
     watch = new ModWatch(this);
     connect(watch, &ModWatch::settled, this, &EditLoop::settled);
-    inputs = CurrentModInputs();
+    // As the start read them: a change made since is seen at the first
+    // settling.
+    inputs = window.inputsRead();
     iconsShown = inputs.icons;
-    watch->watch(inputs.folders);
+    watchFolders(inputs, folderThere);
 }
 
 // Editors' swap and backup files, a build in a sibling folder, a file only
-// opened: the folders change often while the views' files do not.
+// opened: the folders change often while the views' files do not. The icons
+// looked at are those the last reading met, whatever it ended in.
 void EditLoop::settled()
 {
-    ModInputs now = CurrentModInputs();
-    watch->watch(now.folders);
-    if (now.definitions != inputs.definitions || now.icons != inputs.icons)
+    const bool there = followFolder();
+    ModInputs now = ModInputsWith(inputs.iconPaths);
+    watchFolders(now, there);
+    if (there != folderThere || now.definitions != inputs.definitions || now.icons != inputs.icons)
         reloadFrom(std::move(now.definitions));
 }
 
 void EditLoop::reload()
 {
+    followFolder();
     reloadFrom(DefinitionFileStates());
+}
+
+bool EditLoop::followFolder()
+{
+    // A window opened where no path led (its folder deleted first) stays.
+    return modFolder.empty() || FollowModFolder(modFolder);
+}
+
+void EditLoop::watchFolders(const ModInputs &read, bool there)
+{
+    if (there) {
+        watch->watch(read.folders);
+        return;
+    }
+    // The first folder on the way down to the mod's path that is missing.
+    const std::string above = NearestExistingFolder(modFolder);
+    const size_t from = above == "/" ? 1 : above.size() + 1;
+    const size_t to = modFolder.find('/', from);
+    watch->watch(read.folders, ModWatch::Entry{above, modFolder.substr(from, to == std::string::npos
+                                                                                 ? std::string::npos
+                                                                                 : to - from)});
 }
 
 // `before`: the definition files as they were before reading. A change made
@@ -72,9 +99,12 @@ void EditLoop::reload()
 // read then.
 void EditLoop::reloadFrom(std::vector<FileState> before)
 {
-    // A mod folder whose sys folder went (deleted, renamed, the whole folder
-    // moved away) keeps its views: it is taken as an error, not as a mod
-    // without definitions, and the list says so.
+    // The folder at the mod's path is read, should it be another than the
+    // one the window read last; with none there (the folder moved away), the
+    // one it read. A mod folder whose sys folder went (deleted, renamed, its
+    // branch switched) keeps its views: it is taken as an error, not as a
+    // mod without definitions, and the list says so.
+    folderThere = followFolder();
     ModReading reading;
     if (HasSysFolder()) {
         reading = window.readModAgain(std::move(before), iconsShown, problemsOpen());
@@ -92,7 +122,7 @@ void EditLoop::reloadFrom(std::vector<FileState> before)
     if (clean)
         iconsShown = inputs.icons;
     if (watch)
-        watch->watch(inputs.folders);
+        watchFolders(inputs, folderThere);
 
     if (!clean)
         openProblems(!problemsOpen() || panelOpenedByItself, std::move(reading.problems));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <QObject>
@@ -55,6 +56,13 @@ signals:
 private:
     void settled();
     void reloadFrom(std::vector<FileState> before);
+    // Enters the folder at the mod's path, should it be another than the
+    // working directory; false when no folder is there, and the working
+    // directory stays.
+    bool followFolder();
+    // Watches the folders of `read`, and while no folder is at the mod's
+    // path, the nearest folder above it, for one to come there.
+    void watchFolders(const ModInputs &read, bool there);
     // `found`: the problems as a reading found them; none: the mod is
     // checked now.
     void openProblems(bool byItself, std::optional<std::vector<ReportedProblem>> found = {});
@@ -71,4 +79,7 @@ private:
     ModInputs inputs;
     // The icon files as they were when the pictures shown were decoded.
     std::vector<FileState> iconsShown;
+    // The mod folder's path: a folder made again there is followed.
+    std::string modFolder;
+    bool folderThere = true;
 };

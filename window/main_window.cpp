@@ -24,6 +24,7 @@
 #include "definition_check.h"
 #include "definitions.h"
 #include "edit_loop.h"
+#include "errors.h"
 #include "find_and_keys.h"
 #include "first_paint.h"
 #include "navigator.h"
@@ -221,7 +222,7 @@ void TForm1::FormCreate()
         LoadDefinitions();
     } catch (const std::exception &error) {
         TakeApplicationIcon();
-        ShowStartupError(MessageText(error.what()));
+        ShowStartupError(MessageText(error));
         startupFailed = true;
     }
 }
@@ -253,9 +254,12 @@ ModReading TForm1::Reload(std::vector<FileState> definitionsBefore,
             ReadItemFiles();
             ReadCombinationFiles();
         } catch (const std::exception &failure) {
-            error = failure.what();
+            error = std::string(ErrorMessage(failure));
         }
     }
+    // The icons the reading met, whatever it ended in, as they are before
+    // any is decoded: a change made meanwhile is seen at the next settling,
+    // and an icon mended after an error that named it is read again.
     reading.inputs = CurrentModInputs(std::move(definitionsBefore));
     Pictures loaded;
     if (!error) {
@@ -263,7 +267,7 @@ ModReading TForm1::Reload(std::vector<FileState> definitionsBefore,
         try {
             LoadIcons(loaded);
         } catch (const std::exception &failure) {
-            error = failure.what();
+            error = std::string(ErrorMessage(failure));
         }
     }
     if (problemsWanted) {
@@ -273,8 +277,6 @@ ModReading TForm1::Reload(std::vector<FileState> definitionsBefore,
     }
     if (error) {
         saved->PutBackIntoTables();
-        // What the views show, as the next settling compares it.
-        reading.inputs = CurrentModInputs(std::move(reading.inputs.definitions));
         reading.error = MessageText(*error);
         return reading;
     }
@@ -366,10 +368,23 @@ void TForm1::LoadCombinationIcons(Pictures &into, std::vector<bool> &loaded)
 // The four stages, each to its end before the next begins.
 void TForm1::LoadDefinitions()
 {
+    // Should the reading stop, the folders are watched all the same.
+    readInputs = IconInputs({});
+    readInputs.definitions = DefinitionFileStates();
     ReadItemFiles();
+    noteIconsRead();
     BuildItemRows();
     ReadCombinationFiles();
     BuildCombinationRows();
+}
+
+// The icons the rows about to be built will show, their files' states
+// taken before any is decoded.
+void TForm1::noteIconsRead()
+{
+    std::vector<FileState> definitions = std::move(readInputs.definitions);
+    readInputs = IconInputs(IconPaths());
+    readInputs.definitions = std::move(definitions);
 }
 
 void TForm1::BuildItemRows()
@@ -381,9 +396,9 @@ void TForm1::BuildItemRows()
         if (!ItemDefined(id))
             continue;
         items &item = itemTable[id];
-        const QString name = FromWindows1251(item.name);
+        const QString name = FromWindows1251(ShownPart(item.name));
         const QString text = QStringLiteral("id=") + QString::number(id) + spaces + name +
-                             QStringLiteral(" ||||||| ") + FromWindows1251(item.info);
+                             QStringLiteral(" ||||||| ") + FromWindows1251(ShownPart(item.info));
         item.label = sheet->addLabel(QPoint(10, y + 20), text, labelFont,
                                      item.marked == 1 ? Red : windowTextColor());
         // The icon is loaded first: when it fails, the row keeps only its label.
@@ -414,7 +429,7 @@ void TForm1::BuildCombinationRows()
         } catch (const std::exception &error) {
             // Only what could not be foreseen, such as memory running out:
             // the view shows what was made, as after an error at start.
-            ShowStartupError(MessageText(error.what()));
+            ShowStartupError(MessageText(error));
         }
     });
     // The window's first paint shows the item view; then, before the user
@@ -481,8 +496,8 @@ void TForm1::MakeCombinationControls(ControlSheet *sheet)
     int y = 0;
     for (int n = 1; n <= last; ++n) {
         combis &combination = combiTable[n];
-        combination.label =
-            sheet->addLabel(QPoint(10, y + 20), FromWindows1251(combination.id), labelFont, text);
+        combination.label = sheet->addLabel(
+            QPoint(10, y + 20), FromWindows1251(ShownPart(combination.id)), labelFont, text);
         int x = 160;
         for (int p = 1; p < EntryPositions; ++p) {
             if (combination.gen[p].id == 0)

@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QMainWindow>
 
+#include "mod_inputs.h"
 #include "pictures.h"
 #include "window_operations.h"
 
@@ -84,12 +85,14 @@ private:
     {
         return Reload(std::move(definitionsBefore), iconsShown, problemsWanted);
     }
+    const ModInputs &inputsRead() const override { return readInputs; }
     void quit() override { N2Click(); }
 
     void FormCreate();
     void LoadDefinitions();
     void LoadIcons(Pictures &into);
     void LoadCombinationIcons(Pictures &into, std::vector<bool> &loaded);
+    void noteIconsRead();
     void MakeCombinationControls(ControlSheet *sheet);
 
     void setFonts();
@@ -122,4 +125,5 @@ private:
     Pictures pictures;
     bool startupFailed = false;
     std::unique_ptr<SavedDefinitions> saved;
+    ModInputs readInputs;
 };

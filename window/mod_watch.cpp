@@ -1,6 +1,7 @@
 #include "mod_watch.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include <unistd.h>
 
@@ -34,7 +35,7 @@ ModWatch::~ModWatch()
         close(descriptor);
 }
 
-int ModWatch::watch(const std::vector<std::string> &folders)
+int ModWatch::watch(const std::vector<std::string> &folders, const std::optional<Entry> &entry)
 {
     if (descriptor < 0)
         return 0;
@@ -46,6 +47,18 @@ int ModWatch::watch(const std::vector<std::string> &folders)
         const int added = inotify_add_watch(descriptor, folder.c_str(), Changes);
         if (added >= 0)
             now.push_back(added);
+    }
+    // The folder above a mod folder that went may be a busy one (the home
+    // folder, /tmp): only the mod folder's name there counts.
+    entryWatch = -1;
+    if (entry) {
+        const int added = inotify_add_watch(descriptor, entry->folder.c_str(),
+                                            IN_CREATE | IN_MOVED_TO | IN_ONLYDIR | IN_MASK_ADD);
+        if (added >= 0 && std::find(now.begin(), now.end(), added) == now.end()) {
+            now.push_back(added);
+            entryWatch = added;
+            entryName = entry->name;
+        }
     }
     for (int old : watches)
         if (std::find(now.begin(), now.end(), old) == now.end())
@@ -67,7 +80,9 @@ void ModWatch::readEvents()
             const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
             // IN_IGNORED only says a watch was removed, ours or the kernel's
             // after the folder went, which came with its own event.
-            if (!(event->mask & IN_IGNORED))
+            const bool other = event->wd == entryWatch &&
+                               std::string_view(event->len ? event->name : "") != entryName;
+            if (!(event->mask & IN_IGNORED) && !other)
                 changed = true;
             at += ssize_t(sizeof(inotify_event) + event->len);
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,10 +26,19 @@ public:
     explicit ModWatch(QObject *parent = nullptr);
     ~ModWatch() override;
 
+    // An entry to watch for in a folder: its coming back, as a folder made
+    // again or moved in, among the folder's other changes, which do not
+    // count.
+    struct Entry {
+        std::string folder;
+        std::string name;
+    };
+
     // Watches exactly these folders from now on (paths relative to the
-    // working directory, or absolute). A folder that cannot be watched, or
-    // is gone, is left out; returns how many are watched.
-    int watch(const std::vector<std::string> &folders);
+    // working directory, or absolute), and `entry` when there is one. A
+    // folder that cannot be watched, or is gone, is left out; returns how
+    // many are watched.
+    int watch(const std::vector<std::string> &folders, const std::optional<Entry> &entry = {});
 
 signals:
     void settled();
@@ -39,5 +49,9 @@ private:
     int descriptor = -1;
     QSocketNotifier *notifier = nullptr;
     std::vector<int> watches;
+    // The watch of Entry's folder, when it is not one of the folders, and
+    // the name that alone counts there.
+    int entryWatch = -1;
+    std::string entryName;
     QTimer quiet;
 };

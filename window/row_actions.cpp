@@ -2,15 +2,21 @@
 
 #include <algorithm>
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include "definitions.h"
+#include "editor_process.h"
 #include "navigator.h"
 #include "translation.h"
 #include "windows1251.h"
@@ -114,6 +120,104 @@ std::optional<EditorCommand> EditorFor(const QString &absolutePath, size_t line)
     return std::nullopt;
 }
 
+bool IsTerminalEditor(const EditorCommand &editor)
+{
+    static const QStringList terminalEditors = {
+        QStringLiteral("vi"),
+        QStringLiteral("vim"),
+        QStringLiteral("vim.basic"),
+        QStringLiteral("vim.tiny"),
+        QStringLiteral("vim.nox"),
+        QStringLiteral("rvim"),
+        QStringLiteral("view"),
+        QStringLiteral("nvim"),
+        QStringLiteral("nano"),
+        QStringLiteral("rnano"),
+        QStringLiteral("pico"),
+        QStringLiteral("micro"),
+        QStringLiteral("joe"),
+        QStringLiteral("jmacs"),
+        QStringLiteral("jpico"),
+        QStringLiteral("jstar"),
+        QStringLiteral("rjoe"),
+        QStringLiteral("ne"),
+        QStringLiteral("mcedit"),
+        QStringLiteral("jed"),
+        QStringLiteral("mg"),
+        QStringLiteral("zile"),
+        QStringLiteral("kak"),
+        QStringLiteral("hx"),
+        QStringLiteral("vis"),
+        QStringLiteral("nvi"),
+        QStringLiteral("elvis"),
+        QStringLiteral("ed"),
+        QStringLiteral("ex"),
+        QStringLiteral("editor"),
+        QStringLiteral("sensible-editor"),
+    };
+    // The name as given, and the name of the program its links lead to.
+    QStringList names{QFileInfo(editor.program).fileName()};
+    const QString found = editor.program.contains(u'/')
+                              ? editor.program
+                              : QStandardPaths::findExecutable(editor.program);
+    if (const QString target = QFileInfo(found).canonicalFilePath(); !target.isEmpty())
+        names << QFileInfo(target).fileName();
+    for (const QString &name : names) {
+        if (name.startsWith(QStringLiteral("emacs")))
+            return name.endsWith(QStringLiteral("-nox")) ||
+                   std::any_of(editor.arguments.begin(), editor.arguments.end(),
+                               [](const QString &a) {
+                                   return a == QStringLiteral("-nw") || a == QStringLiteral("-t") ||
+                                          a == QStringLiteral("--tty") ||
+                                          a == QStringLiteral("--no-window-system");
+                               });
+        if (name.startsWith(QStringLiteral("vim")) &&
+            editor.arguments.contains(QStringLiteral("-g")))
+            return false;
+    }
+    return std::any_of(names.begin(), names.end(),
+                       [](const QString &name) { return terminalEditors.contains(name); });
+}
+
+bool HasTerminal()
+{
+    return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+}
+
+EditorCommand InTerminal(const EditorCommand &editor)
+{
+    EditorCommand terminal;
+    terminal.program = QStringLiteral("x-terminal-emulator");
+    terminal.arguments << QStringLiteral("-e") << editor.program << editor.arguments;
+    return terminal;
+}
+
+namespace {
+
+// A command as a shell would take it back: words with a space, a quote or
+// nothing in them quoted.
+QString CommandText(const EditorCommand &command)
+{
+    QStringList words{command.program};
+    words << command.arguments;
+    for (QString &word : words)
+        if (word.isEmpty() || word.contains(u' ') || word.contains(u'"') || word.contains(u'\''))
+            word = u'"' + QString(word).replace(u'"', QStringLiteral("\\\"")) + u'"';
+    return words.join(u' ');
+}
+
+bool OpenWithDesktop(const QString &path, QWidget *parent)
+{
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        return true;
+    Warn(parent, Translated("RowActions", "No application could be started to open %1. Set "
+                                          "VISUAL or EDITOR to the editor of your choice.")
+                     .arg(path));
+    return false;
+}
+
+} // namespace
+
 void OpenInEditor(const LinePlace &place, QWidget *parent)
 {
     OpenInEditor(definitionPlaces.files[place.file], place.line, parent);
@@ -122,17 +226,32 @@ void OpenInEditor(const LinePlace &place, QWidget *parent)
 void OpenInEditor(const std::string &file, size_t line, QWidget *parent)
 {
     const QString path = QDir::current().absoluteFilePath(QFile::decodeName(file.c_str()));
-    if (const std::optional<EditorCommand> editor = EditorFor(path, std::max<size_t>(line, 1))) {
-        QProcess process;
-        process.setProgram(editor->program);
-        process.setArguments(editor->arguments);
-        if (!process.startDetached())
-            Warn(parent, Translated("RowActions", "The editor %1 could not be started: %2")
-                             .arg(editor->program, process.errorString()));
+    std::optional<EditorCommand> editor = EditorFor(path, std::max<size_t>(line, 1));
+    if (!editor) {
+        OpenWithDesktop(path, parent);
         return;
     }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-        Warn(parent, Translated("RowActions", "No application could be started to open %1. Set "
-                                              "VISUAL or EDITOR to the editor of your choice.")
-                         .arg(path));
+    // Started from the desktop the program has no terminal, and a terminal
+    // editor started so would write to nowhere and end. An editor that is
+    // not there is started all the same, to be reported.
+    const bool there = editor->program.contains(u'/')
+                           ? QFileInfo(editor->program).isExecutable()
+                           : !QStandardPaths::findExecutable(editor->program).isEmpty();
+    if (there && !HasTerminal() && IsTerminalEditor(*editor)) {
+        if (QStandardPaths::findExecutable(QStringLiteral("x-terminal-emulator")).isEmpty()) {
+            OpenWithDesktop(path, parent);
+            return;
+        }
+        editor = InTerminal(*editor);
+    }
+    const QString command = CommandText(*editor);
+    const QPointer<QWidget> over(parent);
+    const QString failure =
+        StartOnItsOwn(editor->program, editor->arguments, [command, over](const QString &why) {
+            Warn(over,
+                 Translated("RowActions", "The editor %1 ended at once: %2.").arg(command, why));
+        });
+    if (!failure.isEmpty())
+        Warn(parent, Translated("RowActions", "The editor %1 could not be started: %2")
+                         .arg(editor->program, failure));
 }

@@ -49,12 +49,34 @@ struct EditorCommand {
 };
 std::optional<EditorCommand> EditorFor(const QString &absolutePath, size_t line);
 
+// Whether the editor shows itself in a text terminal, and needs one: a
+// program known as such by its name, or by the name of the program its
+// links lead to (Debian's "editor", "vi" and "view" are links): vi, vim and
+// its kin (not "vim -g"), nvim, nano, pico, micro, joe and its kin, ne,
+// mcedit, jed, mg, zile, kak, hx, vis, nvi, elvis, ed, ex, sensible-editor;
+// and emacs or emacsclient told to stay in the terminal (-nw, -t, --tty,
+// --no-window-system). Other editors open windows of their own.
+bool IsTerminalEditor(const EditorCommand &editor);
+
+// Whether the program has a terminal a terminal editor can work in: its
+// standard input and output are one. Started from the desktop's menu or a
+// file manager it has none.
+bool HasTerminal();
+
+// The command that runs `editor` in a window of the desktop's terminal
+// emulator: Debian's x-terminal-emulator, told to run it with -e.
+EditorCommand InTerminal(const EditorCommand &editor);
+
 // Opens `file` (a path from the mod folder, its bytes as on the disk) at
-// `line` in the editor above, started on its own (it outlives the window),
-// or without one with the desktop's default application for text files,
-// which is not told the line. Line 0, the file as a whole, opens it at its
-// first line. When neither can be started a message box over `parent` says
-// so, with the reason known.
+// `line` in the editor above, started on its own (it outlives the window);
+// line 0, the file as a whole, opens it at its first line. A terminal
+// editor that is there, when the program has no terminal, runs in the
+// desktop's terminal emulator, or, where there is none, gives way to the
+// desktop's default application for text files.
+// Without an editor, that application opens the file, and is not told the
+// line. When nothing can be started, or the editor ends at once with a
+// failure (QuickEnd), a message box over `parent` says so, naming the
+// command and the reason.
 void OpenInEditor(const std::string &file, size_t line, QWidget *parent);
 // The same for the file and line of `place` (definitionPlaces).
 void OpenInEditor(const LinePlace &place, QWidget *parent);

@@ -22,20 +22,21 @@ struct LabelStyle {
 struct LabelFace : ControlFace {
     int width; // of the shown text
     const LabelStyle *style;
+    // The text, or of a text longer than TLabel::MaxShownLength its start
+    // and an ellipsis: all that is shown, and all that is kept.
     QString text;
-    // Texts only few faces have, kept by the sheet with the faces.
-    const QString *cutText; // the start of a text too long to show whole
-    const QString *tip;     // the tooltip, or null for none
+    // A text only few faces have, kept by the sheet with the faces.
+    const QString *tip; // the tooltip, or null for none
 
-    const QString &shown() const { return cutText ? *cutText : text; }
+    const QString &shown() const { return text; }
 };
 
 // One line of text that sizes itself to that text. The text is drawn without
 // a background, its baseline `ascent` pixels below the top.
 class TLabel : public Control {
 public:
-    // Texts longer than this show their start and an ellipsis; no row of a
-    // real mod comes near it.
+    // Texts longer than this show, and keep, their start and an ellipsis;
+    // no row of a real mod comes near it.
     static constexpr qsizetype MaxShownLength = 4096;
     static constexpr ControlFace::Kind OwnKind = ControlFace::Kind::Label;
 

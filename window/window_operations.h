@@ -57,6 +57,10 @@ public:
     virtual ModReading readModAgain(std::vector<FileState> definitionsBefore,
                                     const std::vector<FileState> &iconsShown,
                                     bool problemsWanted) = 0;
+    // The files as the start read them, whatever it ended in: the definition
+    // files' states taken before they were read, the icons' before any was
+    // decoded, so that a change made meanwhile is seen.
+    virtual const ModInputs &inputsRead() const = 0;
     // As "Выход": closes the window, which ends the program.
     virtual void quit() = 0;
 

@@ -2,11 +2,13 @@
 // can hold, held against the readers themselves: where a reader stops, the
 // check reports that line's number first; where both readers finish, the
 // check finds exactly the undefined entries and the shown icons that the
-// tables hold. The input is the item file's bytes, a NUL, then the
-// combination file's.
+// tables hold. A file is said to give the readers nothing only when no line
+// of it has a key they take. The input is the item file's bytes, a NUL,
+// then the combination file's.
 #include "definition_check.h"
 #include "definitions.h"
 #include "errors.h"
+#include "item_lines.h"
 #include "line_handlers.h"
 #include "number_conversion.h"
 
@@ -67,6 +69,28 @@ void ResetWrittenRows(int32_t combinations)
     currentIndex = 0;
 }
 
+// Feeds the lines of `bytes` to `handler` with their numbers, then tells the
+// check the file has ended, with its shape.
+void FeedFile(DefinitionCheck &check, const std::string &file, std::string_view bytes,
+              void (DefinitionCheck::*handler)(const std::string &, size_t, std::string_view))
+{
+    size_t number = 0;
+    const LineHandler feed = [&](std::string_view line) { (check.*handler)(file, ++number, line); };
+    LineSplitter splitter(feed);
+    if (splitter.Feed(bytes.data(), bytes.size()))
+        splitter.Finish();
+    check.FileEnd(file, splitter.Shape());
+}
+
+bool AnyItemKey(std::string_view bytes)
+{
+    bool any = false;
+    ForEachLine(bytes, [&](std::string_view line) {
+        any = any || ParseItemLine(line).key != ItemKey::None;
+    });
+    return any;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -80,16 +104,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static const std::string itemFile = "sys/items.inf";
     static const std::string combinationFile = "sys/combinations.inf";
     DefinitionCheck check;
-    size_t number = 0;
-    ForEachLine(itemBytes,
-                [&](std::string_view line) { check.ItemLine(itemFile, ++number, line); });
+    FeedFile(check, itemFile, itemBytes, &DefinitionCheck::ItemLine);
     check.StartCombinations();
-    number = 0;
-    ForEachLine(combinationBytes, [&](std::string_view line) {
-        check.CombinationLine(combinationFile, ++number, line);
-    });
+    FeedFile(check, combinationFile, combinationBytes, &DefinitionCheck::CombinationLine);
     const CheckResult result = check.Finish();
     Require(result.files.size() <= 2);
+    for (const Problem &problem : result.problems)
+        if (problem.kind == ProblemKind::FileNothingRead &&
+            result.files[problem.place.file] == itemFile)
+            Require(!AnyItemKey(itemBytes));
     // A number named as read otherwise than written quotes a text that the
     // reader's own rule reads as that number: the quoted span is where the
     // number stands on the line.

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "mod_check.h"
+#include "mod_files.h"
 #include "mod_folder.h"
 #include "picture_fixtures.h"
 #include "qt_picture_decoder.h"
@@ -125,6 +126,41 @@ std::string Repeat(const std::string &text, int times)
     return all;
 }
 
+// An item file and a combination file as the game's own look (see
+// REAL-MODS.md): every key the game reads, comments, script blocks.
+std::string GameShapedItems()
+{
+    return "### Tools\r\n"
+           "id=3\r\nname=Bone Needle\r\ngroup=tool\r\nicon=gfx\\stone.bmp\r\n"
+           "model=gfx\\needle.b3d\r\nscale=0.4\r\ncolor=255,255,255\r\nalpha=1\r\n"
+           "shine=0.2\r\nblend=1\r\nfx=16\r\nmat=wood\r\nweight=40\r\n"
+           "info=A needle carved from bone.\r\nbehaviour=blade\r\ndamage=2\r\n"
+           "healthchange=-5\r\nrate=20\r\ndrag=1.5\r\nspeed=30\r\nhealth=100\r\n"
+           "range=40\r\nweaponstate=2\r\n"
+           "script=start\r\n\ton:use {\r\n\t\tif (playergotitem(3)>0){\r\n"
+           "\t\t\tmsg \"You mend the net.\",4;\r\n\t\t\tName=1; ID = 2;\r\n\t\t}\r\n\t}\r\n"
+           "script=end";
+}
+
+std::string GameShapedCombinations()
+{
+    return "### Needles (id=3)\r\n"
+           "combi=start\r\nid=needle\r\nreq=1,1\r\nreq=2,2,stay\r\ngen=3,1\r\n"
+           "genname=Bone Needle\r\nscript=start\r\n\tmsg \"A needle!\",4;\r\n"
+           "\tcombi=Start; reg=1;\r\nscript=end\r\ncombi=end";
+}
+
+// `text` as UTF-16 little-endian, after `mark`.
+std::string Utf16(const std::string &mark, const std::string &text)
+{
+    std::string bytes = mark;
+    for (char c : text) {
+        bytes += c;
+        bytes += '\0';
+    }
+    return bytes;
+}
+
 const std::string BeforeFirstIdRu =
     "строка до первого id=: пишет в строку 0, которая не показывается";
 const std::string BeforeFirstIdEn =
@@ -201,6 +237,8 @@ std::vector<CheckCase> Cases()
              {{"sys/combinations.inf",
                "combi=start\nreq=99\nreq = 1\nreq=2500,2\ngen=0,5\ngen=1\nreq=1 , 3,stay\n"}}),
          {Warning(combinations + ":2", "req=: нет предмета с id=99", "req=: no item with id=99"),
+          Warning(combinations + ":3", "«req =» не читается: читается только «req=», без пробелов",
+                  "'req =' is not read: only 'req=' is, without spaces"),
           Warning(combinations + ":4", "req=: нет предмета с id=2500 (id больше 2000)",
                   "req=: no item with id=2500 (ids end at 2000)")}},
         {"a requirement line that the product test sees too",
@@ -223,7 +261,10 @@ std::vector<CheckCase> Cases()
          {Warning(combinations + ":1", "комбинация без gen=", "combination without gen="),
           Warning(combinations + ":4", "комбинация без req=", "combination without req="),
           Warning(combinations + ":6", "комбинация без gen=", "combination without gen="),
-          Warning(combinations + ":6", "комбинация без req=", "combination without req=")}},
+          Warning(combinations + ":6", "комбинация без req=", "combination without req="),
+          Warning(combinations + ":8",
+                  "«combi=start » не читается: читается только «combi=start», без пробелов",
+                  "'combi=start ' is not read: only 'combi=start' is, without spaces")}},
         {"lines before the first combination; a combination goes on in the next file",
          GoodModWith({{"sys/combinations.inf", "id=zero\nreq=x1\ngen=2,0\ncombi=start\nreq=1\n"},
                       {"sys/combinations_b.inf", "gen=2\n"}}),
@@ -275,7 +316,8 @@ std::vector<CheckCase> Cases()
                 "icon cannot be loaded: Bitmap image is not valid"),
           Error(itemsB + ":28", "иконка не загружается: Bitmap image is not valid",
                 "icon cannot be loaded: Bitmap image is not valid"),
-          Warning(itemsB + ":36", "файл иконки не найден: gfx", "icon file not found: gfx"),
+          Warning(itemsB + ":36", "иконка — не обычный файл, а папка: gfx",
+                  "icon is not a regular file but a folder: gfx"),
           Warning(combinations + ":2", "req=: нет предмета с id=19", "req=: no item with id=19")}},
         {"a Cyrillic icon path",
          GoodModWith({{"sys/items_b.inf",
@@ -299,6 +341,75 @@ std::vector<CheckCase> Cases()
           Warning("sys/items_Предметы.inf:4",
                   "предмет id=1 уже определён в sys/items_Предметы.inf:2",
                   "item id=1 is already defined at sys/items_Предметы.inf:2")}},
+        {"a reader's key written otherwise is named, with the key meant",
+         GoodModWith(
+             {{"sys/items_b.inf", "id=3\nName=Three\nid =4\n name=Four\nnmae=Four\nicn=gfx\\a.bmp\n"
+                                  "edtor=0\nID=5\n"},
+              {"sys/items_c.inf", "\xEF\xBB\xBFid=6\nname=Six\n"},
+              {"sys/combinations.inf",
+               "combi=start\nreq=1\ngen=2\nCombi=start\nreg=1\ncombi=strat\n"}}),
+         {Warning(itemsB + ":2", "«Name=» не читается: читается только «name=», строчными буквами",
+                  "'Name=' is not read: only 'name=' is, in lower case"),
+          Warning(itemsB + ":3", "«id =» не читается: читается только «id=», без пробелов",
+                  "'id =' is not read: only 'id=' is, without spaces"),
+          Warning(itemsB + ":4", "« name=» не читается: читается только «name=», без пробелов",
+                  "' name=' is not read: only 'name=' is, without spaces"),
+          Warning(itemsB + ":5", "«nmae=» не читается: возможно, имелось в виду «name=»",
+                  "'nmae=' is not read: perhaps 'name=' was meant"),
+          Warning(itemsB + ":6", "«icn=» не читается: возможно, имелось в виду «icon=»",
+                  "'icn=' is not read: perhaps 'icon=' was meant"),
+          Warning(itemsB + ":7", "«edtor=» не читается: возможно, имелось в виду «editor=»",
+                  "'edtor=' is not read: perhaps 'editor=' was meant"),
+          Warning(itemsB + ":8", "«ID=» не читается: читается только «id=», строчными буквами",
+                  "'ID=' is not read: only 'id=' is, in lower case"),
+          Warning("sys/items_c.inf:1",
+                  "«id=» не читается: перед ним стоит метка порядка байтов (файл сохранён как "
+                  "UTF-8 с BOM)",
+                  "'id=' is not read: a byte-order mark stands before it (the file is saved as "
+                  "UTF-8 with BOM)"),
+          Warning(combinations + ":4",
+                  "«Combi=start» не читается: читается только «combi=start», строчными буквами",
+                  "'Combi=start' is not read: only 'combi=start' is, in lower case"),
+          Warning(combinations + ":5", "«reg=» не читается: возможно, имелось в виду «req=»",
+                  "'reg=' is not read: perhaps 'req=' was meant"),
+          Warning(combinations + ":6",
+                  "«combi=strat» не читается: возможно, имелось в виду «combi=start»",
+                  "'combi=strat' is not read: perhaps 'combi=start' was meant")}},
+        {"a mod in the shape of the game's own has nothing to say",
+         GoodModWith({{"sys/items_tools.inf", GameShapedItems()},
+                      {"sys/combinations_tools.inf", GameShapedCombinations()}}),
+         {}},
+        {"a file that gives the readers nothing is named, with the likely cause",
+         GoodModWith({{"sys/items_b.inf", Utf16("\xFF\xFE", "id=3\r\nname=Three\r\n")},
+                      {"sys/items_c.inf", Utf16("", "id=4\r\nname=Four\r\n")},
+                      {"sys/items_d.inf", "### Tools\rid=5\rname=Five\r"},
+                      {"sys/items_e.inf", "Something else entirely.\r\nNo keys here.\r\n"},
+                      {"sys/items_f.inf", "### Only a comment\r\n\r\n   \r\n"},
+                      {"sys/items_g.inf", ""}}),
+         {Warning(itemsB + ":0",
+                  "ни одна строка файла не читается: это текст в UTF-16; сохраните его в "
+                  "Windows-1251 (ANSI)",
+                  "no line of the file is read: it is UTF-16 text; save it as Windows-1251 (ANSI)"),
+          Warning("sys/items_c.inf:0",
+                  "ни одна строка файла не читается: это текст в UTF-16; сохраните его в "
+                  "Windows-1251 (ANSI)",
+                  "no line of the file is read: it is UTF-16 text; save it as Windows-1251 (ANSI)"),
+          Warning("sys/items_d.inf:0",
+                  "ни одна строка файла не читается: его строки кончаются одним CR, который "
+                  "строку не завершает; сохраните его с концами строк CR LF",
+                  "no line of the file is read: its lines end in CR alone, which ends no line; "
+                  "save it with CR LF line ends"),
+          Warning("sys/items_e.inf:0", "ни одна строка файла не читается",
+                  "no line of the file is read")}},
+        {"control characters are quoted visibly, never cut",
+         GoodModWith(
+             {{"sys/items_b.inf",
+               std::string("id=2\0 3\nid=7\nname=x\nicon=gfx\\a\0b.bmp\nid=\x1b[31m\n", 46)}}),
+         {Error(itemsB + ":1", "id предмета: «2␀ 3» — не число", "item id: '2␀ 3' is not a number"),
+          Warning(itemsB + ":4", "файл иконки не найден: gfx\\a␀b.bmp",
+                  "icon file not found: gfx\\a␀b.bmp"),
+          Error(itemsB + ":5", "id предмета: «␛[31m» — не число",
+                "item id: '␛[31m' is not a number")}},
         {"the line rules number the lines",
          GoodModWith({{"sys/items_b.inf", "id=3\r\nname=jo\rined\r\nname=x\x1a"
                                           "id=4\nicon=gfx\\nothing.bmp\n\x1aid=5\nname=y\n"}}),
@@ -540,6 +651,79 @@ TEST(ModCheck, SampleModReportsOnlyTheIconItLeavesOutOnPurpose)
     EXPECT_EQ(report.status, 1);
 }
 
+// What the scan meets in sys that it does not read as a file, and icons that
+// are no files: each named for what it is. A link that cannot be followed is
+// a file the readers cannot open, an error; the rest are passed over.
+TEST(ModCheck, EntriesThatAreNoRegularFileAreNamedForWhatTheyAre)
+{
+    ModFolder mod;
+    for (const auto &[path, bytes] : GoodMod())
+        mod.Write(path, bytes);
+    mod.Write("sys/items_icons.inf", "id=5\nname=Fifo\nicon=gfx\\fifo.bmp\n"
+                                     "id=6\nname=Zero\nicon=gfx\\zero.bmp\n");
+    mod.MakeFifo("gfx/fifo.bmp");
+    mod.MakeSymlink("gfx/zero.bmp", "/dev/zero");
+    mod.MakeFifo("sys/items_fifo.inf");
+    mod.MakeSocket("sys/items_socket.inf");
+    mod.MakeSymlink("sys/items_zero.inf", "/dev/zero");
+    mod.MakeSymlink("sys/items_nowhere.inf", "items_gone.inf");
+    mod.MakeSymlink("sys/combinations_loop.inf", "combinations_loop.inf");
+    mod.MakeFolder("sys/items_folder.inf");
+    const Report report = Check(".");
+    const std::string noFile = std::strerror(ENOENT);
+    const std::string loop = std::strerror(ELOOP);
+    EXPECT_EQ(
+        report.lines,
+        InLanguage({
+            Warning("sys/items_fifo.inf:0", "не обычный файл, а именованный канал: не читается",
+                    "not a regular file but a named pipe: not read"),
+            Warning("sys/items_icons.inf:3",
+                    "иконка — не обычный файл, а именованный канал: gfx\\fifo.bmp",
+                    "icon is not a regular file but a named pipe: gfx\\fifo.bmp"),
+            Warning("sys/items_icons.inf:6",
+                    "иконка — не обычный файл, а символьное устройство: gfx\\zero.bmp",
+                    "icon is not a regular file but a character device: gfx\\zero.bmp"),
+            Error("sys/items_nowhere.inf:0",
+                  "ссылка на «items_gone.inf», по которой не перейти: " + noFile,
+                  "a link to 'items_gone.inf' that cannot be followed: " + noFile),
+            Warning("sys/items_socket.inf:0", "не обычный файл, а сокет: не читается",
+                    "not a regular file but a socket: not read"),
+            Warning("sys/items_zero.inf:0", "не обычный файл, а символьное устройство: не читается",
+                    "not a regular file but a character device: not read"),
+            Error("sys/combinations_loop.inf:0",
+                  "ссылка на «combinations_loop.inf», по которой не перейти: " + loop,
+                  "a link to 'combinations_loop.inf' that cannot be followed: " + loop),
+        }));
+    EXPECT_EQ(report.status, 1);
+}
+
+// Beyond the bounds a file is an error at the line where reading stopped,
+// and the check goes on with the next file.
+TEST(ModCheck, FilesBeyondTheBoundsAreErrorsAtTheirLine)
+{
+    ModFolder mod;
+    for (const auto &[path, bytes] : GoodMod())
+        mod.Write(path, bytes);
+    mod.Write("sys/items_a.inf", "id=3\nname=" + std::string(MaxLineLength, 'x') + "\nid=4\n");
+    mod.Write("sys/items_b.inf", "");
+    std::filesystem::resize_file("sys/items_b.inf", 2ull << 30);
+    mod.Write("sys/items_c.inf", "id=1\nid=5\nname=Five\nicon=gfx\\none.bmp\n");
+    const Report report = Check(".");
+    EXPECT_EQ(
+        report.lines,
+        InLanguage({
+            Error("sys/items_a.inf:2", "строка длиннее 1048576 байт: остаток файла не читается",
+                  "line longer than 1048576 bytes: the rest of the file is not read"),
+            Error("sys/items_b.inf:0", "больше 67108864 байт: не читается",
+                  "larger than 67108864 bytes: not read"),
+            Warning("sys/items_c.inf:1", "предмет id=1 уже определён в sys/items.inf:1",
+                    "item id=1 is already defined at sys/items.inf:1"),
+            Warning("sys/items_c.inf:4", "файл иконки не найден: gfx\\none.bmp",
+                    "icon file not found: gfx\\none.bmp"),
+        }));
+    EXPECT_EQ(report.status, 1);
+}
+
 // Only permissions make these faults, and root reads everything: run as
 // another user by the check.unprivileged test.
 TEST(ModCheck, UnreadableFilesAreReportedAndTheCheckGoesOn)
@@ -566,6 +750,24 @@ TEST(ModCheck, UnreadableFilesAreReportedAndTheCheckGoesOn)
                   Warning("sys/combinations.inf:3", "gen=: нет предмета с id=3",
                           "gen=: no item with id=3"),
               }));
+    EXPECT_EQ(report.status, 1);
+}
+
+// A sys folder that cannot be listed is no mod without definitions: an
+// error, named once though both kinds of file are looked for in it.
+TEST(ModCheck, UnreadableSysFolderIsAnError)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root lists every folder";
+    ModFolder mod;
+    mod.Write("sys/items.inf", "id=1\nname=Hidden\n");
+    ASSERT_EQ(chmod("sys", S_IWUSR | S_IXUSR), 0);
+    const Report report = Check(".");
+    chmod("sys", S_IRWXU);
+    const std::string denied = std::strerror(EACCES);
+    EXPECT_EQ(report.lines,
+              InLanguage({Error("sys:0", "не удаётся прочитать список файлов папки: " + denied,
+                                "cannot list the folder: " + denied)}));
     EXPECT_EQ(report.status, 1);
 }
 

@@ -132,7 +132,10 @@ const IndexCase indexCases[] = {
      "c:2 combination-id [3,3] combination=1\n"
      "c:3 entry [4,2] item=12 req@1 of 1 count=2[7,1]\n"
      "c:5 entry [4,1] item=7 req@2 of 1 count=1[7,1] stay[8,5]\n"
-     "c:6 entry [5,2] item=12 gen@1 of 1 count=1[0,0]\n"},
+     "c:6 entry [5,2] item=12 gen@1 of 1 count=1[0,0]\n"
+     // A reader's key with spaces around it is read by no reader.
+     "c:4 problem " +
+         std::to_string(int(ProblemKind::KeyWithSpaces)) + " [0,5]\n"},
     {"ProblemsPointAtTheTextTheyQuote", "id=5\nname=Five\nid= 6\nname=Six\n",
      "combi=start\nreq=x5,2x\nreq=9\ngen=5,0\nreq=,3\n",
      "i:1 id [3,1] item=5\n"

@@ -17,6 +17,7 @@ struct LineCase {
     const char *name;
     std::string bytes;
     Lines lines;
+    size_t loneCrs = 0; // dropped
 };
 
 // The case as ctest lists it: its name, not its bytes.
@@ -30,9 +31,9 @@ const std::string Z(1, '\x1a');
 const LineCase lineCases[] = {
     {"Lf", "a\nb\n", {"a", "b"}},
     {"CrLf", "a\r\nb\r\n", {"a", "b"}},
-    {"LoneCrDropped", "name=Axe\rx\n", {"name=Axex"}},
-    {"CrCrLf", "a\r\r\nb", {"a", "b"}},
-    {"CrAtEnd", "a\r", {"a"}},
+    {"LoneCrDropped", "name=Axe\rx\n", {"name=Axex"}, 1},
+    {"CrCrLf", "a\r\r\nb", {"a", "b"}, 1},
+    {"CrAtEnd", "a\r", {"a"}, 1},
     {"NoFinalLineEnd", "a\nb", {"a", "b"}},
     {"EmptyFile", "", {}},
     {"OnlyLineEnd", "\n", {""}},
@@ -44,7 +45,8 @@ const LineCase lineCases[] = {
     {"CtrlZInsideLastLine", "a\nb" + Z + "c", {"a", "b"}},
     {"CrInDroppedRestIgnored", "a" + Z + "\r\nb", {"a", "b"}},
     {"NulBytesKept", std::string("a\0b\n", 4), {std::string("a\0b", 3)}},
-    {"LoneCrsInSeveralLines", "a\rb\nc\r\rd\r\ne", {"ab", "cd", "e"}},
+    {"LoneCrsInSeveralLines", "a\rb\nc\r\rd\r\ne", {"ab", "cd", "e"}, 3},
+    {"OnlyLoneCrs", "### a\rid=1\rname=b\r", {"### aid=1name=b"}, 3},
     {"HighBytesKept", "name=\xCA\xE0\xEC\xE5\xED\xFC\r\n", {"name=\xCA\xE0\xEC\xE5\xED\xFC"}},
 };
 
@@ -82,7 +84,7 @@ TEST_P(LineRules, OriginsLeadToEachLineWholeOrByteByByte)
 {
     const std::string &bytes = GetParam().bytes;
     std::vector<size_t> whole;
-    ForEachLineWithOrigin(bytes, [&](std::string_view line, size_t origin) {
+    ForEachLineWithOrigin(bytes, "items.inf", [&](std::string_view line, size_t origin) {
         EXPECT_EQ(LineFromOrigin(bytes, origin, line.size()), line) << "at " << origin;
         EXPECT_TRUE(whole.empty() || origin > whole.back());
         whole.push_back(origin);
@@ -101,6 +103,27 @@ TEST_P(LineRules, OriginsLeadToEachLineWholeOrByteByByte)
     if (going)
         splitting.Finish();
     EXPECT_EQ(byByte, whole);
+}
+
+// What the check tells a file of lone CRs by: the lines handed over and the
+// CRs dropped, counted alike whether the bytes come at once or one by one.
+TEST_P(LineRules, ShapeCountsLinesAndDroppedCrs)
+{
+    const std::string &bytes = GetParam().bytes;
+    const LineHandler ignore = [](std::string_view) {};
+    LineSplitter whole(ignore);
+    if (whole.Feed(bytes.data(), bytes.size()))
+        whole.Finish();
+    LineSplitter byByte(ignore);
+    bool going = true;
+    for (size_t i = 0; i < bytes.size() && going; ++i)
+        going = byByte.Feed(bytes.data() + i, 1);
+    if (going)
+        byByte.Finish();
+    for (const LineSplitter *splitter : {&whole, &byByte}) {
+        EXPECT_EQ(splitter->Shape().lines, GetParam().lines.size());
+        EXPECT_EQ(splitter->Shape().loneCrs, GetParam().loneCrs);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LineRules, testing::ValuesIn(lineCases),
@@ -129,6 +152,57 @@ TEST(LineRulesAcrossChunks, BordersDoNotChangeTheLines)
         ForEachDefinitionFile("sys\\items*.inf",
                               [&](std::string_view line) { got.emplace_back(line); });
         EXPECT_EQ(got, c.lines);
+    }
+}
+
+// A line holds up to MaxLineLength bytes, without its line end and the CRs
+// dropped from it; one byte more is refused as soon as it is met, naming the
+// line, whether the line lies in one chunk (bytes held whole) or is gathered
+// across many (the file scan). No line is handed over from it on.
+TEST(LineBound, ALineOfTheBoundIsReadOneByteMoreIsRefused)
+{
+    const std::string bound(MaxLineLength, 'x');
+    struct Case {
+        const char *name;
+        std::string bytes;
+        size_t tooLong; // the line refused, 0 for none
+        size_t handed;  // lines handed over
+    };
+    const Case cases[] = {
+        {"at the bound", "id=1\n" + bound + "\nend", 0, 3},
+        {"at the bound, with CR LF", "id=1\r\n" + bound + "\r\nend", 0, 3},
+        {"at the bound, lone CRs dropped", "id=1\n\r" + bound + "\r\r\n", 0, 2},
+        {"at the bound, the rest after a Ctrl-Z dropped", bound + Z + bound + "\nend", 0, 2},
+        {"one more", "id=1\n" + bound + "x\nend", 2, 1},
+        {"one more, the last line", "id=1\nid=2\n" + bound + "x", 3, 2},
+        {"the first line", bound + bound, 1, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ModFolder mod;
+        mod.Write("sys/items.inf", c.bytes);
+        for (const bool whole : {true, false}) {
+            SCOPED_TRACE(whole ? "held whole" : "the file scan");
+            size_t handed = 0;
+            const LineHandler count = [&](std::string_view line) {
+                EXPECT_LE(line.size(), MaxLineLength);
+                ++handed;
+            };
+            try {
+                if (whole)
+                    ForEachLine(c.bytes, count);
+                else
+                    ForEachDefinitionFile("sys\\items*.inf", count);
+                EXPECT_EQ(c.tooLong, 0u) << "nothing refused";
+            } catch (const InputOutputError &error) {
+                EXPECT_EQ(error.failure(), ReadFailure::LineTooLong);
+                EXPECT_EQ(error.line(), c.tooLong);
+                EXPECT_EQ(error.message(), "Line " + std::to_string(c.tooLong) +
+                                               (whole ? "" : " of sys/items.inf") +
+                                               " is longer than 1048576 bytes");
+            }
+            EXPECT_EQ(handed, c.handed);
+        }
     }
 }
 

@@ -14,7 +14,10 @@
 
 #include <iconv.h>
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace {
 
@@ -65,16 +68,177 @@ TEST(DefinitionFileScan, SkipsEverythingButRegularFiles)
     mod.Write("sys/.items_hidden.inf", "hidden");
     mod.Write("sys/target.txt", "through a link");
     mod.MakeSymlink("sys/items_link.inf", "target.txt");
-    mod.MakeSymlink("sys/items_dangling.inf", "missing.txt");
-    mod.MakeSymlink("sys/items_loop.inf", "items_loop.inf");
     mod.MakeFolder("sys/items_old.inf");
     mod.Write("sys/items_old.inf/inner.inf", "inside a folder");
+    mod.MakeSymlink("sys/items_old_link.inf", "items_old.inf");
     // A FIFO that no program writes: opening it would hang the start for ever.
     mod.MakeFifo("sys/items_fifo.inf");
-
     mod.MakeSocket("sys/items_socket.inf");
+    mod.MakeSymlink("sys/items_zero.inf", "/dev/zero");
 
     EXPECT_EQ(LinesOf("sys\\items*.inf"), (Paths{"regular", "through a link"}));
+}
+
+// Each entry the scan does not read is named, with why; a folder is no
+// definition file, and a hidden entry is none to Windows.
+TEST(DefinitionFileScan, NamesEveryEntryItDoesNotRead)
+{
+    ModFolder mod;
+    mod.Write("sys/items.inf", "regular");
+    mod.Write("sys/.items_hidden.inf", "hidden");
+    mod.MakeFolder("sys/items_old.inf");
+    mod.MakeFifo("sys/items_fifo.inf");
+    mod.MakeSocket("sys/items_socket.inf");
+    mod.MakeSymlink("sys/items_zero.inf", "/dev/zero");
+    mod.MakeSymlink("sys/items_dangling.inf", "missing.inf");
+    mod.MakeSymlink("sys/items_loop.inf", "items_loop.inf");
+
+    struct NotRead {
+        std::string path;
+        ReadFailure failure;
+        int errorNumber;
+        unsigned type;
+        bool operator==(const NotRead &) const = default;
+    };
+    std::vector<NotRead> notRead;
+    Paths read;
+    ForEachFileLines(
+        "sys\\items*.inf",
+        [&](const std::string &path) -> LineHandler {
+            read.push_back(path);
+            return [](std::string_view) {};
+        },
+        [&](const std::string &path, const InputOutputError &error) {
+            notRead.push_back({path, error.failure(), error.errorNumber(), error.fileType()});
+        });
+    EXPECT_EQ(notRead, (std::vector<NotRead>{
+                           {"sys/items_dangling.inf", ReadFailure::BrokenLink, ENOENT, 0},
+                           {"sys/items_fifo.inf", ReadFailure::NotRegular, 0, S_IFIFO},
+                           {"sys/items_loop.inf", ReadFailure::BrokenLink, ELOOP, 0},
+                           {"sys/items_socket.inf", ReadFailure::NotRegular, 0, S_IFSOCK},
+                           {"sys/items_zero.inf", ReadFailure::NotRegular, 0, S_IFCHR},
+                       }));
+    EXPECT_EQ(read, (Paths{"sys/items.inf", "sys/items_dangling.inf", "sys/items_fifo.inf",
+                           "sys/items_loop.inf", "sys/items_socket.inf", "sys/items_zero.inf"}));
+}
+
+// A link that cannot be followed is a file that cannot be opened, as on
+// Windows: the readers stop at it, with the text Windows gives.
+TEST(DefinitionFileScan, ALinkThatCannotBeFollowedIsAnError)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"missing.inf", "File not found"}, {"items_b.inf", "Invalid filename"}, // itself
+    };
+    for (const auto &[target, message] : cases) {
+        ModFolder mod;
+        mod.Write("sys/items_a.inf", "before");
+        mod.MakeSymlink("sys/items_b.inf", target);
+        mod.Write("sys/items_c.inf", "after");
+        Paths lines;
+        try {
+            ForEachDefinitionFile("sys\\items*.inf",
+                                  [&](std::string_view line) { lines.emplace_back(line); });
+            ADD_FAILURE() << target << ": no error";
+        } catch (const InputOutputError &error) {
+            EXPECT_EQ(error.failure(), ReadFailure::BrokenLink) << target;
+            EXPECT_STREQ(error.what(), message);
+        }
+        EXPECT_EQ(lines, Paths{"before"}) << target;
+    }
+}
+
+// Opening a FIFO to read waits for a writer, and opening a device may set
+// it going: the scan looks at them without opening either to read. inotify
+// tells every open of the entry but one that only locates it (O_PATH).
+TEST(DefinitionFileScan, NeverOpensWhatIsNoRegularFileToRead)
+{
+    ModFolder mod;
+    mod.Write("sys/items.inf", "regular");
+    mod.MakeFifo("sys/items_fifo.inf");
+    mod.MakeFifo("elsewhere/fifo");
+    mod.MakeSymlink("sys/items_link.inf", "../elsewhere/fifo");
+    // A device of our own (the one /dev/zero is), where the user may make one.
+    const bool device = mknod("sys/items_zero.inf", S_IFCHR | 0600, makedev(1, 5)) == 0;
+
+    const int watcher = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watcher, 0);
+    std::vector<std::string> watched = {"sys/items_fifo.inf", "elsewhere/fifo"};
+    if (device)
+        watched.push_back("sys/items_zero.inf");
+    for (const std::string &path : watched)
+        ASSERT_GE(inotify_add_watch(watcher, path.c_str(), IN_OPEN), 0) << path;
+    EXPECT_EQ(LinesOf("sys\\items*.inf"), Paths{"regular"});
+    alignas(inotify_event) char events[4096];
+    EXPECT_LT(read(watcher, events, sizeof events), 0) << "an entry was opened";
+    close(watcher);
+}
+
+// A file of more than MaxDefinitionFileSize bytes is refused before a byte of
+// it is read, a file of the bound is read whole.
+TEST(DefinitionFileScan, AFileLargerThanTheBoundIsRefusedUnread)
+{
+    ModFolder mod;
+    std::string bound;
+    bound.reserve(MaxDefinitionFileSize);
+    const std::string line = std::string(1023, 'x') + "\n";
+    while (bound.size() < MaxDefinitionFileSize)
+        bound += line;
+    mod.Write("sys/items_a.inf", bound);
+    mod.Write("sys/items_b.inf", "id=1\n");
+    // Sparse: no room on disk, and its first line alone is beyond the line
+    // bound, which a read of it would meet.
+    mod.Write("sys/items_c.inf", "");
+    std::filesystem::resize_file("sys/items_c.inf", MaxDefinitionFileSize + 1);
+    size_t lines = 0;
+    try {
+        ForEachDefinitionFile("sys\\items*.inf", [&](std::string_view) { ++lines; });
+        ADD_FAILURE() << "no error";
+    } catch (const InputOutputError &error) {
+        EXPECT_EQ(error.failure(), ReadFailure::FileTooLarge);
+        EXPECT_EQ(error.message(), "sys/items_c.inf is larger than 67108864 bytes");
+    }
+    EXPECT_EQ(lines, MaxDefinitionFileSize / 1024 + 1);
+}
+
+// The whole bytes of one file, for an editor's server: within the scan's
+// size, and told the scan's way; its lines meet their bound when split.
+TEST(ReadDefinitionFile, KeepsToTheBoundsOfTheScan)
+{
+    ModFolder mod;
+    // Whole: past a Ctrl-Z, a NUL and all, though lines stop at the Ctrl-Z.
+    const std::string bytes("id=1\r\nname=\x1a\0x", 14);
+    mod.Write("items.inf", bytes);
+    mod.Write("long.inf", "id=1\n" + std::string(MaxLineLength + 1, 'x'));
+    mod.Write("large.inf", "");
+    std::filesystem::resize_file("large.inf", MaxDefinitionFileSize + 1);
+    mod.MakeFifo("fifo.inf");
+    mod.MakeSymlink("dangling.inf", "missing.inf");
+
+    EXPECT_EQ(ReadDefinitionFile("items.inf"), bytes);
+    const std::string longFile = ReadDefinitionFile("long.inf");
+    size_t linesBefore = 0;
+    try {
+        ForEachLineWithOrigin(longFile, "long.inf",
+                              [&](std::string_view, size_t) { ++linesBefore; });
+        ADD_FAILURE() << "long.inf: no error";
+    } catch (const InputOutputError &error) {
+        EXPECT_EQ(error.message(), "Line 2 of long.inf is longer than 1048576 bytes");
+    }
+    EXPECT_EQ(linesBefore, 1u);
+    const std::pair<const char *, ReadFailure> failing[] = {
+        {"fifo.inf", ReadFailure::NotRegular},
+        {"large.inf", ReadFailure::FileTooLarge},
+        {"dangling.inf", ReadFailure::BrokenLink},
+        {"missing.inf", ReadFailure::System},
+    };
+    for (const auto &[path, failure] : failing) {
+        try {
+            ReadDefinitionFile(path);
+            ADD_FAILURE() << path << ": no error";
+        } catch (const InputOutputError &error) {
+            EXPECT_EQ(error.failure(), failure) << path;
+        }
+    }
 }
 
 TEST(DefinitionFileScan, FindsTheFolderWhateverItsCase)
@@ -151,6 +315,31 @@ TEST(DefinitionFileScan, UnreadableFileIsFileAccessDenied)
     });
     ASSERT_TRUE(message.has_value()) << "the child process failed";
     EXPECT_EQ(*message, "File access denied");
+}
+
+// A sys folder that cannot be listed is no folder without definitions: the
+// readers stop with the error, as for a file that cannot be read.
+TEST(DefinitionFileScan, AFolderThatCannotBeListedIsFileAccessDenied)
+{
+    ModFolder mod;
+    mod.Write("sys/items.inf", "id=1\n");
+    chmod(mod.Root().c_str(), 0755);
+    chmod((mod.Root() / "sys").c_str(), 0311);
+
+    const std::optional<std::string> message = RunUnprivileged([] {
+        const DefinitionListing listing = ListDefinitionFiles("sys\\items*.inf");
+        try {
+            ReadItemFiles();
+        } catch (const InputOutputError &error) {
+            return listing.folder + ": " + std::to_string(listing.error == EACCES) + " " +
+                   std::to_string(error.failure() == ReadFailure::FolderUnread) + " " +
+                   error.what();
+        }
+        return std::string("no error");
+    });
+    chmod((mod.Root() / "sys").c_str(), 0755);
+    ASSERT_TRUE(message.has_value()) << "the child process failed";
+    EXPECT_EQ(*message, "sys: 1 1 File access denied");
 }
 
 TEST(InputOutputErrorMessage, CauseChoosesTheText)

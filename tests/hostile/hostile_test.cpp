@@ -10,12 +10,20 @@
 
 #include <unistd.h>
 
+#include <sstream>
+
 #include "control_sheet.h"
 #include "definitions.h"
+#include "edit_loop.h"
 #include "hostile_mods.h"
 #include "main_window.h"
+#include "mod_check.h"
+#include "problems_panel.h"
+#include "qt_picture_decoder.h"
+#include "timage.h"
 #include "tlabel.h"
 #include "window_fixtures.h"
+#include "window_parts.h"
 
 namespace fs = std::filesystem;
 
@@ -51,7 +59,20 @@ protected:
         // The folder the run started in may be one this user cannot enter.
         std::error_code ignored;
         fs::current_path(previous, ignored);
+        // A case's sys folder may be one its owner cannot list.
+        for (const HostileMod &mod : HostileMods())
+            fs::permissions(root / mod.name / "sys", fs::perms::owner_all, fs::perm_options::add,
+                            ignored);
         fs::remove_all(root, ignored);
+    }
+
+    // Writes the mod and starts in it, as a user runs kettrow in the mod.
+    fs::path Enter(const HostileMod &mod)
+    {
+        const fs::path folder = root / mod.name;
+        mod.write(folder);
+        fs::current_path(folder);
+        return folder;
     }
 
     fs::path root;
@@ -63,9 +84,7 @@ TEST_P(HostileModTest, OpensWithTheRightBoxAndRows)
     const HostileMod &mod = GetParam();
     if (mod.needsUnprivilegedUser && geteuid() == 0)
         GTEST_SKIP() << "root reads every file; run_hostile.sh opens this mod as another user";
-    const fs::path folder = root / mod.name;
-    mod.write(folder);
-    fs::current_path(folder);
+    const fs::path folder = Enter(mod);
 
     MessageBoxWatcher watcher;
     auto form = std::make_unique<TForm1>();
@@ -84,27 +103,85 @@ TEST_P(HostileModTest, OpensWithTheRightBoxAndRows)
 INSTANTIATE_TEST_SUITE_P(Mods, HostileModTest, testing::ValuesIn(HostileMods()),
                          [](const auto &info) { return info.param.name; });
 
-// A megabyte-long name stays whole in the table and in the label's text;
-// the row shows its start and an ellipsis, so painting it stays cheap.
+// The cases that say what the check finds: "kettrow --check" prints it, and
+// the window's problems list shows the same lines, in the user's language.
+std::vector<HostileMod> ModsWithReports()
+{
+    std::vector<HostileMod> mods;
+    for (const HostileMod &mod : HostileMods())
+        if (mod.report)
+            mods.push_back(mod);
+    return mods;
+}
+
+class HostileReportTest : public HostileModTest {};
+
+TEST_P(HostileReportTest, CheckReportsWhatItMust)
+{
+    const HostileMod &mod = GetParam();
+    if (mod.needsUnprivilegedUser && geteuid() == 0)
+        GTEST_SKIP() << "root reads every file; run_hostile.sh checks this mod as another user";
+    const fs::path folder = Enter(mod);
+
+    std::ostringstream out;
+    std::ostringstream err;
+    QtPictureDecoder pictures;
+    const int status = RunModCheck("", out, err, pictures);
+    std::vector<std::string> lines;
+    std::istringstream printed(out.str());
+    for (std::string line; std::getline(printed, line);)
+        lines.push_back(line);
+    const std::vector<std::string> expected = *ExpectedReport(mod, folder);
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(status, expected.empty() ? CheckFoundNothing : CheckFoundProblems);
+    EXPECT_EQ(err.str(), "");
+}
+
+TEST_P(HostileReportTest, ProblemsListShowsTheReport)
+{
+    const HostileMod &mod = GetParam();
+    if (mod.needsUnprivilegedUser && geteuid() == 0)
+        GTEST_SKIP() << "root reads every file; run_hostile.sh opens this mod as another user";
+    const fs::path folder = Enter(mod);
+
+    MessageBoxWatcher watcher;
+    auto form = std::make_unique<TForm1>();
+    WindowParts(*form).editLoop->showProblems();
+    const ProblemsPanel *panel = WindowParts(*form).editLoop->problemsPanel();
+    ASSERT_NE(panel, nullptr);
+    std::vector<std::string> shown;
+    for (const ReportedProblem &problem : panel->problems())
+        shown.push_back(problem.line);
+    EXPECT_EQ(shown, *ExpectedReport(mod, folder));
+}
+
+INSTANTIATE_TEST_SUITE_P(Mods, HostileReportTest, testing::ValuesIn(ModsWithReports()),
+                         [](const auto &info) { return info.param.name; });
+
+// A megabyte-long name stays whole in the table; the row shows, and keeps,
+// its start and an ellipsis, so painting it stays cheap and it costs the
+// window no more than its table's copy: the label and the icon's tooltip
+// hold what they show.
 TEST_F(HostileModTest, LongNameShownCutButKeptWhole)
 {
     const HostileMod &mod =
         *std::find_if(HostileMods().begin(), HostileMods().end(),
                       [](const HostileMod &m) { return m.name == "name_of_one_megabyte"; });
-    mod.write(root / mod.name);
-    fs::current_path(root / mod.name);
+    Enter(mod);
     MessageBoxWatcher watcher;
     auto form = std::make_unique<TForm1>();
 
-    ASSERT_EQ(itemTable[1].name.size(), size_t(1) << 20);
+    ASSERT_EQ(itemTable[1].name.size(), (size_t(1) << 20) - 5);
     const TLabel *label = itemTable[1].label;
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->text().size(), qsizetype(3 + 1 + 23 + (1 << 20) + 9 + 14));
-    EXPECT_TRUE(label->text().endsWith(QStringLiteral(" ||||||| after the name")));
-    EXPECT_EQ(label->shownText().size(), TLabel::MaxShownLength + 1);
-    EXPECT_TRUE(label->shownText().endsWith(QChar(0x2026)));
-    EXPECT_TRUE(label->text().startsWith(label->shownText().chopped(1)));
+    EXPECT_EQ(label->text().size(), TLabel::MaxShownLength + 1);
+    EXPECT_EQ(label->text(), QStringLiteral("id=1") + QString(23, u' ') +
+                                 QString(TLabel::MaxShownLength - 27, u'W') + QChar(0x2026));
+    EXPECT_EQ(label->shownText(), label->text());
     EXPECT_LT(label->width(), 100 * TLabel::MaxShownLength / 4);
+    const TImage *icon = itemTable[1].image;
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->toolTip(), QString(TLabel::MaxShownLength, u'W') + QChar(0x2026));
     // The short row keeps its whole text on show.
     EXPECT_EQ(itemTable[2].label->shownText(), itemTable[2].label->text());
 }

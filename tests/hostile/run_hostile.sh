@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Opens every hostile mod with the real program in a real X server and holds
 # it to its promise: the error box the mod calls for (or none), then the
-# window; never a crash or a hang; memory bounded. Prints, per mod, the time
-# to the first window, the time to the main window and the peak memory.
-#   run_hostile.sh KETTROW MAKE_HOSTILE_MODS REPORT
+# window; never a crash or a hang; memory bounded. Then checks it with
+# "--check", whose report must be the one the case states, where it states
+# one. Prints, per mod, the time to the first window, the time to the main
+# window and the peak memory, and the check's time and peak memory.
+#   run_hostile.sh KETTROW MAKE_HOSTILE_MODS MEASURE REPORT
 set -euo pipefail
 program=$(realpath "$1")
 maker=$(realpath "$2")
-report=$3
+measure=$(realpath "$3")
+report=$4
 here=$(cd "$(dirname "$0")" && pwd)
 box_caption='Kettrow'
 hang_seconds=30            # no window by then is a hang, not slowness
@@ -18,13 +21,15 @@ memory_bound_mb=1536       # far above any case's need: past it memory is unboun
 start_xserver
 
 "$maker" "$work/mods" >"$work/list"
-# The unprivileged user must reach every folder; the files keep their modes.
+# The unprivileged user must reach every folder; the files keep their modes,
+# and so does a folder its owner may not list, which a case is about.
 chmod 755 "$work"
-find "$work/mods" -type d -exec chmod 755 {} +
+find "$work/mods" -type d -perm -u=r -exec chmod 755 {} +
 
 failures=0
 fail() { echo "FAIL ($1): $2" >&2; failures=$((failures + 1)); }
-printf '%-30s %-8s %10s %10s %9s\n' case box "first ms" "window ms" "peak MB" | tee "$report"
+printf '%-30s %-8s %10s %10s %9s %9s %9s\n' case box "first ms" "window ms" "peak MB" \
+    "check ms" "check MB" | tee "$report"
 
 while IFS=$'\t' read -r name unprivileged box; do
     as=()
@@ -65,10 +70,34 @@ while IFS=$'\t' read -r name unprivileged box; do
     kill "$app" 2>/dev/null || true
     wait "$app" 2>/dev/null || true
     app=""
-    printf '%-30s %-8s %10d %10d %9s\n' "$name" "$([ -n "$box" ] && echo yes || echo no)" \
-        "$first_ms" "$window_ms" "$peak" | tee -a "$report"
+
+    # The check, with no display; its report where the case states one.
+    set +e
+    (cd "$work/mods/$name" && exec env -u DISPLAY timeout "$hang_seconds" \
+        "$measure" "$work/$name.figures" "${as[@]}" "$program" --check) \
+        >"$work/$name.check" 2>"$work/$name.check-errors"
+    check_status=$?
+    set -e
+    read -r check_ms check_kb <"$work/$name.figures" 2>/dev/null || { check_ms=0; check_kb=0; }
+    check_mb=$(awk -v kb="$check_kb" 'BEGIN { printf "%.1f", kb / 1024 }')
+    if [ "$check_status" -ge 124 ]; then
+        fail "$name" "--check did not end by itself (status $check_status)"
+    elif [ -f "$work/mods/$name.report" ]; then
+        expected_status=1
+        [ -s "$work/mods/$name.report" ] || expected_status=0
+        if ! cmp -s "$work/mods/$name.report" "$work/$name.check" ||
+            [ "$check_status" != "$expected_status" ]; then
+            fail "$name" "--check said (status $check_status): $(cat "$work/$name.check" "$work/$name.check-errors")"
+        fi
+    fi
+
+    printf '%-30s %-8s %10d %10d %9s %9d %9s\n' "$name" "$([ -n "$box" ] && echo yes || echo no)" \
+        "$first_ms" "$window_ms" "$peak" "$check_ms" "$check_mb" | tee -a "$report"
     if [ "$peak" != "?" ] && [ "${peak%.*}" -gt "$memory_bound_mb" ]; then
         fail "$name" "peak memory ${peak} MB"
+    fi
+    if [ "${check_mb%.*}" -gt "$memory_bound_mb" ]; then
+        fail "$name" "--check's peak memory ${check_mb} MB"
     fi
 done <"$work/list"
 

@@ -10,6 +10,7 @@
 
 #include "metafile_fixtures.h"
 #include "test_files.h"
+#include "texts.h"
 
 namespace fs = std::filesystem;
 
@@ -119,9 +120,10 @@ void TwoThousandItemFiles(const fs::path &folder)
     WriteFile(folder / "gfx/i.bmp", Icon32());
 }
 
+// The name's line is as long as a line may be.
 void NameOfOneMegabyte(const fs::path &folder)
 {
-    WriteFile(folder / "sys/items.inf", "id=1\r\nname=" + std::string(1u << 20, 'W') +
+    WriteFile(folder / "sys/items.inf", "id=1\r\nname=" + std::string((1u << 20) - 5, 'W') +
                                             "\r\ninfo=after the name\r\nid=2\r\nname=Short\r\n");
 }
 
@@ -130,10 +132,83 @@ void OddScanEntries(const fs::path &folder)
     WriteFile(folder / "sys/items.inf", "id=1\r\nname=Real\r\n");
     MakeFifo(folder / "sys/items_fifo.inf");
     MakeSocket(folder / "sys/items_socket.inf");
-    fs::create_symlink("nowhere.inf", folder / "sys/items_dangling.inf");
+    fs::create_symlink("/dev/zero", folder / "sys/items_zero.inf");
     fs::create_directories(folder / "sys/items_folder.inf");
     WriteFile(folder / "sys/items_folder.inf/items.inf", "id=2\r\nname=Inside a folder\r\n");
     MakeFifo(folder / "sys/combinations.inf");
+}
+
+void DefinitionLinkToNowhere(const fs::path &folder)
+{
+    WriteFile(folder / "sys/items.inf", "id=1\r\nname=Real\r\n");
+    fs::create_symlink("missing.inf", folder / "sys/items_more.inf");
+}
+
+void DefinitionLinkToItself(const fs::path &folder)
+{
+    WriteFile(folder / "sys/items.inf", "id=1\r\nname=Real\r\n");
+    fs::create_symlink("items_more.inf", folder / "sys/items_more.inf");
+}
+
+// Another user may enter it, but not list it.
+void UnreadableSysFolder(const fs::path &folder)
+{
+    WriteFile(folder / "sys/items.inf", "id=1\r\nname=Hidden\r\n");
+    chmod((folder / "sys").c_str(), S_IWUSR | S_IXUSR | S_IXGRP | S_IXOTH);
+}
+
+void DefinitionFileOf2Gigabytes(const fs::path &folder)
+{
+    WriteSparse(folder / "sys/items.inf", "id=1\r\nname=Huge\r\n", 2ull << 30);
+}
+
+void LinePastTheBound(const fs::path &folder)
+{
+    // Line 4 is one byte longer than a line may be.
+    WriteFile(folder / "sys/items.inf",
+              "id=1\r\nname=One\r\nid=2\r\nname=" + std::string((1u << 20) - 4, 'x') + "\r\n");
+}
+
+void NulAndEscapeBytes(const fs::path &folder)
+{
+    WriteFile(folder / "sys/items.inf",
+              std::string("id=1\r\nname=One\r\nicon=gfx\\a\0.bmp\r\nid=2\0\x1b[31m\r\n", 45));
+}
+
+std::string Utf16(const std::string &mark, const std::string &text)
+{
+    std::string bytes = mark;
+    for (char c : text) {
+        bytes += c;
+        bytes += '\0';
+    }
+    return bytes;
+}
+
+void Utf16DefinitionFiles(const fs::path &folder)
+{
+    WriteFile(folder / "sys/items.inf", Utf16("\xFF\xFE", "id=1\r\nname=One\r\n"));
+    WriteFile(folder / "sys/combinations.inf", Utf16("", "combi=start\r\nreq=1\r\ngen=1\r\n"));
+}
+
+void LoneCrLineEnds(const fs::path &folder)
+{
+    WriteFile(folder / "sys/items.inf", "### Items\rid=1\rname=One\r");
+    WriteFile(folder / "sys/combinations.inf", "### Combinations\rcombi=start\rreq=1\rgen=1\r");
+}
+
+// Item 1 takes the names of items 2 and 3, item 4 the name of item 5, and
+// the second combination fills the first.
+void MistypedKeys(const fs::path &folder)
+{
+    WriteFile(folder / "gfx/i.bmp", Icon32());
+    WriteFile(folder / "sys/items.inf",
+              "id=1\r\nname=One\r\nicon=gfx\\i.bmp\r\nID=2\r\nname=Two\r\nid =3\r\n"
+              "name=Three\r\nid=4\r\nicon=gfx\\i.bmp\r\nnmae=Four\r\n");
+    WriteFile(folder / "sys/items_b.inf", "\xEF\xBB\xBFid=5\r\nname=Five\r\n");
+    WriteFile(folder / "sys/combinations.inf",
+              "combi=start\r\nid=a\r\nreq=1\r\ngen=4\r\nCombi=start\r\nid=b\r\nreq=4\r\n"
+              "gen=1\r\n");
 }
 
 void UnreadableDefinitionFile(const fs::path &folder)
@@ -215,21 +290,121 @@ void BeyondTheTables(const fs::path &folder)
     WriteFile(folder / "sys/combinations.inf", text);
 }
 
+ReportLine Warning(const std::string &place, const std::string &english, const std::string &russian)
+{
+    return {place + ": warning: " + english, place + ": предупреждение: " + russian};
+}
+
+ReportLine Error(const std::string &place, const std::string &english, const std::string &russian)
+{
+    return {place + ": error: " + english, place + ": ошибка: " + russian};
+}
+
+ReportLine NotRegular(const std::string &file, const std::string &english,
+                      const std::string &russian)
+{
+    return Warning(file + ":0", "not a regular file but " + english + ": not read",
+                   "не обычный файл, а " + russian + ": не читается");
+}
+
+const std::string Utf16Text = "no line of the file is read: it is UTF-16 text; save it as "
+                              "Windows-1251 (ANSI)";
+const std::string Utf16TextRu = "ни одна строка файла не читается: это текст в UTF-16; "
+                                "сохраните его в Windows-1251 (ANSI)";
+const std::string LoneCrText = "no line of the file is read: its lines end in CR alone, which "
+                               "ends no line; save it with CR LF line ends";
+const std::string LoneCrTextRu = "ни одна строка файла не читается: его строки кончаются одним "
+                                 "CR, который строку не завершает; сохраните его с концами "
+                                 "строк CR LF";
+
 } // namespace
 
 const std::vector<HostileMod> &HostileMods()
 {
     static const std::vector<HostileMod> mods = {
         {"empty", Empty, "", 0, 0},
-        {"one_line_of_50_megabytes", OneLineOf50Megabytes, "", 0, 0},
+        {"one_line_of_50_megabytes", OneLineOf50Megabytes,
+         "Line 1 of sys/items.inf is longer than 1048576 bytes.", 0, 0, false,
+         std::vector{Error("sys/items.inf:1",
+                           "line longer than 1048576 bytes: the rest of the file is not read",
+                           "строка длиннее 1048576 байт: остаток файла не читается")}},
+        {"line_past_the_bound", LinePastTheBound,
+         "Line 4 of sys/items.inf is longer than 1048576 bytes.", 0, 0, false,
+         std::vector{Error("sys/items.inf:4",
+                           "line longer than 1048576 bytes: the rest of the file is not read",
+                           "строка длиннее 1048576 байт: остаток файла не читается")}},
+        {"definition_file_of_2_gigabytes", DefinitionFileOf2Gigabytes,
+         "sys/items.inf is larger than 67108864 bytes.", 0, 0, false,
+         std::vector{Error("sys/items.inf:0", "larger than 67108864 bytes: not read",
+                           "больше 67108864 байт: не читается")}},
         {"million_short_lines", MillionShortLines, "", 2000, 0},
-        {"binary_garbage", BinaryGarbage, "", 0, 0},
+        {"binary_garbage", BinaryGarbage, "", 0, 0, false,
+         std::vector{Warning("sys/items.inf:0", "no line of the file is read",
+                             "ни одна строка файла не читается"),
+                     Warning("sys/combinations.inf:0", "no line of the file is read",
+                             "ни одна строка файла не читается")}},
         {"undefined_windows_1251", UndefinedWindows1251, "", 2, 0},
         {"two_thousand_item_files", TwoThousandItemFiles, "", 2000, 0},
-        {"name_of_one_megabyte", NameOfOneMegabyte, "", 2, 0},
-        {"odd_scan_entries", OddScanEntries, "", 1, 0},
+        {"name_of_one_megabyte", NameOfOneMegabyte, "", 2, 0, false, std::vector<ReportLine>{}},
+        {"odd_scan_entries", OddScanEntries, "", 1, 0, false,
+         std::vector{
+             NotRegular("sys/items_fifo.inf", "a named pipe", "именованный канал"),
+             NotRegular("sys/items_socket.inf", "a socket", "сокет"),
+             NotRegular("sys/items_zero.inf", "a character device", "символьное устройство"),
+             NotRegular("sys/combinations.inf", "a named pipe", "именованный канал")}},
+        {"definition_link_to_nowhere", DefinitionLinkToNowhere, "File not found.", 0, 0, false,
+         std::vector{Error("sys/items_more.inf:0",
+                           "a link to 'missing.inf' that cannot be followed: @ENOENT@",
+                           "ссылка на «missing.inf», по которой не перейти: @ENOENT@")}},
+        {"definition_link_to_itself", DefinitionLinkToItself, "Invalid filename.", 0, 0, false,
+         std::vector{Error("sys/items_more.inf:0",
+                           "a link to 'items_more.inf' that cannot be followed: @ELOOP@",
+                           "ссылка на «items_more.inf», по которой не перейти: @ELOOP@")}},
+        {"unreadable_sys_folder", UnreadableSysFolder, "File access denied.", 0, 0, true,
+         std::vector{Error("sys:0", "cannot list the folder: @EACCES@",
+                           "не удаётся прочитать список файлов папки: @EACCES@")}},
+        {"nul_and_escape_bytes", NulAndEscapeBytes, "'2␀␛[31m' is not a valid integer value.", 0, 0,
+         false,
+         std::vector{Warning("sys/items.inf:3", "icon file not found: gfx\\a␀.bmp",
+                             "файл иконки не найден: gfx\\a␀.bmp"),
+                     Error("sys/items.inf:4", "item id: '2␀␛[31m' is not a number",
+                           "id предмета: «2␀␛[31m» — не число")}},
+        {"utf16_definition_files", Utf16DefinitionFiles, "", 0, 0, false,
+         std::vector{Warning("sys/items.inf:0", Utf16Text, Utf16TextRu),
+                     Warning("sys/combinations.inf:0", Utf16Text, Utf16TextRu)}},
+        {"lone_cr_line_ends", LoneCrLineEnds, "", 0, 0, false,
+         std::vector{Warning("sys/items.inf:0", LoneCrText, LoneCrTextRu),
+                     Warning("sys/combinations.inf:0", LoneCrText, LoneCrTextRu)}},
+        {"mistyped_keys", MistypedKeys, "", 2, 1, false,
+         std::vector{
+             Warning("sys/items.inf:4", "'ID=' is not read: only 'id=' is, in lower case",
+                     "«ID=» не читается: читается только «id=», строчными буквами"),
+             Warning("sys/items.inf:6", "'id =' is not read: only 'id=' is, without spaces",
+                     "«id =» не читается: читается только «id=», без пробелов"),
+             Warning("sys/items.inf:10", "'nmae=' is not read: perhaps 'name=' was meant",
+                     "«nmae=» не читается: возможно, имелось в виду «name=»"),
+             Warning("sys/items_b.inf:1",
+                     "'id=' is not read: a byte-order mark stands before it (the file is saved "
+                     "as UTF-8 with BOM)",
+                     "«id=» не читается: перед ним стоит метка порядка байтов (файл сохранён как "
+                     "UTF-8 с BOM)"),
+             Warning("sys/combinations.inf:5",
+                     "'Combi=start' is not read: only 'combi=start' is, in lower case",
+                     "«Combi=start» не читается: читается только «combi=start», строчными "
+                     "буквами")}},
         {"unreadable_definition_file", UnreadableDefinitionFile, "File access denied.", 0, 0, true},
-        {"icon_paths_outside_and_odd", IconPathsOutsideAndOdd, "", 6, 0},
+        {"icon_paths_outside_and_odd", IconPathsOutsideAndOdd, "", 6, 0, false,
+         std::vector{Warning("sys/items.inf:9",
+                             "icon is not a regular file but a named pipe: gfx\\fifo.bmp",
+                             "иконка — не обычный файл, а именованный канал: gfx\\fifo.bmp"),
+                     Warning("sys/items.inf:12",
+                             "icon is not a regular file but a character device: /dev/zero",
+                             "иконка — не обычный файл, а символьное устройство: /dev/zero"),
+                     Warning("sys/items.inf:15",
+                             "icon is not a regular file but a folder: gfx\\folder.bmp",
+                             "иконка — не обычный файл, а папка: gfx\\folder.bmp"),
+                     Warning("sys/items.inf:18", "icon file not found: C:\\Games\\icon.bmp",
+                             "файл иконки не найден: C:\\Games\\icon.bmp")}},
         {"unreadable_icon", UnreadableIcon, "Cannot open file \"@MOD@/gfx/locked.bmp\". @EACCES@.",
          1, 0, true},
         {"bitmap_claiming_60000_square", BitmapClaiming60000Square, "Bitmap image is not valid.", 1,
@@ -245,15 +420,36 @@ const std::vector<HostileMod> &HostileMods()
     return mods;
 }
 
-std::string ExpectedBox(const HostileMod &mod, const fs::path &folder)
+namespace {
+
+std::string Expected(std::string text, const fs::path &folder)
 {
-    std::string text = mod.box;
     const std::pair<std::string, std::string> markers[] = {
         {"@MOD@", fs::absolute(folder).lexically_normal().string()},
         {"@EACCES@", std::strerror(EACCES)},
+        {"@ENOENT@", std::strerror(ENOENT)},
+        {"@ELOOP@", std::strerror(ELOOP)},
     };
     for (const auto &[marker, replacement] : markers)
         if (const size_t at = text.find(marker); at != std::string::npos)
             text.replace(at, marker.size(), replacement);
     return text;
+}
+
+} // namespace
+
+std::string ExpectedBox(const HostileMod &mod, const fs::path &folder)
+{
+    return Expected(mod.box, folder);
+}
+
+std::optional<std::vector<std::string>> ExpectedReport(const HostileMod &mod,
+                                                       const fs::path &folder)
+{
+    if (!mod.report)
+        return std::nullopt;
+    std::vector<std::string> lines;
+    for (const ReportLine &line : *mod.report)
+        lines.push_back(Expected(MessageLanguage() == "ru" ? line.russian : line.english, folder));
+    return lines;
 }

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <optional>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QApplication>
@@ -13,10 +19,12 @@
 #include <QTest>
 
 #include "definitions.h"
+#include "editor_process.h"
 #include "main_window.h"
 #include "mod_folder.h"
 #include "navigator.h"
 #include "row_actions.h"
+#include "texts.h"
 #include "window_fixtures.h"
 #include "window_parts.h"
 
@@ -251,6 +259,213 @@ TEST_F(RowActionsTest, AnEditorThatCannotStartIsReported)
                                     "The editor /nonexistent/editor could not be started: ")
                                    .size())
         << "no reason given";
+}
+
+// A program at bin/NAME in the mod folder that writes the arguments it was
+// given, one a line, to "arguments" there, as editor.sh does.
+void WriteRecorder(const ModFolder &mod, const std::string &name)
+{
+    const std::string out = (mod.Root() / "arguments").string();
+    mod.Write("bin/" + name, "#!/bin/sh\n"
+                             "for a in \"$@\"; do printf '%s\\n' \"$a\"; done >'" +
+                                 out +
+                                 ".part'\n"
+                                 "mv '" +
+                                 out + ".part' '" + out + "'\n");
+    QFile::setPermissions(QString::fromStdString((mod.Root() / "bin" / name).string()),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// The environment variable as it was, put back at the end of the scope.
+class SavedVariable {
+public:
+    explicit SavedVariable(const char *name)
+        : name(name), value(qgetenv(name)), set(qEnvironmentVariableIsSet(name))
+    {
+    }
+    ~SavedVariable()
+    {
+        if (set)
+            qputenv(name, value);
+        else
+            qunsetenv(name);
+    }
+
+private:
+    const char *name;
+    QByteArray value;
+    bool set;
+};
+
+// Standard input and output made /dev/null, or a terminal of their own, for
+// the scope: the program started from the desktop's menu, or in a terminal.
+class StandardStreams {
+public:
+    explicit StandardStreams(bool terminal) : input(dup(STDIN_FILENO)), output(dup(STDOUT_FILENO))
+    {
+        if (terminal) {
+            master = posix_openpt(O_RDWR | O_NOCTTY);
+            grantpt(master);
+            unlockpt(master);
+            replacement = open(ptsname(master), O_RDWR | O_NOCTTY);
+        } else {
+            replacement = open("/dev/null", O_RDWR);
+        }
+        dup2(replacement, STDIN_FILENO);
+        dup2(replacement, STDOUT_FILENO);
+    }
+    ~StandardStreams()
+    {
+        dup2(input, STDIN_FILENO);
+        dup2(output, STDOUT_FILENO);
+        for (int fd : {input, output, replacement, master})
+            if (fd >= 0)
+                close(fd);
+    }
+
+private:
+    int input;
+    int output;
+    int master = -1;
+    int replacement = -1;
+};
+
+// Terminal editors told from those with windows of their own: by the
+// program's name, by the name of the program a link leads to, and by
+// Emacs' and Vim's own options.
+TEST_F(RowActionsTest, TerminalEditorsAreToldApart)
+{
+    WriteRecorder(mod, "nano");
+    std::filesystem::create_symlink("nano", mod.Root() / "bin/my-editor");
+    SavedVariable path("PATH");
+    qputenv("PATH", QFile::encodeName(Absolute("bin")) + ':' + qgetenv("PATH"));
+    const struct {
+        QString program;
+        QStringList arguments;
+        bool terminal;
+    } cases[] = {
+        {"vim", {}, true},
+        {"/usr/bin/vim", {"+3", "file"}, true},
+        {"vim", {"-g"}, false},
+        {"gvim", {}, false},
+        {"nvim", {}, true},
+        {"nano", {}, true},
+        {"vi", {}, true},
+        {"emacs", {}, false},
+        {"emacs", {"-nw"}, true},
+        {"emacs-nox", {}, true},
+        {"emacsclient", {"-t"}, true},
+        {"emacsclient", {"-c"}, false},
+        {"gedit", {}, false},
+        {"code", {"--wait"}, false},
+        {"my-editor", {}, true},               // found on PATH, a link to nano
+        {Absolute("bin/my-editor"), {}, true}, // named with its folder
+        {Editor(), {}, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(IsTerminalEditor({c.program, c.arguments}), c.terminal)
+            << c.program.toStdString() << " " << c.arguments.join(u' ').toStdString();
+}
+
+// Started from the desktop, where it has no terminal, the program runs a
+// terminal editor in the desktop's terminal emulator; in a terminal it runs
+// it there, as it does an editor with windows of its own anywhere.
+TEST_F(RowActionsTest, ATerminalEditorWithoutATerminalRunsInTheTerminalEmulator)
+{
+    WriteRecorder(mod, "vim");
+    WriteRecorder(mod, "x-terminal-emulator");
+    SavedVariable path("PATH");
+    qputenv("PATH", QFile::encodeName(Absolute("bin")) + ':' + qgetenv("PATH"));
+    const QString file = Absolute(CyrillicFile);
+    const struct {
+        const char *how;
+        QByteArray visual;
+        bool terminal;
+        QStringList arguments;
+    } cases[] = {
+        {"vim, from the desktop", "vim", false, {"-e", "vim", "+1", file}},
+        {"vim, in a terminal", "vim", true, {"+1", file}},
+        {"an editor of windows, from the desktop",
+         QFile::encodeName(Editor()),
+         false,
+         {"+1", file}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        qputenv("VISUAL", c.visual);
+        const auto menu = MenuAt(WindowParts(*form).ScrollBox1, QPoint(300, 25));
+        MessageBoxWatcher watcher;
+        {
+            StandardStreams streams(c.terminal);
+            Find(menu.get(), Said("Открыть в редакторе", "Open in editor"))->trigger();
+        }
+        EXPECT_TRUE(watcher.boxes().empty());
+        EXPECT_EQ(EditorArguments(), c.arguments);
+    }
+}
+
+// Without a terminal emulator, a terminal editor gives way to the desktop's
+// application for text files: the tests' platform has none, which the box
+// says.
+TEST_F(RowActionsTest, ATerminalEditorWithoutAnyTerminalGivesWayToTheDesktop)
+{
+    WriteRecorder(mod, "vim");
+    SavedVariable path("PATH");
+    qputenv("PATH", QFile::encodeName(Absolute("bin")));
+    qputenv("VISUAL", "vim");
+    const auto menu = MenuAt(WindowParts(*form).ScrollBox1, QPoint(300, 25));
+    MessageBoxWatcher watcher;
+    {
+        StandardStreams streams(false);
+        Find(menu.get(), Said("Открыть в редакторе", "Open in editor"))->trigger();
+    }
+    ASSERT_EQ(watcher.boxes().size(), 1u);
+    EXPECT_EQ(watcher.boxes()[0].text,
+              Said("Не удалось запустить приложение, чтобы открыть %1. Укажите нужный редактор "
+                   "в переменной VISUAL или EDITOR.",
+                   "No application could be started to open %1. Set VISUAL or EDITOR to the "
+                   "editor of your choice.")
+                  .arg(Absolute(CyrillicFile)));
+    EXPECT_FALSE(QFile::exists(QStringLiteral("arguments")));
+}
+
+// An editor that ends at once with a failure leaves the user with nothing
+// but the box, which names the command and why; one that ends later, as
+// the user closes it, says nothing.
+TEST_F(RowActionsTest, AnEditorThatEndsAtOnceWithAFailureIsReported)
+{
+    const QString file = Absolute(CyrillicFile);
+    const struct {
+        const char *visual;
+        QString russian;
+        QString english;
+    } cases[] = {
+        {"sh -c \"exit 3\"",
+         "Редактор sh -c \"exit 3\" +1 \"" + file + "\" сразу завершился: код возврата 3.",
+         "The editor sh -c \"exit 3\" +1 \"" + file + "\" ended at once: exit status 3."},
+        {"sh -c \"kill -TERM $$\"",
+         "Редактор sh -c \"kill -TERM $$\" +1 \"" + file +
+             "\" сразу завершился: сигнал 15: " + QString::fromLocal8Bit(strsignal(SIGTERM)) + ".",
+         "The editor sh -c \"kill -TERM $$\" +1 \"" + file +
+             "\" ended at once: signal 15: " + QString::fromLocal8Bit(strsignal(SIGTERM)) + "."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.visual);
+        qputenv("VISUAL", c.visual);
+        const auto menu = MenuAt(WindowParts(*form).ScrollBox1, QPoint(300, 25));
+        MessageBoxWatcher watcher;
+        Find(menu.get(), Said("Открыть в редакторе", "Open in editor"))->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !watcher.boxes().empty(); }, QuickEnd));
+        EXPECT_EQ(watcher.boxes()[0].icon, QMessageBox::Warning);
+        EXPECT_EQ(watcher.boxes()[0].text, MessageLanguage() == "ru" ? c.russian : c.english);
+    }
+
+    qputenv("VISUAL", "sh -c \"sleep 4; exit 1\"");
+    const auto menu = MenuAt(WindowParts(*form).ScrollBox1, QPoint(300, 25));
+    MessageBoxWatcher watcher;
+    Find(menu.get(), Said("Открыть в редакторе", "Open in editor"))->trigger();
+    QTest::qWait(QuickEnd + 2000);
+    EXPECT_TRUE(watcher.boxes().empty());
 }
 
 TEST_F(RowActionsTest, CopyPutsTheRowOnTheClipboardAsTabSeparatedText)

@@ -15,8 +15,11 @@ int main(int argc, char *argv[])
     // closed must not quit the application, after which every later modal
     // box would return at once, unseen.
     QApplication::setQuitOnLastWindowClosed(false);
-    // The program's own texts in the locale's language, from the build tree.
-    LoadTranslation(KETTROW_TRANSLATIONS);
+    // The program's own texts in the locale's language, from the build tree;
+    // a copy run by another user (run_unprivileged.sh), which may not reach
+    // the build tree, has the translation beside it.
+    if (!LoadTranslation(KETTROW_TRANSLATIONS))
+        LoadTranslation(".");
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
