@@ -161,6 +161,18 @@ With --lsp: 0 when the editor ended it with shutdown and exit, else 1.
         <source>Not found</source>
         <translation>Не найдено</translation>
     </message>
+    <message>
+        <source>Filter</source>
+        <translation>Фильтр</translation>
+    </message>
+    <message>
+        <source>Show only the rows that match (Ctrl+Shift+F); Esc: all rows again</source>
+        <translation>Показать только подходящие строки (Ctrl+Shift+F); Esc: снова все строки</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 из %2</translation>
+    </message>
 </context>
 <context>
     <name>FolderDialog</name>
@@ -313,6 +325,10 @@ With --lsp: 0 when the editor ended it with shutdown and exit, else 1.
     <message>
         <source>Find…</source>
         <translation>Найти…</translation>
+    </message>
+    <message>
+        <source>Filter…</source>
+        <translation>Фильтр…</translation>
     </message>
 </context>
 <context>

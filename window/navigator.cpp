@@ -78,6 +78,8 @@ void Navigator::rowsRebuilt()
     // The old sheets are gone, and the filter on them with them.
     for (View *view : {&itemView, &combinationView}) {
         view->current = -1;
+        view->filtered = false;
+        view->shown.clear();
         view->sheet = static_cast<ControlSheet *>(view->area->widget());
         view->sheet->setFocusRow(QRect());
     }
@@ -94,6 +96,7 @@ Navigator::RowKey Navigator::keyOf(const View &view, int row) const
     RowKey key;
     if (row < 0 || row >= rows(view))
         return key;
+    row = builtRow(view, row);
     if (&view == &itemView) {
         key.item = itemRows[size_t(row)];
         return key;
@@ -107,8 +110,21 @@ Navigator::RowKey Navigator::keyOf(const View &view, int row) const
 
 int Navigator::rowOf(const View &view, const RowKey &key, bool &exact) const
 {
+    const int built = builtRowOf(view, key, exact);
+    if (built < 0 || !view.filtered)
+        return built;
+    // The nearest row shown at or after it, else the last.
+    const auto next = std::lower_bound(view.shown.begin(), view.shown.end(), built);
+    exact = exact && next != view.shown.end() && *next == built;
+    if (view.shown.empty())
+        return -1;
+    return next == view.shown.end() ? int(view.shown.size()) - 1 : int(next - view.shown.begin());
+}
+
+int Navigator::builtRowOf(const View &view, const RowKey &key, bool &exact) const
+{
     exact = false;
-    const int count = rows(view);
+    const int count = builtRows(view);
     if (count == 0 || (key.item == 0 && key.combination == 0))
         return -1;
     if (&view == &itemView) {
@@ -213,10 +229,65 @@ const Navigator::View &Navigator::viewOf(QScrollArea *area) const
     return const_cast<Navigator *>(this)->viewFor(area);
 }
 
-int Navigator::rows(const View &view) const
+int Navigator::builtRows(const View &view) const
 {
     indexRows(view);
     return &view == &itemView ? int(itemRows.size()) : combinationRows;
+}
+
+int Navigator::rows(const View &view) const
+{
+    return view.filtered ? int(view.shown.size()) : builtRows(view);
+}
+
+int Navigator::builtRow(const View &view, int row) const
+{
+    return view.filtered ? view.shown[size_t(row)] : row;
+}
+
+int Navigator::shownRow(const View &view, int built) const
+{
+    if (!view.filtered)
+        return built;
+    const auto found = std::lower_bound(view.shown.begin(), view.shown.end(), built);
+    return found != view.shown.end() && *found == built ? int(found - view.shown.begin()) : -1;
+}
+
+int Navigator::builtRowCount(QScrollArea *view) const
+{
+    return builtRows(viewOf(view));
+}
+
+bool Navigator::someRowsShown(QScrollArea *view) const
+{
+    return viewOf(view).filtered;
+}
+
+void Navigator::showOnlyRows(QScrollArea *area, std::vector<int> builtRows)
+{
+    View &view = viewFor(area);
+    const int current = view.current >= 0 ? builtRow(view, view.current) : -1;
+    clearMark();
+    view.shown = builtRows;
+    view.filtered = true;
+    view.sheet->showOnlyRows(view.rowHeight, std::move(builtRows));
+    view.current = current >= 0 ? shownRow(view, current) : -1;
+    area->verticalScrollBar()->setValue(0);
+    showCurrent(view);
+}
+
+void Navigator::showAllRows(QScrollArea *area)
+{
+    View &view = viewFor(area);
+    if (!view.filtered)
+        return;
+    const int current = view.current >= 0 ? builtRow(view, view.current) : -1;
+    clearMark();
+    view.filtered = false;
+    view.shown.clear();
+    view.sheet->showAllRows();
+    view.current = current;
+    showCurrent(view);
 }
 
 int Navigator::rowCount(QScrollArea *view) const
@@ -230,6 +301,11 @@ int32_t Navigator::itemOfRow(int row) const
     return itemRows[size_t(row)];
 }
 
+int Navigator::builtRowOf(QScrollArea *view, int row) const
+{
+    return builtRow(viewOf(view), row);
+}
+
 int Navigator::rowAt(const View &view, const QPoint &point) const
 {
     if (point.y() < 0 || point.x() < 0)
@@ -241,12 +317,13 @@ int Navigator::rowAt(const View &view, const QPoint &point) const
 int32_t Navigator::itemAt(const QPoint &point) const
 {
     const int row = rowAt(itemView, point);
-    return row < 0 ? 0 : itemRows[size_t(row)];
+    return row < 0 ? 0 : itemRows[size_t(builtRow(itemView, row))];
 }
 
 int Navigator::combinationAt(const QPoint &point) const
 {
-    return rowAt(combinationView, point) + 1;
+    const int row = rowAt(combinationView, point);
+    return row < 0 ? 0 : builtRow(combinationView, row) + 1;
 }
 
 Navigator::EntrySpot Navigator::entryAt(const QPoint &point) const
@@ -257,10 +334,11 @@ Navigator::EntrySpot Navigator::entryAt(const QPoint &point) const
         return found;
     // Icons overlap their right neighbours, which are drawn above them.
     const combis &combination = combiTable[n];
+    const QPoint built = combinationView.sheet->builtPoint(point);
     for (const bool requirement : {false, true}) {
         const items(&entries)[EntryPositions] = requirement ? combination.req : combination.gen;
         for (int p = 1; p < EntryPositions; ++p)
-            if (entries[p].image && entries[p].image->geometry().contains(point))
+            if (entries[p].image && entries[p].image->geometry().contains(built))
                 found = {&entries[p], n, requirement, p};
     }
     return found;
@@ -312,6 +390,7 @@ void Navigator::addItemPlace(QMenu *menu, int32_t item)
 void Navigator::addRowPart(QMenu *menu, const View &view, int row, const EntrySpot &entry)
 {
     const bool itemRow = &view == &itemView;
+    row = builtRow(view, row);
     const int32_t item = itemRow ? itemRows[size_t(row)] : 0;
     const int n = row + 1;
     if (!itemRow)
@@ -386,6 +465,8 @@ bool Navigator::showItem(int32_t id)
     indexRows();
     if (id < 1 || id > MaxItemId || rowOfItem[size_t(id)] < 0)
         return false;
+    emit jumping();
+    showAllRows(itemView.area);
     reveal(itemView, rowOfItem[size_t(id)]);
     emit rowShown(itemView.area);
     return true;
@@ -393,16 +474,20 @@ bool Navigator::showItem(int32_t id)
 
 bool Navigator::showCombination(int n)
 {
-    if (n < 1 || n > rows(combinationView))
+    if (n < 1 || n > builtRows(combinationView))
         return false;
+    emit jumping();
+    showAllRows(combinationView.area);
     reveal(combinationView, n - 1);
     emit rowShown(combinationView.area);
     return true;
 }
 
-void Navigator::showRow(QScrollArea *view, int row)
+void Navigator::showRow(QScrollArea *area, int row)
 {
-    reveal(viewFor(view), row);
+    View &view = viewFor(area);
+    if (const int shown = shownRow(view, row); shown >= 0)
+        reveal(view, shown);
 }
 
 void Navigator::clearMark()
@@ -452,12 +537,19 @@ int Navigator::currentRow(QScrollArea *view) const
     return viewOf(view).current;
 }
 
+void Navigator::makeCurrent(QScrollArea *area, int row)
+{
+    View &view = viewFor(area);
+    if (row >= 0 && row < rows(view))
+        setCurrent(view, row);
+}
+
 void Navigator::copyRow(QScrollArea *area)
 {
     const View &view = viewOf(area);
     if (rows(view) == 0)
         return;
-    const int row = view.current >= 0 ? view.current : firstRowInSight(area);
+    const int row = builtRow(view, view.current >= 0 ? view.current : firstRowInSight(area));
     QGuiApplication::clipboard()->setText(&view == &itemView ? ItemRowText(itemRows[size_t(row)])
                                                              : CombinationRowText(row + 1));
 }

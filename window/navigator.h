@@ -136,8 +136,22 @@ public:
     int firstRowInSight(QScrollArea *view) const;
     void showRow(QScrollArea *view, int row);
 
+    // Only these rows of the view (as built, in their order), packed, until
+    // showAllRows; a jump to a row puts every row back first. The current
+    // row stays current where it is among them.
+    void showOnlyRows(QScrollArea *view, std::vector<int> builtRows);
+    void showAllRows(QScrollArea *view);
+    bool someRowsShown(QScrollArea *view) const;
+    // Rows as built: how many, and which one a row as shown is. The same as
+    // rowCount and the row itself while every row is shown; itemOfRow and
+    // showRow take rows as built.
+    int builtRowCount(QScrollArea *view) const;
+    int builtRowOf(QScrollArea *view, int row) const;
+
     // The keyboard's current row of a view, -1 before a key chose one.
     int currentRow(QScrollArea *view) const;
+    // Makes `row` current, scrolled only as far as it needs to be in sight.
+    void makeCurrent(QScrollArea *view, int row);
     // Copies the current row, or before a key chose one the first row in
     // sight, to the clipboard as text (row_actions.h). Nothing without rows.
     void copyRow(QScrollArea *view);
@@ -146,6 +160,8 @@ public:
     void openMenuAtCurrentRow(QScrollArea *view);
 
 signals:
+    // showItem or showCombination is about to bring a row to the front.
+    void jumping();
     // showItem or showCombination brought a row of `view` to the front.
     void rowShown(QScrollArea *view);
     // A jump of the user's (menu or double-click) brought `view` to the front.
@@ -160,6 +176,10 @@ private:
         ControlSheet *sheet = nullptr; // the area's content
         int rowHeight = 0;
         int current = -1; // the keyboard's current row
+        // While only some rows are shown (find's filter): the rows as built,
+        // in their order; rows are then counted among these.
+        bool filtered = false;
+        std::vector<int> shown;
     };
 
     const CrossReference &crossReference();
@@ -170,6 +190,10 @@ private:
     // The row of `key`, or the nearest (`exact` false); -1 for none.
     int rowOf(const View &view, const RowKey &key, bool &exact) const;
     int rows(const View &view) const;
+    int builtRows(const View &view) const;
+    int builtRow(const View &view, int row) const;
+    int shownRow(const View &view, int built) const; // -1 when not shown
+    int builtRowOf(const View &view, const RowKey &key, bool &exact) const;
     int rowAt(const View &view, const QPoint &point) const;
     void reveal(View &view, int row);
     void addUses(QMenu *menu, int32_t item);

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 #include "combinations.h"
 #include "control_sheet.h"
@@ -784,6 +785,173 @@ TEST_F(NavigationTest, CtrlTabSwitchesTabsFromTheViewAndFromTheFindField)
             EXPECT_EQ(QApplication::focusWidget(), fromFindField ? field : step.view);
         }
     }
+}
+
+// The rows of the view in front as shown, by their rows as built.
+std::vector<int> ShownRows(Navigator &navigator, QScrollArea *view)
+{
+    std::vector<int> rows;
+    for (int row = 0; row < navigator.rowCount(view); ++row)
+        rows.push_back(navigator.builtRowOf(view, row));
+    return rows;
+}
+
+std::vector<int> Range(int first, int last)
+{
+    std::vector<int> rows;
+    for (int row = first; row <= last; ++row)
+        rows.push_back(row);
+    return rows;
+}
+
+// The filter matches as find does (id, name, description; a combination's
+// id and its entries' names; any case, Cyrillic too), shows the matches
+// packed in their order, and counts them.
+TEST_F(NavigationTest, FilterShowsOnlyTheRowsThatMatchPackedAndCounted)
+{
+    const struct {
+        int tab;
+        QString text;
+        std::vector<int> rows; // as built
+    } cases[] = {
+        {0, QStringLiteral("ЛИСТ"), {2}},
+        {0, QStringLiteral("описание 2"),
+         [] {
+             std::vector<int> rows{1};
+             for (int row : Range(19, 28))
+                 rows.push_back(row);
+             return rows;
+         }()},
+        {0, QStringLiteral("id=3"), {2, 29}},
+        {0, QStringLiteral("zz"), {}},
+        {0, QString(), Range(0, ItemRows - 1)},
+        {1, QStringLiteral("ветка"), {0, 39}},
+        {1, QStringLiteral("FILLER 3"),
+         [] {
+             std::vector<int> rows{2};
+             for (int row : Range(29, 37))
+                 rows.push_back(row);
+             return rows;
+         }()},
+        {1, QStringLiteral("описание"), {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        WindowParts(*form).PageControl1->setCurrentIndex(c.tab);
+        QScrollArea *view = front();
+        const int built = navigator().rowCount(view);
+        Key(Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+        FindBar *bar = WindowParts(*form).findAndKeys->findBar();
+        ASSERT_TRUE(bar->filterOn());
+        bar->field()->clear();
+        Type(c.text);
+        EXPECT_EQ(ShownRows(navigator(), view), c.rows);
+        EXPECT_EQ(bar->countText(), Said("%1 из %2", "%1 of %2").arg(c.rows.size()).arg(built));
+        EXPECT_EQ(bar->notFoundShown(), c.rows.empty() && !c.text.isEmpty());
+        const int height = c.tab == 0 ? 50 : 60;
+        EXPECT_EQ(view->widget()->height(), int(c.rows.size()) * height);
+        Key(Qt::Key_Escape);
+        EXPECT_EQ(navigator().rowCount(view), built);
+    }
+}
+
+// A row shown by the filter is painted as its row as built, and the keys,
+// Ctrl+C, the menu and its icons' entries act on the rows shown.
+TEST_F(NavigationTest, FilterRowsArePaintedAndUsedAsTheRowsTheyShow)
+{
+    const QImage itemRow = items()->grab(QRect(0, 24 * 50, 600, 50)).toImage();
+    Key(Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    Type(QStringLiteral("item 2")); // items 20 to 29
+    EXPECT_EQ(items()->grab(QRect(0, 5 * 50, 600, 50)).toImage(), itemRow);
+    WindowParts(*form).ScrollBox1->setFocus();
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Down);
+    EXPECT_EQ(navigator().currentRow(WindowParts(*form).ScrollBox1), 1);
+    Key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("21\tItem 21\t")));
+    EXPECT_EQ(Texts(MenuAt(WindowParts(*form).ScrollBox1, QPoint(300, 75)).get()).value(0),
+              QStringLiteral("Item 21 (id=21)"));
+    Key(Qt::Key_Escape);
+
+    WindowParts(*form).PageControl1->setCurrentIndex(1);
+    const QImage combinationRow = combinations()->grab(QRect(0, 39 * 60, 600, 60)).toImage();
+    Key(Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    WindowParts(*form).findAndKeys->findBar()->field()->clear();
+    Type(QStringLiteral("ветка")); // combinations 1 and 40
+    EXPECT_EQ(combinations()->grab(QRect(0, 60, 600, 60)).toImage(), combinationRow);
+    // "костёр" makes item 2 and needs item 1: its icons where it is shown.
+    EXPECT_EQ(Texts(MenuAt(WindowParts(*form).ScrollBox2, QPoint(170, 60 + 20)).get()).value(0),
+              QStringLiteral("Ветка (id=2)"));
+    EXPECT_EQ(Texts(MenuAt(WindowParts(*form).ScrollBox2, QPoint(20, 60 + 20)).get()).value(0),
+              QStringLiteral("костёр"));
+}
+
+// Esc puts every row back with the view where it was before the filter;
+// the row made current among the matches stays current, in sight.
+TEST_F(NavigationTest, EscLeavesTheFilterAtThePlaceBeforeWithTheCurrentRowKept)
+{
+    QScrollBar *bar = WindowParts(*form).ScrollBox1->verticalScrollBar();
+    bar->setValue(120);
+    QApplication::processEvents();
+    // The rows in sight; the end-to-end test compares the whole window.
+    const auto rows = [this] {
+        return WindowParts(*form).ScrollBox1->viewport()->grab().toImage();
+    };
+    const QImage before = rows();
+    for (const bool chooseRow : {false, true}) {
+        SCOPED_TRACE(chooseRow ? "a row chosen" : "no row chosen");
+        Key(Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+        WindowParts(*form).findAndKeys->findBar()->field()->clear();
+        Type(QStringLiteral("item 2"));
+        EXPECT_EQ(bar->value(), 0);
+        if (chooseRow) {
+            WindowParts(*form).ScrollBox1->setFocus();
+            for (int i = 0; i < 6; ++i)
+                Key(Qt::Key_Down); // the first chooses row 0, item 20
+        }
+        Key(Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_FALSE(WindowParts(*form).findAndKeys->findArea()->isVisible());
+        EXPECT_FALSE(navigator().someRowsShown(WindowParts(*form).ScrollBox1));
+        EXPECT_EQ(navigator().rowCount(WindowParts(*form).ScrollBox1), ItemRows);
+        if (!chooseRow) {
+            EXPECT_EQ(bar->value(), 120);
+            EXPECT_EQ(rows(), before);
+        } else {
+            EXPECT_EQ(navigator().currentRow(WindowParts(*form).ScrollBox1), 24);
+            EXPECT_LE(bar->value(), 24 * 50);
+            EXPECT_GE(bar->value() + WindowParts(*form).ScrollBox1->viewport()->height(),
+                      24 * 50 + 50);
+        }
+    }
+}
+
+// The bar's toggle switches between the filter and jumping, and a jump from
+// the menu shows its row among all rows, the bar left open for jumping.
+TEST_F(NavigationTest, FilterToggleAndJumpsGoBackToEveryRow)
+{
+    Key(Qt::Key_F, Qt::ControlModifier);
+    FindBar *bar = WindowParts(*form).findAndKeys->findBar();
+    Type(QStringLiteral("item 2"));
+    EXPECT_EQ(bar->countText(), Said("%1 из %2", "%1 of %2").arg(10).arg(ItemRows));
+    EXPECT_EQ(navigator().rowCount(WindowParts(*form).ScrollBox1), ItemRows);
+    bar->filterButton()->click();
+    EXPECT_EQ(navigator().rowCount(WindowParts(*form).ScrollBox1), 10);
+    bar->filterButton()->click();
+    EXPECT_EQ(navigator().rowCount(WindowParts(*form).ScrollBox1), ItemRows);
+    EXPECT_EQ(bar->countText(), Said("%1 из %2", "%1 of %2").arg(10).arg(ItemRows));
+
+    bar->field()->clear();
+    bar->filterButton()->click();
+    Type(QStringLiteral("камень"));
+    ASSERT_EQ(navigator().rowCount(WindowParts(*form).ScrollBox1), 1);
+    const auto menu = MenuAt(WindowParts(*form).ScrollBox1, QPoint(300, 25));
+    Find(menu.get(), QStringLiteral("двойной"))->trigger();
+    EXPECT_EQ(front(), WindowParts(*form).ScrollBox2);
+    EXPECT_FALSE(bar->filterOn());
+    EXPECT_EQ(navigator().rowCount(WindowParts(*form).ScrollBox1), ItemRows);
+    EXPECT_EQ(navigator().rowCount(WindowParts(*form).ScrollBox2), Combinations);
+    ExpectMarkedInSight(38);
 }
 
 TEST_F(NavigationTest, CtrlQQuitsAsExitDoes)
