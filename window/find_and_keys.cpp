@@ -1,7 +1,9 @@
 #include "find_and_keys.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QToolBar>
 
@@ -65,6 +67,28 @@ void FindAndKeys::createKeys()
     // the find field, too, the keys switch tabs.
     addKey(QKeySequence(Qt::CTRL | Qt::Key_Tab), [this] { window.switchTab(1); });
     addKey(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), [this] { window.switchTab(-1); });
+    addKey(QKeySequence(Qt::ALT | Qt::Key_Left), [this] { navigator->goBack(); });
+    addKey(QKeySequence(Qt::ALT | Qt::Key_Right), [this] { navigator->goForward(); });
+    // The mouse's back and forward buttons anywhere in the window; a press
+    // no widget takes reaches the application's filter for each widget up
+    // to the window, and is taken at the first.
+    qApp->installEventFilter(this);
+}
+
+bool FindAndKeys::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::MouseButtonPress || !watched->isWidgetType())
+        return QObject::eventFilter(watched, event);
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    const bool back = mouse->button() == Qt::BackButton;
+    if ((!back && mouse->button() != Qt::ForwardButton) ||
+        static_cast<QWidget *>(watched)->window() != window.itemView()->window())
+        return QObject::eventFilter(watched, event);
+    if (back)
+        navigator->goBack();
+    else
+        navigator->goForward();
+    return true;
 }
 
 void FindAndKeys::frontChanged()

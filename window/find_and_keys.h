@@ -20,8 +20,9 @@ class WindowOperations;
 // into a filter: the view in front shows only the rows that match, as the
 // text is typed; Esc then puts every row back, the view where it was and
 // the row made current among the matches current. Both ways the bar shows
-// how many rows match. The keyboard focus starts in the view in front and follows
-// the tabs and the navigator's jumps.
+// how many rows match. Alt+Left and Alt+Right, and the mouse's back and
+// forward buttons, go back and forward over the jumps (Navigator::goBack). The keyboard focus
+// starts in the view in front and follows the tabs and the navigator's jumps.
 class FindAndKeys : public QObject {
     Q_OBJECT
 
@@ -55,6 +56,9 @@ public slots:
     // texts are readied and the focus stays in the field if it was there;
     // otherwise it goes to the new view.
     void frontChanged();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void createKeys();

@@ -465,6 +465,7 @@ bool Navigator::showItem(int32_t id)
     indexRows();
     if (id < 1 || id > MaxItemId || rowOfItem[size_t(id)] < 0)
         return false;
+    remember(false);
     emit jumping();
     showAllRows(itemView.area);
     reveal(itemView, rowOfItem[size_t(id)]);
@@ -476,6 +477,7 @@ bool Navigator::showCombination(int n)
 {
     if (n < 1 || n > builtRows(combinationView))
         return false;
+    remember(false);
     emit jumping();
     showAllRows(combinationView.area);
     reveal(combinationView, n - 1);
@@ -486,8 +488,60 @@ bool Navigator::showCombination(int n)
 void Navigator::showRow(QScrollArea *area, int row)
 {
     View &view = viewFor(area);
-    if (const int shown = shownRow(view, row); shown >= 0)
+    if (const int shown = shownRow(view, row); shown >= 0) {
+        remember(true);
         reveal(view, shown);
+    }
+}
+
+Navigator::Stop Navigator::here() const
+{
+    return {tabs->currentIndex(), place()};
+}
+
+void Navigator::remember(bool byFind)
+{
+    const bool joined = byFind && findRun;
+    findRun = byFind;
+    if (joined)
+        return;
+    // A long session's steps back are kept, within reason.
+    constexpr size_t MostStops = 200;
+    if (backStops.size() == MostStops)
+        backStops.erase(backStops.begin());
+    backStops.push_back(here());
+    forwardStops.clear();
+}
+
+void Navigator::goTo(const Stop &stop)
+{
+    findRun = false;
+    emit jumping();
+    showAllRows(itemView.area);
+    showAllRows(combinationView.area);
+    clearMark();
+    tabs->setCurrentIndex(stop.tab);
+    restorePlace(stop.place);
+}
+
+void Navigator::goBack()
+{
+    if (backStops.empty())
+        return;
+    forwardStops.push_back(here());
+    const Stop stop = std::move(backStops.back());
+    backStops.pop_back();
+    goTo(stop);
+}
+
+void Navigator::goForward()
+{
+    if (forwardStops.empty())
+        return;
+    backStops.push_back(here());
+    const Stop stop = std::move(forwardStops.back());
+    forwardStops.pop_back();
+    goTo(stop);
 }
 
 void Navigator::clearMark()

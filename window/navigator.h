@@ -96,6 +96,15 @@ public:
     // the current rows, so that they are built again on next use.
     void rowsRebuilt();
 
+    // Back and forward (Alt+Left, Alt+Right, the mouse's buttons): every
+    // jump (showItem, showCombination, a find's run of matches) first notes
+    // the tab in front and the place of both views, their current rows
+    // included; goBack returns there, goForward to where goBack left.
+    void goBack();
+    void goForward();
+    bool canGoBack() const { return !backStops.empty(); }
+    bool canGoForward() const { return !forwardStops.empty(); }
+
     // "Камень (id=1)", or "id=99: нет такого предмета" for an id that no
     // item file defined.
     static QString ItemCaption(int32_t id);
@@ -206,7 +215,20 @@ private:
     void showCurrent(View &view);
     void watch(View &view);
 
+    struct Stop {
+        int tab = 0;
+        Place place;
+    };
+    Stop here() const;
+    void remember(bool byFind);
+    void goTo(const Stop &stop);
+
     QTabWidget *tabs;
+    std::vector<Stop> backStops;
+    std::vector<Stop> forwardStops;
+    // The last jump was a find's match: the next one joins it, so that
+    // typing a word and pressing F3 make one step back.
+    bool findRun = false;
     View itemView;
     View combinationView;
     std::vector<QAction *> menuActions;

@@ -954,6 +954,90 @@ TEST_F(NavigationTest, FilterToggleAndJumpsGoBackToEveryRow)
     ExpectMarkedInSight(38);
 }
 
+// Alt+Left undoes each kind of jump and Alt+Right does it again, and so do
+// the mouse's back and forward buttons: the tab, both views' places and
+// their current rows as they were.
+TEST_F(NavigationTest, BackAndForwardOverEveryJump)
+{
+    struct State {
+        int tab;
+        int itemsTop, combinationsTop;
+        int itemsCurrent, combinationsCurrent;
+        bool operator==(const State &) const = default;
+    };
+    const auto state = [this] {
+        return State{WindowParts(*form).PageControl1->currentIndex(),
+                     WindowParts(*form).ScrollBox1->verticalScrollBar()->value(),
+                     WindowParts(*form).ScrollBox2->verticalScrollBar()->value(),
+                     navigator().currentRow(WindowParts(*form).ScrollBox1),
+                     navigator().currentRow(WindowParts(*form).ScrollBox2)};
+    };
+    const auto choose = [this](QScrollArea *view, QPoint point, const QString &text) {
+        const auto menu = MenuAt(view, point);
+        Find(menu.get(), text)->trigger();
+    };
+    const auto back = [this] { Key(Qt::Key_Left, Qt::AltModifier); };
+    const auto forward = [this] { Key(Qt::Key_Right, Qt::AltModifier); };
+    const auto mouse = [this](Qt::MouseButton button) {
+        QTest::mouseClick(front()->viewport(), button, {}, QPoint(50, 50));
+    };
+    const struct {
+        const char *how;
+        int from; // the tab in front before
+        std::function<void()> jump;
+    } jumps[] = {
+        {"where used", 0,
+         [&] {
+             choose(WindowParts(*form).ScrollBox1, QPoint(300, 25), QStringLiteral("двойной"));
+         }},
+        {"how to get", 0,
+         [&] { choose(WindowParts(*form).ScrollBox1, QPoint(300, 25), QStringLiteral("№ 2")); }},
+        {"show item", 1,
+         [&] {
+             choose(WindowParts(*form).ScrollBox2, QPoint(170, 39 * 60 + 20),
+                    Said("Показать предмет", "Show item"));
+         }},
+        {"a problem's row", 0, [this] { navigator().showCombination(30); }},
+        {"find, typed and found again", 0,
+         [this] {
+             Key(Qt::Key_F, Qt::ControlModifier);
+             WindowParts(*form).findAndKeys->findBar()->field()->clear();
+             Type(QStringLiteral("item 2"));
+             Key(Qt::Key_F3);
+             Key(Qt::Key_F3);
+             Key(Qt::Key_Escape);
+         }},
+    };
+    for (const auto &[how, from, jump] : jumps) {
+        SCOPED_TRACE(how);
+        // A place of the user's own: scrolled, a row chosen with the keys.
+        WindowParts(*form).PageControl1->setCurrentIndex(0);
+        WindowParts(*form).ScrollBox1->setFocus();
+        WindowParts(*form).ScrollBox1->verticalScrollBar()->setValue(0);
+        Key(Qt::Key_End);
+        Key(Qt::Key_Up);
+        WindowParts(*form).PageControl1->setCurrentIndex(from);
+        const State before = state();
+        jump();
+        const State after = state();
+        ASSERT_NE(after, before);
+        back();
+        EXPECT_EQ(state(), before);
+        ExpectNoMark();
+        forward();
+        EXPECT_EQ(state(), after);
+        mouse(Qt::BackButton);
+        EXPECT_EQ(state(), before);
+        mouse(Qt::ForwardButton);
+        EXPECT_EQ(state(), after);
+    }
+    // Back over every jump, in turn, then no further.
+    for (int i = 0; i < 10; ++i)
+        back();
+    EXPECT_FALSE(navigator().canGoBack());
+    EXPECT_TRUE(navigator().canGoForward());
+}
+
 TEST_F(NavigationTest, CtrlQQuitsAsExitDoes)
 {
     Key(Qt::Key_Q, Qt::ControlModifier);
