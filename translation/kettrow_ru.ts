@@ -548,6 +548,10 @@ With --lsp: 0 when the editor ended it with shutdown and exit, else 1.
         <source>Open the item&apos;s definition</source>
         <translation>Открыть определение предмета</translation>
     </message>
+    <message>
+        <source>Red: its editor= value begins with 0, so the game&apos;s editor does not offer this item.</source>
+        <translation>Красная: её значение editor= начинается с 0, поэтому редактор игры не предлагает этот предмет.</translation>
+    </message>
 </context>
 <context>
     <name>ProblemsPanel</name>

@@ -11,6 +11,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTextDocument>
+#include <QToolTip>
 
 #include "control_sheet.h"
 #include "definitions.h"
@@ -56,6 +58,7 @@ Navigator::Navigator(QTabWidget *tabs, QScrollArea *items, QScrollArea *combinat
     combinationView.sheet = static_cast<ControlSheet *>(combinations->widget());
     combinationView.rowHeight = CombinationRowHeight;
     combinationView.sheet->installEventFilter(this);
+    itemView.sheet->installEventFilter(this);
     watch(itemView);
     watch(combinationView);
 }
@@ -84,6 +87,7 @@ void Navigator::rowsRebuilt()
         view->sheet->setFocusRow(QRect());
     }
     combinationView.sheet->installEventFilter(this);
+    itemView.sheet->installEventFilter(this);
 }
 
 void Navigator::offerInEveryMenu(QAction *action)
@@ -550,8 +554,49 @@ void Navigator::clearMark()
     combinationView.sheet->clearMark();
 }
 
+QString Navigator::itemRowTip(const QPoint &point) const
+{
+    const int32_t id = itemAt(point);
+    if (id == 0)
+        return {};
+    const items &item = itemTable[id];
+    const QPoint built = itemView.sheet->builtPoint(point);
+    // An icon, drawn over its label's start, has its own tooltip.
+    if (!item.label || !item.label->geometry().contains(built) ||
+        (item.image && item.image->geometry().contains(built)))
+        return {};
+    QStringList parts;
+    if (item.marked == 1)
+        parts << Translated("Navigator", "Red: its editor= value begins with 0, so the game's "
+                                         "editor does not offer this item.");
+    // The label shows only the start of a long description, and one longer
+    // than the view runs off its right edge.
+    const int seenRight =
+        itemView.area->horizontalScrollBar()->value() + itemView.area->viewport()->width();
+    if (!item.info.empty() && (ShownPart(item.info).size() < item.info.size() ||
+                               item.label->geometry().right() >= seenRight))
+        parts << FromWindows1251(item.name) + QStringLiteral(": ") + FromWindows1251(item.info);
+    if (parts.isEmpty())
+        return {};
+    // Rich text, which a tooltip wraps to a readable width.
+    return Qt::convertFromPlainText(parts.join(u'\n'), Qt::WhiteSpaceNormal);
+}
+
 bool Navigator::eventFilter(QObject *watched, QEvent *event)
 {
+    // The sheet shows its icons' own tooltips; a label's is made here, when
+    // asked for.
+    if (event->type() == QEvent::ToolTip && watched == itemView.sheet) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const QString tip = itemRowTip(help->pos());
+        if (tip.isEmpty())
+            return QObject::eventFilter(watched, event);
+        const QPoint built = itemView.sheet->builtPoint(help->pos());
+        const QRect label =
+            itemTable[itemAt(help->pos())].label->geometry().translated(help->pos() - built);
+        QToolTip::showText(help->globalPos(), tip, itemView.sheet, label);
+        return true;
+    }
     // Events come here while the window is being destroyed too: only the
     // pointer is compared until the event is known to be one handled here.
     if ((watched == itemView.area || watched == combinationView.area) &&

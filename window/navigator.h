@@ -127,6 +127,11 @@ public:
     int combinationAt(const QPoint &point) const;
     EntrySpot entryAt(const QPoint &point) const;
 
+    // The tooltip of an item row's label at `point`, as rich text: why the
+    // row is red, and the description in full where the row does not show
+    // it all (cut, or past the view's right edge); "" for none.
+    QString itemRowTip(const QPoint &point) const;
+
     // The context menu for `point` of `view`'s sheet; the caller owns it.
     QMenu *menuAt(QScrollArea *view, const QPoint &point, QWidget *parent = nullptr);
 

@@ -28,6 +28,7 @@
 #include "mod_folder.h"
 #include "navigator.h"
 #include "timage.h"
+#include "tlabel.h"
 #include "view_scroll_area.h"
 #include "window_fixtures.h"
 #include "window_parts.h"
@@ -1036,6 +1037,54 @@ TEST_F(NavigationTest, BackAndForwardOverEveryJump)
         back();
     EXPECT_FALSE(navigator().canGoBack());
     EXPECT_TRUE(navigator().canGoForward());
+}
+
+// A label's tooltip explains what the row does not show: why it is red,
+// and a description cut short or running past the view's right edge. The
+// window is narrowed so that one of them runs past it.
+TEST(ItemRowTipTest, ExplainsRedRowsAndShowsDescriptionsInFull)
+{
+    ResetDefinitions();
+    const QString cut = QString(TLabel::MaxShownLength + 50, u'щ') + QStringLiteral("конец");
+    const struct {
+        const char *row;
+        QString info;
+        bool red;
+        bool description; // in the tooltip
+    } rows[] = {
+        {"short", QStringLiteral("Серый"), false, false},
+        {"red", QStringLiteral("Серый"), true, false},
+        {"cut", cut, false, true},
+        {"past the edge", QString(60, u'ж'), false, true},
+        {"red and past the edge", QString(60, u'ж'), true, true},
+        {"red without a description", QString(), true, false},
+    };
+    int id = 0;
+    for (const auto &row : rows) {
+        ++id;
+        itemTable[id].name = Cp1251(QStringLiteral("Предмет %1").arg(id));
+        itemTable[id].info = Cp1251(row.info);
+        itemTable[id].marked = row.red ? 1 : 0;
+    }
+    TForm1 form;
+    form.BuildItemRows();
+    form.resize(450, 500);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const QString red = Said("Красная", "Red");
+    id = 0;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.row);
+        const QPoint onLabel(20, id * 50 + 25);
+        const QPoint onIcon(60, id * 50 + 25);
+        ++id;
+        const QString tip = WindowParts(form).navigator->itemRowTip(onLabel);
+        EXPECT_EQ(tip.contains(red), row.red) << tip.toStdString();
+        EXPECT_EQ(tip.contains(row.info.right(5)) && !row.info.isEmpty(), row.description)
+            << tip.toStdString();
+        EXPECT_EQ(tip.isEmpty(), !row.red && !row.description);
+        EXPECT_EQ(WindowParts(form).navigator->itemRowTip(onIcon), QString());
+    }
 }
 
 TEST_F(NavigationTest, CtrlQQuitsAsExitDoes)
