@@ -135,6 +135,14 @@ With --lsp: 0 when the editor ended it with shutdown and exit, else 1.
         <source>Mod problems…</source>
         <translation>Проблемы мода…</translation>
     </message>
+    <message>
+        <source>Nothing changed: the files are as read</source>
+        <translation>Ничего не изменилось: файлы такие же, как прочитанные</translation>
+    </message>
+    <message>
+        <source>The files were read again</source>
+        <translation>Файлы прочитаны заново</translation>
+    </message>
 </context>
 <context>
     <name>EditorProcess</name>

@@ -1,12 +1,16 @@
 #include "edit_loop.h"
 
+#include <algorithm>
+
 #include <malloc.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 
 #include "mod_inputs.h"
 #include "mod_paths.h"
@@ -69,8 +73,39 @@ void EditLoop::settled()
 
 void EditLoop::reload()
 {
-    followFolder();
+    const bool there = followFolder();
+    const ModInputs now = ModInputsWith(inputs.iconPaths);
+    const bool unchanged =
+        there == folderThere && now.definitions == inputs.definitions && now.icons == inputs.icons;
     reloadFrom(DefinitionFileStates());
+    // An error says more in the problems list, which it opens.
+    if (panel && panel->isVisible() && panelOpenedByItself)
+        return;
+    showNotice(unchanged ? Translated("EditLoop", "Nothing changed: the files are as read")
+                         : Translated("EditLoop", "The files were read again"));
+}
+
+void EditLoop::showNotice(const QString &text)
+{
+    QWidget *view = window.frontView();
+    if (!reloadNotice) {
+        reloadNotice = new QLabel(view->window());
+        reloadNotice->setAutoFillBackground(true);
+        reloadNotice->setFrameShape(QFrame::StyledPanel);
+        reloadNotice->setMargin(4);
+        reloadNotice->setAttribute(Qt::WA_TransparentForMouseEvents);
+        noticeTimer = new QTimer(this);
+        noticeTimer->setSingleShot(true);
+        connect(noticeTimer, &QTimer::timeout, reloadNotice, &QWidget::hide);
+    }
+    reloadNotice->setText(text);
+    reloadNotice->adjustSize();
+    // At the bottom left of the view in front, inside it whatever its size.
+    const QPoint corner = view->mapTo(view->window(), QPoint(0, view->height()));
+    reloadNotice->move(corner.x() + 8, std::max(0, corner.y() - reloadNotice->height() - 8));
+    reloadNotice->show();
+    reloadNotice->raise();
+    noticeTimer->start(NoticeTime);
 }
 
 bool EditLoop::followFolder()

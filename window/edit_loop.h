@@ -13,6 +13,8 @@ class ModWatch;
 class Navigator;
 class ProblemsPanel;
 class QAction;
+class QLabel;
+class QTimer;
 class WindowOperations;
 
 // The window following the modder's edits. Once the window is first painted
@@ -35,6 +37,11 @@ public:
     QAction *problemsAction() const { return problems; }
     // Null until the list is first opened.
     ProblemsPanel *problemsPanel() const { return panel; }
+    // F5's word on what it did, over the bottom of the view in front for
+    // NoticeTime: a floating label, so that nothing in the window moves;
+    // null until the first F5.
+    QLabel *notice() const { return reloadNotice; }
+    static constexpr int NoticeTime = 2000; // ms
     // Null until watching starts.
     ModWatch *modWatch() const { return watch; }
 
@@ -68,12 +75,15 @@ private:
     void openProblems(bool byItself, std::optional<std::vector<ReportedProblem>> found = {});
     void closeProblems();
     bool problemsOpen() const;
+    void showNotice(const QString &text);
 
     WindowOperations &window;
     Navigator *navigator;
     QAction *problems;
     ModWatch *watch = nullptr;
     ProblemsPanel *panel = nullptr;
+    QLabel *reloadNotice = nullptr;
+    QTimer *noticeTimer = nullptr;
     bool panelOpenedByItself = false;
     // The files as they were when the views were last read.
     ModInputs inputs;
