@@ -338,6 +338,38 @@ With --lsp: 0 when the editor ended it with shutdown and exit, else 1.
         <source>Filter…</source>
         <translation>Фильтр…</translation>
     </message>
+    <message>
+        <source>Items</source>
+        <translation>Предметы</translation>
+    </message>
+    <message>
+        <source>Combinations</source>
+        <translation>Комбинации</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Файл</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Выход</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>О программе</translation>
+    </message>
+    <message>
+        <source>A program to look up the items and their combinations of Stranded II and its mods</source>
+        <translation>Программа для определения предметов и их комбинаций для Stranded II и модов</translation>
+    </message>
+    <message>
+        <source>Start it with the mod&apos;s folder, for example kettrow &quot;mods/Stranded II&quot;, or inside it</source>
+        <translation>Поместите программу в папку с модом. Пример &quot;mods/Stranded II&quot;</translation>
+    </message>
+    <message>
+        <source>Author Vaskrel</source>
+        <translation>Автор Vaskrel</translation>
+    </message>
 </context>
 <context>
     <name>ModCheck</name>
