@@ -708,7 +708,7 @@ int main(int argc, char *argv[])
            Maximum(largestRun.find) <= 5);
     Report("find keystroke, 95th percentile", Format("%.2f ms", Percentile95(largestRun.find)),
            "<= 5 ms", Percentile95(largestRun.find) <= 5);
-    Report("filter keystroke, 95th percentile / max",
+    Report("filter keystroke and Esc, p95 / max",
            Format("%.2f / %.2f ms", Percentile95(largestRun.filter), Maximum(largestRun.filter)),
            "95th percentile <= 16 ms", Percentile95(largestRun.filter) <= 16);
     Report("find, the search alone, max", Format("%.2f ms", Maximum(largestRun.findSearch)), "",
