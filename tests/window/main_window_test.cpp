@@ -49,9 +49,9 @@ TEST_F(MainWindowTest, FrameAsTheFormDescribesIt)
 
     ASSERT_EQ(WindowParts(form).PageControl1->count(), 2);
     EXPECT_EQ(WindowParts(form).PageControl1->widget(0), WindowParts(form).TabSheet1);
-    EXPECT_EQ(WindowParts(form).PageControl1->tabText(0), QStringLiteral("Предметы"));
+    EXPECT_EQ(WindowParts(form).PageControl1->tabText(0), Said("Предметы", "Items"));
     EXPECT_EQ(WindowParts(form).PageControl1->widget(1), WindowParts(form).TabSheet2);
-    EXPECT_EQ(WindowParts(form).PageControl1->tabText(1), QStringLiteral("Комбинации"));
+    EXPECT_EQ(WindowParts(form).PageControl1->tabText(1), Said("Комбинации", "Combinations"));
     EXPECT_EQ(WindowParts(form).PageControl1->currentWidget(), WindowParts(form).TabSheet1);
     EXPECT_TRUE(WindowParts(form).TabSheet1->isAncestorOf(WindowParts(form).ScrollBox1));
     EXPECT_TRUE(WindowParts(form).TabSheet2->isAncestorOf(WindowParts(form).ScrollBox2));
@@ -65,25 +65,31 @@ TEST_F(MainWindowTest, MenuHasFileExitAndAboutWithoutSubItems)
     const QList<QAction *> top = WindowParts(form).MainMenu1->actions();
     ASSERT_EQ(top.size(), 2);
     EXPECT_EQ(top[0], WindowParts(form).N1->menuAction());
-    EXPECT_EQ(WindowParts(form).N1->title(), QStringLiteral("Файл"));
+    EXPECT_EQ(WindowParts(form).N1->title(), Said("Файл", "File"));
     ASSERT_EQ(WindowParts(form).N1->actions().size(), 1);
     EXPECT_EQ(WindowParts(form).N1->actions()[0], WindowParts(form).N2);
-    EXPECT_EQ(WindowParts(form).N2->text(), QStringLiteral("Выход"));
+    EXPECT_EQ(WindowParts(form).N2->text(), Said("Выход", "Exit"));
     EXPECT_EQ(top[1], WindowParts(form).N3);
-    EXPECT_EQ(WindowParts(form).N3->text(), QStringLiteral("О программе"));
+    EXPECT_EQ(WindowParts(form).N3->text(), Said("О программе", "About"));
     EXPECT_EQ(WindowParts(form).N3->menu(), nullptr);
 }
 
 // Written out whole, as the box shows it: line breaks "\n\r\n\r", then 16
-// and 57 spaces of indent.
+// and 57 spaces of indent. Under a Russian locale the original program's
+// words; under another, English ones that fit an installed program.
 TEST_F(MainWindowTest, AboutTextIsExact)
 {
-    const QString expected = QStringLiteral(
+    const QString expected = Said(
         "Программа для определения предметов и их комбинаций для Stranded II и модов\n\r\n\r"
         "                "
         "Поместите программу в папку с модом. Пример \"mods/Stranded II\"\n\r\n\r"
         "                                                         "
-        "Автор Vaskrel");
+        "Автор Vaskrel",
+        "A program to look up the items and their combinations of Stranded II and its mods"
+        "\n\r\n\r                "
+        "Start it with the mod's folder, for example kettrow \"mods/Stranded II\", or inside it"
+        "\n\r\n\r                                                         "
+        "Author Vaskrel");
     EXPECT_EQ(TForm1::AboutText(), expected);
 }
 
