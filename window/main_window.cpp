@@ -90,6 +90,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     FormCreate();
     editLoop = new EditLoop(*this, navigator, startupFailed, this);
     CallAfterFirstPaint(ScrollBox1->viewport(), this, TakeApplicationIcon);
+    CallAfterFirstPaint(ScrollBox1->viewport(), this, [this] { keepFrameOnScreen(); });
 }
 
 TForm1::~TForm1() = default;
@@ -164,6 +165,21 @@ void TForm1::placeOnScreen()
         resize(fitting);
         move(available.topLeft());
     }
+}
+
+// The frame (a title bar of some tens of pixels at a scale of 2) is known
+// only once the window is shown; where it pushes the window past the screen's
+// available area, the window gives way again, or the find bar and the
+// problems list at its bottom would be cut off. A window that fits, as the
+// described one does on an ordinary screen, is left where it is.
+void TForm1::keepFrameOnScreen()
+{
+    const QRect available = screen()->availableGeometry();
+    if (available.contains(frameGeometry()))
+        return;
+    const QSize frame = frameGeometry().size() - geometry().size();
+    resize(size().boundedTo(available.size() - frame));
+    move(available.topLeft());
 }
 
 void TForm1::showViewMenu(QScrollArea *scrollBox, const QPoint &viewportPoint)

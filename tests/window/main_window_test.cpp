@@ -9,11 +9,16 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 #include "definitions.h"
+#include "edit_loop.h"
+#include "find_and_keys.h"
 #include "main_window.h"
 #include "mod_folder.h"
+#include "problems_panel.h"
 #include "window_fixtures.h"
 #include "window_parts.h"
 
@@ -56,6 +61,42 @@ TEST_F(MainWindowTest, FrameAsTheFormDescribesIt)
     EXPECT_TRUE(WindowParts(form).TabSheet1->isAncestorOf(WindowParts(form).ScrollBox1));
     EXPECT_TRUE(WindowParts(form).TabSheet2->isAncestorOf(WindowParts(form).ScrollBox2));
     EXPECT_EQ(WindowParts(form).ScrollBox1->size(), WindowParts(form).TabSheet1->size());
+}
+
+// What opens at the window's bottom, the find bar and the problems list, stays
+// in sight with it on any screen at any scale (window.scaled-twice runs this
+// at a scale of 2): the window within the screen's available area, each part
+// within the window and given at least the height it needs.
+TEST_F(MainWindowTest, FindBarAndProblemsListInSight)
+{
+    TForm1 form;
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    // The frame is known once the window is shown; it fits after its first
+    // paint.
+    QTest::qWait(50);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
+    WindowParts(form).editLoop->showProblems();
+    QApplication::processEvents();
+
+    const QRect available = form.screen()->availableGeometry();
+    EXPECT_TRUE(available.contains(form.frameGeometry()))
+        << form.geometry().x() << "," << form.geometry().y() << " " << form.width() << " x "
+        << form.height() << " on " << available.width() << " x " << available.height();
+    const std::pair<const char *, QWidget *> parts[] = {
+        {"find bar", WindowParts(form).findAndKeys->findArea()},
+        {"problems list", WindowParts(form).editLoop->problemsPanel()},
+    };
+    for (const auto &[name, part] : parts) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(part, nullptr);
+        EXPECT_TRUE(part->isVisible());
+        const QRect inWindow(part->mapTo(&form, QPoint(0, 0)), part->size());
+        EXPECT_TRUE(form.rect().contains(inWindow))
+            << inWindow.y() << " + " << inWindow.height() << " in " << form.height();
+        EXPECT_GE(part->height(), part->minimumSizeHint().height());
+    }
 }
 
 TEST_F(MainWindowTest, MenuHasFileExitAndAboutWithoutSubItems)
