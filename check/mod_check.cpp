@@ -283,7 +283,7 @@ std::vector<ReportedProblem> CheckMod(const std::string &folder, PictureDecoder 
     if (!HasSysFolder()) {
         std::string line = NotModFolderLine(folder);
         line.pop_back();
-        reported.push_back({std::move(line), true, 0, 0});
+        reported.push_back({std::move(line), true, 0, 0, {}, 0});
         return reported;
     }
     IconCheck icons(pictures);
@@ -302,8 +302,9 @@ std::vector<ReportedProblem> ReportedProblems(CheckResult result, IconCheck &ico
                            std::to_string(problem.place.line),
                        IsError(problem.kind), ProblemMessage(problem, result, folder));
         line.pop_back();
-        reported.push_back(
-            {std::move(line), IsError(problem.kind), problem.item, problem.combination});
+        reported.push_back({std::move(line), IsError(problem.kind), problem.item,
+                            problem.combination, result.files[problem.place.file],
+                            problem.place.line});
     }
     return reported;
 }

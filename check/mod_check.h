@@ -6,6 +6,7 @@
 // problems list and the language server's diagnostics. No Qt: the Windows
 // build has the check without it.
 
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <map>
@@ -43,6 +44,11 @@ struct ReportedProblem {
     bool error = false;
     int32_t item = 0;        // the item's row, 0 for none
     int32_t combination = 0; // the combination's row, 0 for none
+    // Where it is, for an editor: the file as the mod folder reaches it, its
+    // bytes as on the disk ("" when the problem is in no file), and the line
+    // from 1 (0: the file as a whole).
+    std::string file;
+    size_t lineNumber = 0;
 };
 
 // What RunModCheck reports, each problem with its row: for a folder without

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -37,6 +38,14 @@ public:
             entry.marked = 1;
         entry.id = ValueOfDigits(text.idText);
         count = ValueOfDigits(text.countText);
+        if (path) {
+            std::vector<EntryPlaces> &entries = definitionPlaces.entries;
+            if (entries.size() <= size_t(currentIndex))
+                entries.resize(size_t(currentIndex) + 1);
+            EntryPlaces &places = entries[size_t(currentIndex)];
+            (requirement ? places.requirements : places.products)[position] =
+                PlaceIn(definitionPlaces.files, *path, number);
+        }
     }
 
     void Extra(EntryKind) {}

@@ -32,13 +32,24 @@ struct Span {
 // before the next, so a file is only ever the last one or new.
 LinePlace PlaceIn(std::vector<std::string> &files, const std::string &file, size_t number);
 
+// The "req=" and "gen=" lines of one combination whose entries the reader
+// stored, by position; line 0 where it stored none.
+struct EntryPlaces {
+    LinePlace requirements[EntryPositions];
+    LinePlace products[EntryPositions];
+};
+
 // Filled by the readers: for each item row the last "id=" line that chose
-// it, for each combination its "combi=start" line. The files are the paths
-// as FindDefinitionFiles gave them, relative to the mod folder.
+// it, for each combination its "combi=start" line and the lines of its
+// entries. The files are the paths as FindDefinitionFiles gave them,
+// relative to the mod folder.
 struct DefinitionPlaces {
     std::vector<std::string> files;
     std::vector<LinePlace> items = std::vector<LinePlace>(MaxItemId + 1);
     std::vector<LinePlace> combinations = std::vector<LinePlace>(MaxCombinations + 1);
+    // By combination number, as far as combinations with entries were read:
+    // a mod pays only for the combinations it has.
+    std::vector<EntryPlaces> entries;
 };
 
 extern DefinitionPlaces definitionPlaces;

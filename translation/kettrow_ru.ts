@@ -135,6 +135,14 @@ With --lsp: 0 when the editor ended it with shutdown and exit, else 1.
         <source>Mod problems…</source>
         <translation>Проблемы мода…</translation>
     </message>
+    <message>
+        <source>Nothing changed: the files are as read</source>
+        <translation>Ничего не изменилось: файлы такие же, как прочитанные</translation>
+    </message>
+    <message>
+        <source>The files were read again</source>
+        <translation>Файлы прочитаны заново</translation>
+    </message>
 </context>
 <context>
     <name>EditorProcess</name>
@@ -160,6 +168,18 @@ With --lsp: 0 when the editor ended it with shutdown and exit, else 1.
     <message>
         <source>Not found</source>
         <translation>Не найдено</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Фильтр</translation>
+    </message>
+    <message>
+        <source>Show only the rows that match (Ctrl+Shift+F); Esc: all rows again</source>
+        <translation>Показать только подходящие строки (Ctrl+Shift+F); Esc: снова все строки</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 из %2</translation>
     </message>
 </context>
 <context>
@@ -313,6 +333,42 @@ With --lsp: 0 when the editor ended it with shutdown and exit, else 1.
     <message>
         <source>Find…</source>
         <translation>Найти…</translation>
+    </message>
+    <message>
+        <source>Filter…</source>
+        <translation>Фильтр…</translation>
+    </message>
+    <message>
+        <source>Items</source>
+        <translation>Предметы</translation>
+    </message>
+    <message>
+        <source>Combinations</source>
+        <translation>Комбинации</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Файл</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Выход</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>О программе</translation>
+    </message>
+    <message>
+        <source>A program to look up the items and their combinations of Stranded II and its mods</source>
+        <translation>Программа для определения предметов и их комбинаций для Stranded II и модов</translation>
+    </message>
+    <message>
+        <source>Start it with the mod&apos;s folder, for example kettrow &quot;mods/Stranded II&quot;, or inside it</source>
+        <translation>Поместите программу в папку с модом. Пример &quot;mods/Stranded II&quot;</translation>
+    </message>
+    <message>
+        <source>Author Vaskrel</source>
+        <translation>Автор Vaskrel</translation>
     </message>
 </context>
 <context>
@@ -528,6 +584,14 @@ With --lsp: 0 when the editor ended it with shutdown and exit, else 1.
         <source>Copy</source>
         <translation>Копировать</translation>
     </message>
+    <message>
+        <source>Open the item&apos;s definition</source>
+        <translation>Открыть определение предмета</translation>
+    </message>
+    <message>
+        <source>Red: its editor= value begins with 0, so the game&apos;s editor does not offer this item.</source>
+        <translation>Красная: её значение editor= начинается с 0, поэтому редактор игры не предлагает этот предмет.</translation>
+    </message>
 </context>
 <context>
     <name>ProblemsPanel</name>
@@ -542,6 +606,10 @@ With --lsp: 0 when the editor ended it with shutdown and exit, else 1.
     <message>
         <source>Mod problems: errors %1, warnings %2</source>
         <translation>Проблемы мода: ошибок %1, предупреждений %2</translation>
+    </message>
+    <message>
+        <source>Close (Esc, F8)</source>
+        <translation>Закрыть (Esc, F8)</translation>
     </message>
 </context>
 <context>

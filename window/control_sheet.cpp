@@ -208,7 +208,7 @@ void ControlSheet::place(const Control *control)
         extent.expandedTo(QSize(geometry.x() + geometry.width(), geometry.y() + geometry.height()));
     if (grown != extent) {
         extent = grown;
-        resize(extent);
+        resize(shownExtent());
     }
     update(geometry);
 }
@@ -230,6 +230,39 @@ void ControlSheet::setFocusRow(const QRect &area)
     update(focused);
     focused = area;
     update(focused);
+}
+
+QSize ControlSheet::shownExtent() const
+{
+    return someRowsShown() ? QSize(extent.width(), int(shownRows.size()) * rowHeight) : extent;
+}
+
+void ControlSheet::showOnlyRows(int height, std::vector<int> rows)
+{
+    completeRows();
+    rowHeight = height;
+    shownRows = std::move(rows);
+    resize(shownExtent());
+    update();
+}
+
+void ControlSheet::showAllRows()
+{
+    rowHeight = 0;
+    shownRows.clear();
+    resize(extent);
+    update();
+}
+
+QPoint ControlSheet::builtPoint(const QPoint &point) const
+{
+    if (!someRowsShown() || point.y() < 0)
+        return point;
+    const size_t row = size_t(point.y() / rowHeight);
+    // Below the rows shown: below every row built too.
+    if (row >= shownRows.size())
+        return QPoint(point.x(), std::max(extent.height(), point.y()));
+    return QPoint(point.x(), point.y() + (shownRows[row] - int(row)) * rowHeight);
 }
 
 void ControlSheet::completeRows() const
@@ -319,8 +352,10 @@ bool ControlSheet::event(QEvent *event)
         completeRows();
     if (event->type() == QEvent::ToolTip) {
         const auto *help = static_cast<QHelpEvent *>(event);
-        if (const Control *control = toolTipControlAt(help->pos())) {
-            QToolTip::showText(help->globalPos(), toolTipOf(control), this, control->geometry());
+        const QPoint built = builtPoint(help->pos());
+        if (const Control *control = toolTipControlAt(built)) {
+            QToolTip::showText(help->globalPos(), toolTipOf(control), this,
+                               control->geometry().translated(help->pos() - built));
         } else {
             QToolTip::hideText();
             event->ignore();
@@ -342,11 +377,32 @@ void ControlSheet::paintEvent(QPaintEvent *event)
         painter.drawRect(marked.adjusted(0, 0, -1, -1));
         painter.setBrush(Qt::NoBrush);
     }
-    for (int index : controlsIn(event->rect()))
-        control(index)->paint(painter);
+    paintControls(painter, event->rect());
     if (focused.intersects(event->rect())) {
         painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(focused.adjusted(0, 0, -1, -1));
+    }
+}
+
+// With some rows shown, each row in `area` is painted from its place as
+// built, moved to its place as shown and cut to it.
+void ControlSheet::paintControls(QPainter &painter, const QRect &area) const
+{
+    if (!someRowsShown()) {
+        for (int index : controlsIn(area))
+            control(index)->paint(painter);
+        return;
+    }
+    const int last = std::min(area.bottom() / rowHeight, int(shownRows.size()) - 1);
+    for (int row = std::max(0, area.top() / rowHeight); row <= last; ++row) {
+        const QRect shown = QRect(area.left(), row * rowHeight, area.width(), rowHeight) & area;
+        const int shift = (shownRows[size_t(row)] - row) * rowHeight;
+        painter.save();
+        painter.setClipRect(shown);
+        painter.translate(0, -shift);
+        for (int index : controlsIn(shown.translated(0, shift)))
+            control(index)->paint(painter);
+        painter.restore();
     }
 }

@@ -100,7 +100,7 @@ public:
     QSize sizeHint() const override
     {
         completeRows();
-        return extent;
+        return shownExtent();
     }
 
     // A row the user jumped to or found: a band drawn under the controls, so
@@ -114,6 +114,16 @@ public:
     void setFocusRow(const QRect &area);
     QRect focusRow() const { return focused; }
 
+    // Only some rows, packed in their order: row r as shown is row rows[r]
+    // as built, each `height` pixels high. The controls keep their places;
+    // painting and tooltips look through the rows. The mark and the focus row
+    // are in the rows as shown. showAllRows() puts the rows back as built.
+    void showOnlyRows(int height, std::vector<int> rows);
+    void showAllRows();
+    bool someRowsShown() const { return rowHeight > 0; }
+    // A point of the rows as shown, in the rows as built.
+    QPoint builtPoint(const QPoint &point) const;
+
 protected:
     bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
@@ -126,6 +136,8 @@ private:
     template <typename Kind, typename... Arguments> Kind *addControl(Arguments &&...arguments);
     void place(const Control *control);
     void findLowestTops() const;
+    QSize shownExtent() const;
+    void paintControls(QPainter &painter, const QRect &area) const;
 
     // A label's face also remembers how wide its text is: another label
     // that shows it, or a sheet built again from the same files, looks it
@@ -163,5 +175,7 @@ private:
     QSize extent{0, 0};
     QRect marked;
     QRect focused;
+    int rowHeight = 0; // of the rows shown, 0 while every row is
+    std::vector<int> shownRows;
     mutable std::function<void()> pendingRows;
 };

@@ -1,11 +1,16 @@
 #include "edit_loop.h"
 
+#include <algorithm>
+
 #include <malloc.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 
 #include "mod_inputs.h"
 #include "mod_paths.h"
@@ -28,7 +33,9 @@ EditLoop::EditLoop(WindowOperations &window, Navigator *navigator, bool startFai
 
     problems = new QAction(Translated("EditLoop", "Mod problems…"), this);
     problems->setShortcut(QKeySequence(Qt::Key_F8));
-    connect(problems, &QAction::triggered, this, &EditLoop::showProblems);
+    // Checked while the list is open: the menu shows that choosing it closes.
+    problems->setCheckable(true);
+    connect(problems, &QAction::triggered, this, &EditLoop::toggleProblems);
     window.addKey(problems);
     navigator->offerInEveryMenu(problems);
 
@@ -66,8 +73,39 @@ void EditLoop::settled()
 
 void EditLoop::reload()
 {
-    followFolder();
+    const bool there = followFolder();
+    const ModInputs now = ModInputsWith(inputs.iconPaths);
+    const bool unchanged =
+        there == folderThere && now.definitions == inputs.definitions && now.icons == inputs.icons;
     reloadFrom(DefinitionFileStates());
+    // An error says more in the problems list, which it opens.
+    if (panel && panel->isVisible() && panelOpenedByItself)
+        return;
+    showNotice(unchanged ? Translated("EditLoop", "Nothing changed: the files are as read")
+                         : Translated("EditLoop", "The files were read again"));
+}
+
+void EditLoop::showNotice(const QString &text)
+{
+    QWidget *view = window.frontView();
+    if (!reloadNotice) {
+        reloadNotice = new QLabel(view->window());
+        reloadNotice->setAutoFillBackground(true);
+        reloadNotice->setFrameShape(QFrame::StyledPanel);
+        reloadNotice->setMargin(4);
+        reloadNotice->setAttribute(Qt::WA_TransparentForMouseEvents);
+        noticeTimer = new QTimer(this);
+        noticeTimer->setSingleShot(true);
+        connect(noticeTimer, &QTimer::timeout, reloadNotice, &QWidget::hide);
+    }
+    reloadNotice->setText(text);
+    reloadNotice->adjustSize();
+    // At the bottom left of the view in front, inside it whatever its size.
+    const QPoint corner = view->mapTo(view->window(), QPoint(0, view->height()));
+    reloadNotice->move(corner.x() + 8, std::max(0, corner.y() - reloadNotice->height() - 8));
+    reloadNotice->show();
+    reloadNotice->raise();
+    noticeTimer->start(NoticeTime);
 }
 
 bool EditLoop::followFolder()
@@ -136,6 +174,14 @@ void EditLoop::showProblems()
     panel->list()->setFocus(Qt::ShortcutFocusReason);
 }
 
+void EditLoop::toggleProblems()
+{
+    if (problemsOpen())
+        closeProblems();
+    else
+        showProblems();
+}
+
 bool EditLoop::problemsOpen() const
 {
     return panel && panel->isVisible();
@@ -153,6 +199,7 @@ void EditLoop::openProblems(bool byItself, std::optional<std::vector<ReportedPro
                 navigator->showItem(item);
             panel->list()->setFocus(Qt::OtherFocusReason);
         });
+        connect(panel, &ProblemsPanel::closeWanted, this, &EditLoop::closeProblems);
     }
     if (!found) {
         // The window has an application object, so metafiles need no other.
@@ -162,10 +209,16 @@ void EditLoop::openProblems(bool byItself, std::optional<std::vector<ReportedPro
     panel->setProblems(*found);
     panelOpenedByItself = byItself;
     panel->show();
+    problems->setChecked(true);
 }
 
 void EditLoop::closeProblems()
 {
+    // The keys go on in the view in front rather than nowhere.
+    const bool focused = panel->isAncestorOf(QApplication::focusWidget());
     panel->hide();
     panelOpenedByItself = false;
+    problems->setChecked(false);
+    if (focused)
+        window.frontView()->setFocus(Qt::OtherFocusReason);
 }

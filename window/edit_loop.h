@@ -13,6 +13,8 @@ class ModWatch;
 class Navigator;
 class ProblemsPanel;
 class QAction;
+class QLabel;
+class QTimer;
 class WindowOperations;
 
 // The window following the modder's edits. Once the window is first painted
@@ -21,7 +23,8 @@ class WindowOperations;
 // at once). A reload that hits an error keeps the views as they were and
 // opens the problems list instead of a box; the next clean one closes the
 // list again if it opened by itself. F8, also offered in every context
-// menu, opens the list at any time, with every problem the check finds.
+// menu, opens the list at any time, with every problem the check finds, and
+// closes it again.
 class EditLoop : public QObject {
     Q_OBJECT
 
@@ -34,14 +37,21 @@ public:
     QAction *problemsAction() const { return problems; }
     // Null until the list is first opened.
     ProblemsPanel *problemsPanel() const { return panel; }
+    // F5's word on what it did, over the bottom of the view in front for
+    // NoticeTime: a floating label, so that nothing in the window moves;
+    // null until the first F5.
+    QLabel *notice() const { return reloadNotice; }
+    static constexpr int NoticeTime = 2000; // ms
     // Null until watching starts.
     ModWatch *modWatch() const { return watch; }
 
 public slots:
     // F5: reads the mod again now.
     void reload();
-    // F8: opens the problems list, or brings it up to date.
+    // Opens the problems list, or brings it up to date, with the focus in it.
     void showProblems();
+    // F8: as showProblems, or closes the list when it is open.
+    void toggleProblems();
     // Sets up the watches; done by itself after the first paint.
     void startWatching();
 
@@ -65,12 +75,15 @@ private:
     void openProblems(bool byItself, std::optional<std::vector<ReportedProblem>> found = {});
     void closeProblems();
     bool problemsOpen() const;
+    void showNotice(const QString &text);
 
     WindowOperations &window;
     Navigator *navigator;
     QAction *problems;
     ModWatch *watch = nullptr;
     ProblemsPanel *panel = nullptr;
+    QLabel *reloadNotice = nullptr;
+    QTimer *noticeTimer = nullptr;
     bool panelOpenedByItself = false;
     // The files as they were when the views were last read.
     ModInputs inputs;

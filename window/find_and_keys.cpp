@@ -1,7 +1,9 @@
 #include "find_and_keys.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QToolBar>
 
@@ -23,6 +25,20 @@ FindAndKeys::FindAndKeys(WindowOperations &window, Navigator *navigator, QObject
     connect(find, &QAction::triggered, this, &FindAndKeys::openFind);
     window.addKey(find);
     navigator->offerInEveryMenu(find);
+
+    filterKey = new QAction(Translated("MainWindow", "Filter…"), this);
+    filterKey->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+    connect(filterKey, &QAction::triggered, this, &FindAndKeys::openFilter);
+    window.addKey(filterKey);
+    // A jump shows its row among all: the filter gives way, the bar stays.
+    connect(navigator, &Navigator::jumping, this, [this] {
+        if (filtered) {
+            this->navigator->showAllRows(filtered);
+            filtered = nullptr;
+        }
+        if (bar)
+            bar->setFilter(false);
+    });
 
     createKeys();
 
@@ -51,6 +67,28 @@ void FindAndKeys::createKeys()
     // the find field, too, the keys switch tabs.
     addKey(QKeySequence(Qt::CTRL | Qt::Key_Tab), [this] { window.switchTab(1); });
     addKey(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), [this] { window.switchTab(-1); });
+    addKey(QKeySequence(Qt::ALT | Qt::Key_Left), [this] { navigator->goBack(); });
+    addKey(QKeySequence(Qt::ALT | Qt::Key_Right), [this] { navigator->goForward(); });
+    // The mouse's back and forward buttons anywhere in the window; a press
+    // no widget takes reaches the application's filter for each widget up
+    // to the window, and is taken at the first.
+    qApp->installEventFilter(this);
+}
+
+bool FindAndKeys::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::MouseButtonPress || !watched->isWidgetType())
+        return QObject::eventFilter(watched, event);
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    const bool back = mouse->button() == Qt::BackButton;
+    if ((!back && mouse->button() != Qt::ForwardButton) ||
+        static_cast<QWidget *>(watched)->window() != window.itemView()->window())
+        return QObject::eventFilter(watched, event);
+    if (back)
+        navigator->goBack();
+    else
+        navigator->goForward();
+    return true;
 }
 
 void FindAndKeys::frontChanged()
@@ -58,6 +96,13 @@ void FindAndKeys::frontChanged()
     if (findOpen()) {
         search->forgetMatch();
         search->prepare();
+        // The filter follows the view in front.
+        if (bar->filterOn()) {
+            leaveFilter(true);
+            applyFilter();
+        } else if (!bar->text().isEmpty()) {
+            bar->setCount(int(search->matches(bar->text()).size()), search->rows());
+        }
         if (bar->field()->hasFocus())
             return;
     }
@@ -78,10 +123,8 @@ void FindAndKeys::createFindArea()
     area->addWidget(bar);
     area->hide();
     window.addFindArea(area);
-    connect(bar, &FindBar::textChanged, this, [this](const QString &text) {
-        const bool found = search->find(text, Finder::Step::FromHere);
-        bar->setNotFound(!found && !text.isEmpty());
-    });
+    connect(bar, &FindBar::textChanged, this, &FindAndKeys::textChanged);
+    connect(bar, &FindBar::filterToggled, this, &FindAndKeys::setFilter);
     connect(bar, &FindBar::nextWanted, this, [this] { findAgain(true); });
     connect(bar, &FindBar::previousWanted, this, [this] { findAgain(false); });
 }
@@ -95,16 +138,89 @@ void FindAndKeys::openFind()
         search->prepare();
         area->show();
         // Opened again, the bar still holds the last text: it is found anew.
-        if (!bar->text().isEmpty())
-            bar->setNotFound(!search->find(bar->text(), Finder::Step::FromHere));
+        textChanged(bar->text());
     }
     bar->field()->setFocus(Qt::ShortcutFocusReason);
     bar->field()->selectAll();
 }
 
+void FindAndKeys::openFilter()
+{
+    if (!area)
+        createFindArea();
+    // Switched on first: a bar opened again filters by its text at once,
+    // rather than jumping to its first match.
+    if (!bar->filterOn()) {
+        bar->setFilter(true);
+        if (findOpen())
+            setFilter(true);
+    }
+    openFind();
+}
+
+void FindAndKeys::setFilter(bool on)
+{
+    if (on) {
+        navigator->clearMark();
+        search->forgetMatch();
+        applyFilter();
+    } else {
+        leaveFilter(true);
+        textChanged(bar->text());
+    }
+    bar->field()->setFocus(Qt::OtherFocusReason);
+}
+
+void FindAndKeys::textChanged(const QString &text)
+{
+    if (bar->filterOn()) {
+        applyFilter();
+        return;
+    }
+    if (text.isEmpty()) {
+        search->find(text, Finder::Step::FromHere);
+        bar->setNotFound(false);
+        bar->hideCount();
+        return;
+    }
+    const bool found = search->find(text, Finder::Step::FromHere);
+    bar->setNotFound(!found);
+    bar->setCount(int(search->matches(text).size()), search->rows());
+}
+
+void FindAndKeys::applyFilter()
+{
+    QScrollArea *front = window.frontView();
+    if (!filtered) {
+        before = navigator->place();
+        filtered = front;
+    }
+    std::vector<int> rows = search->matches(bar->text());
+    const int count = int(rows.size());
+    navigator->showOnlyRows(front, std::move(rows));
+    bar->setNotFound(count == 0 && !bar->text().isEmpty());
+    bar->setCount(count, search->rows());
+}
+
+void FindAndKeys::leaveFilter(bool back)
+{
+    if (!filtered)
+        return;
+    QScrollArea *view = filtered;
+    filtered = nullptr;
+    const int current = navigator->currentRow(view);
+    const int built = current >= 0 ? navigator->builtRowOf(view, current) : -1;
+    navigator->showAllRows(view);
+    if (!back)
+        return;
+    navigator->restorePlace(before, view);
+    if (built >= 0)
+        navigator->makeCurrent(view, built);
+}
+
 void FindAndKeys::findAgain(bool forward)
 {
-    if (!findOpen())
+    if (!findOpen() || bar->filterOn())
         return;
     const bool found =
         search->find(bar->text(), forward ? Finder::Step::Next : Finder::Step::Previous);
@@ -115,9 +231,12 @@ void FindAndKeys::escape()
 {
     navigator->clearMark();
     search->forgetMatch();
+    leaveFilter(true);
     if (findOpen()) {
         area->hide();
         bar->setNotFound(false);
+        bar->setFilter(false);
+        bar->hideCount();
     }
     window.frontView()->setFocus();
 }
@@ -125,8 +244,12 @@ void FindAndKeys::escape()
 void FindAndKeys::rowsRebuilt()
 {
     search->forgetRows();
+    // The filter went with the old sheets; the new ones are filtered anew.
+    filtered = nullptr;
     if (findOpen()) {
         bar->setNotFound(false);
         search->prepare();
+        if (bar->filterOn())
+            applyFilter();
     }
 }

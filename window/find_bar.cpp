@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
+#include <QToolButton>
 
 #include "translation.h"
 
@@ -23,13 +25,50 @@ FindBar::FindBar(QWidget *parent) : QWidget(parent)
     warning.setColor(QPalette::BrightText, QColor(255, 0, 0));
     notFound->setPalette(warning);
     notFound->hide();
+    filter = new QToolButton;
+    filter->setText(Translated("FindBar", "Filter"));
+    filter->setCheckable(true);
+    filter->setToolTip(
+        Translated("FindBar", "Show only the rows that match (Ctrl+Shift+F); Esc: all rows again"));
+    count = new QLabel;
+    count->hide();
     layout->addWidget(caption);
     layout->addWidget(edit);
+    layout->addWidget(filter);
+    layout->addWidget(count);
     layout->addWidget(notFound);
     layout->addStretch();
 
     edit->installEventFilter(this);
     connect(edit, &QLineEdit::textChanged, this, &FindBar::textChanged);
+    connect(filter, &QToolButton::toggled, this, &FindBar::filterToggled);
+}
+
+void FindBar::setCount(int matches, int rows)
+{
+    count->setText(Translated("FindBar", "%1 of %2").arg(matches).arg(rows));
+    count->show();
+}
+
+void FindBar::hideCount()
+{
+    count->hide();
+}
+
+QString FindBar::countText() const
+{
+    return count->isHidden() ? QString() : count->text();
+}
+
+void FindBar::setFilter(bool on)
+{
+    const QSignalBlocker quiet(filter);
+    filter->setChecked(on);
+}
+
+bool FindBar::filterOn() const
+{
+    return filter->isChecked();
 }
 
 QString FindBar::text() const

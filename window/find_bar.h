@@ -4,10 +4,12 @@
 
 class QLabel;
 class QLineEdit;
+class QToolButton;
 
-// The find bar's face: a field for the text and a place that says when
-// nothing matches. It searches nothing itself; whoever shows it answers its
-// signals.
+// The find bar's face: a field for the text, a toggle between jumping to
+// the matches and showing only them (the filter), how many rows match, and
+// a place that says when nothing matches. It searches nothing itself;
+// whoever shows it answers its signals.
 class FindBar : public QWidget {
     Q_OBJECT
 
@@ -19,12 +21,22 @@ public:
     // Shows or hides "Не найдено".
     void setNotFound(bool notFound);
     bool notFoundShown() const;
+    // "12 of 340": how many of the view's rows match; hidden for none.
+    void setCount(int matches, int rows);
+    void hideCount();
+    QString countText() const;
+    // The filter's toggle, set without a filterToggled.
+    void setFilter(bool on);
+    bool filterOn() const;
+    QToolButton *filterButton() const { return filter; }
 
 signals:
     void textChanged(const QString &text);
     // Enter: the next match; Shift+Enter: the previous one.
     void nextWanted();
     void previousWanted();
+    // The user switched the filter on or off.
+    void filterToggled(bool on);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -32,4 +44,6 @@ protected:
 private:
     QLineEdit *edit;
     QLabel *notFound;
+    QLabel *count;
+    QToolButton *filter;
 };

@@ -53,7 +53,7 @@ void Finder::build(View &view)
 {
     if (view.built)
         return;
-    const int rows = navigator->rowCount(view.area);
+    const int rows = navigator->builtRowCount(view.area);
     view.texts.reserve(size_t(rows));
     if (&view == &itemView) {
         for (int row = 0; row < rows; ++row) {
@@ -99,7 +99,9 @@ bool Finder::find(const QString &text, Step step)
         navigator->clearMark();
         return false;
     }
-    int start = view.match >= 0 ? view.match : navigator->firstRowInSight(view.area);
+    int start = view.match >= 0
+                    ? view.match
+                    : navigator->builtRowOf(view.area, navigator->firstRowInSight(view.area));
     const bool matchKnown = view.match >= 0;
     int direction = 1;
     if (step == Step::Next && matchKnown)
@@ -120,4 +122,23 @@ bool Finder::find(const QString &text, Step step)
     view.match = -1;
     navigator->clearMark();
     return false;
+}
+
+std::vector<int> Finder::matches(const QString &text)
+{
+    View &view = front();
+    build(view);
+    std::vector<int> found;
+    const QString needle = text.toCaseFolded();
+    for (size_t row = 0; row < view.texts.size(); ++row)
+        if (QStringView(view.texts[row]).contains(needle))
+            found.push_back(int(row));
+    return found;
+}
+
+int Finder::rows()
+{
+    View &view = front();
+    build(view);
+    return int(view.texts.size());
 }

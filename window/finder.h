@@ -29,6 +29,11 @@ public:
     // previous match, wrapping around. Marks and shows the match; returns
     // false, with no row marked, when nothing matches or `text` is empty.
     bool find(const QString &text, Step step);
+    // The rows of the view in front that `text` matches, as find matches
+    // them, counted as built; every row for an empty text. And how many
+    // rows the view has.
+    std::vector<int> matches(const QString &text);
+    int rows();
     // Readies the front view's texts, so that typing does not wait.
     void prepare();
     // Forgets the current match: the next find starts from what is in sight.

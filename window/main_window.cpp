@@ -90,6 +90,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     FormCreate();
     editLoop = new EditLoop(*this, navigator, startupFailed, this);
     CallAfterFirstPaint(ScrollBox1->viewport(), this, TakeApplicationIcon);
+    CallAfterFirstPaint(ScrollBox1->viewport(), this, [this] { keepFrameOnScreen(); });
 }
 
 TForm1::~TForm1() = default;
@@ -115,10 +116,12 @@ void TForm1::createTabs()
     PageControl1 = new QTabWidget(this);
     TabSheet1 = new QWidget;
     ScrollBox1 = createScrollBox(TabSheet1);
-    PageControl1->addTab(TabSheet1, QStringLiteral("Предметы"));
+    // Under a Russian locale the original program's own words, under
+    // another their English equivalents (translation/kettrow_ru.ts).
+    PageControl1->addTab(TabSheet1, Translated("MainWindow", "Items"));
     TabSheet2 = new QWidget;
     ScrollBox2 = createScrollBox(TabSheet2);
-    PageControl1->addTab(TabSheet2, QStringLiteral("Комбинации"));
+    PageControl1->addTab(TabSheet2, Translated("MainWindow", "Combinations"));
     PageControl1->setCurrentWidget(TabSheet1);
     setCentralWidget(PageControl1);
 }
@@ -142,9 +145,9 @@ QScrollArea *TForm1::createScrollBox(QWidget *tabSheet)
 void TForm1::createMenu()
 {
     MainMenu1 = menuBar();
-    N1 = MainMenu1->addMenu(QStringLiteral("Файл"));
-    N2 = N1->addAction(QStringLiteral("Выход"), this, &TForm1::N2Click);
-    N3 = MainMenu1->addAction(QStringLiteral("О программе"), this, &TForm1::N3Click);
+    N1 = MainMenu1->addMenu(Translated("MainWindow", "File"));
+    N2 = N1->addAction(Translated("MainWindow", "Exit"), this, &TForm1::N2Click);
+    N3 = MainMenu1->addAction(Translated("MainWindow", "About"), this, &TForm1::N3Click);
 }
 
 // The menu bar sits outside the client area, as on Windows.
@@ -162,6 +165,21 @@ void TForm1::placeOnScreen()
         resize(fitting);
         move(available.topLeft());
     }
+}
+
+// The frame (a title bar of some tens of pixels at a scale of 2) is known
+// only once the window is shown; where it pushes the window past the screen's
+// available area, the window gives way again, or the find bar and the
+// problems list at its bottom would be cut off. A window that fits, as the
+// described one does on an ordinary screen, is left where it is.
+void TForm1::keepFrameOnScreen()
+{
+    const QRect available = screen()->availableGeometry();
+    if (available.contains(frameGeometry()))
+        return;
+    const QSize frame = frameGeometry().size() - geometry().size();
+    resize(size().boundedTo(available.size() - frame));
+    move(available.topLeft());
 }
 
 void TForm1::showViewMenu(QScrollArea *scrollBox, const QPoint &viewportPoint)
@@ -520,12 +538,17 @@ void TForm1::MakeCombinationControls(ControlSheet *sheet)
 QString TForm1::AboutText()
 {
     const QString breaks = QStringLiteral("\n\r\n\r");
-    return QStringLiteral(
-               "Программа для определения предметов и их комбинаций для Stranded II и модов") +
+    // The Russian text is the original program's, word for word, which told
+    // its users to copy it into the mod's folder. An installed program is
+    // given the folder instead, which is what the English text says; the
+    // Russian one stays as it always was.
+    return Translated("MainWindow",
+                      "A program to look up the items and their combinations of Stranded II "
+                      "and its mods") +
            breaks + QString(16, u' ') +
-           QStringLiteral("Поместите программу в папку с модом. Пример ") +
-           QStringLiteral("\"mods/Stranded II\"") + breaks + QString(57, u' ') +
-           QStringLiteral("Автор Vaskrel");
+           Translated("MainWindow", "Start it with the mod's folder, for example "
+                                    "kettrow \"mods/Stranded II\", or inside it") +
+           breaks + QString(57, u' ') + Translated("MainWindow", "Author Vaskrel");
 }
 
 void TForm1::N2Click()

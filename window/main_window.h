@@ -100,6 +100,7 @@ private:
     QScrollArea *createScrollBox(QWidget *tabSheet);
     void createMenu();
     void placeOnScreen();
+    void keepFrameOnScreen();
     void showViewMenu(QScrollArea *scrollBox, const QPoint &viewportPoint);
     static ControlSheet *sheetOf(QScrollArea *scrollBox);
     QColor windowTextColor() const;

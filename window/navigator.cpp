@@ -11,6 +11,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTextDocument>
+#include <QToolTip>
 
 #include "control_sheet.h"
 #include "definitions.h"
@@ -56,6 +58,7 @@ Navigator::Navigator(QTabWidget *tabs, QScrollArea *items, QScrollArea *combinat
     combinationView.sheet = static_cast<ControlSheet *>(combinations->widget());
     combinationView.rowHeight = CombinationRowHeight;
     combinationView.sheet->installEventFilter(this);
+    itemView.sheet->installEventFilter(this);
     watch(itemView);
     watch(combinationView);
 }
@@ -78,10 +81,13 @@ void Navigator::rowsRebuilt()
     // The old sheets are gone, and the filter on them with them.
     for (View *view : {&itemView, &combinationView}) {
         view->current = -1;
+        view->filtered = false;
+        view->shown.clear();
         view->sheet = static_cast<ControlSheet *>(view->area->widget());
         view->sheet->setFocusRow(QRect());
     }
     combinationView.sheet->installEventFilter(this);
+    itemView.sheet->installEventFilter(this);
 }
 
 void Navigator::offerInEveryMenu(QAction *action)
@@ -94,6 +100,7 @@ Navigator::RowKey Navigator::keyOf(const View &view, int row) const
     RowKey key;
     if (row < 0 || row >= rows(view))
         return key;
+    row = builtRow(view, row);
     if (&view == &itemView) {
         key.item = itemRows[size_t(row)];
         return key;
@@ -107,8 +114,21 @@ Navigator::RowKey Navigator::keyOf(const View &view, int row) const
 
 int Navigator::rowOf(const View &view, const RowKey &key, bool &exact) const
 {
+    const int built = builtRowOf(view, key, exact);
+    if (built < 0 || !view.filtered)
+        return built;
+    // The nearest row shown at or after it, else the last.
+    const auto next = std::lower_bound(view.shown.begin(), view.shown.end(), built);
+    exact = exact && next != view.shown.end() && *next == built;
+    if (view.shown.empty())
+        return -1;
+    return next == view.shown.end() ? int(view.shown.size()) - 1 : int(next - view.shown.begin());
+}
+
+int Navigator::builtRowOf(const View &view, const RowKey &key, bool &exact) const
+{
     exact = false;
-    const int count = rows(view);
+    const int count = builtRows(view);
     if (count == 0 || (key.item == 0 && key.combination == 0))
         return -1;
     if (&view == &itemView) {
@@ -213,10 +233,65 @@ const Navigator::View &Navigator::viewOf(QScrollArea *area) const
     return const_cast<Navigator *>(this)->viewFor(area);
 }
 
-int Navigator::rows(const View &view) const
+int Navigator::builtRows(const View &view) const
 {
     indexRows(view);
     return &view == &itemView ? int(itemRows.size()) : combinationRows;
+}
+
+int Navigator::rows(const View &view) const
+{
+    return view.filtered ? int(view.shown.size()) : builtRows(view);
+}
+
+int Navigator::builtRow(const View &view, int row) const
+{
+    return view.filtered ? view.shown[size_t(row)] : row;
+}
+
+int Navigator::shownRow(const View &view, int built) const
+{
+    if (!view.filtered)
+        return built;
+    const auto found = std::lower_bound(view.shown.begin(), view.shown.end(), built);
+    return found != view.shown.end() && *found == built ? int(found - view.shown.begin()) : -1;
+}
+
+int Navigator::builtRowCount(QScrollArea *view) const
+{
+    return builtRows(viewOf(view));
+}
+
+bool Navigator::someRowsShown(QScrollArea *view) const
+{
+    return viewOf(view).filtered;
+}
+
+void Navigator::showOnlyRows(QScrollArea *area, std::vector<int> builtRows)
+{
+    View &view = viewFor(area);
+    const int current = view.current >= 0 ? builtRow(view, view.current) : -1;
+    clearMark();
+    view.shown = builtRows;
+    view.filtered = true;
+    view.sheet->showOnlyRows(view.rowHeight, std::move(builtRows));
+    view.current = current >= 0 ? shownRow(view, current) : -1;
+    area->verticalScrollBar()->setValue(0);
+    showCurrent(view);
+}
+
+void Navigator::showAllRows(QScrollArea *area)
+{
+    View &view = viewFor(area);
+    if (!view.filtered)
+        return;
+    const int current = view.current >= 0 ? builtRow(view, view.current) : -1;
+    clearMark();
+    view.filtered = false;
+    view.shown.clear();
+    view.sheet->showAllRows();
+    view.current = current;
+    showCurrent(view);
 }
 
 int Navigator::rowCount(QScrollArea *view) const
@@ -230,6 +305,11 @@ int32_t Navigator::itemOfRow(int row) const
     return itemRows[size_t(row)];
 }
 
+int Navigator::builtRowOf(QScrollArea *view, int row) const
+{
+    return builtRow(viewOf(view), row);
+}
+
 int Navigator::rowAt(const View &view, const QPoint &point) const
 {
     if (point.y() < 0 || point.x() < 0)
@@ -241,26 +321,30 @@ int Navigator::rowAt(const View &view, const QPoint &point) const
 int32_t Navigator::itemAt(const QPoint &point) const
 {
     const int row = rowAt(itemView, point);
-    return row < 0 ? 0 : itemRows[size_t(row)];
+    return row < 0 ? 0 : itemRows[size_t(builtRow(itemView, row))];
 }
 
 int Navigator::combinationAt(const QPoint &point) const
 {
-    return rowAt(combinationView, point) + 1;
+    const int row = rowAt(combinationView, point);
+    return row < 0 ? 0 : builtRow(combinationView, row) + 1;
 }
 
-const items *Navigator::entryAt(const QPoint &point) const
+Navigator::EntrySpot Navigator::entryAt(const QPoint &point) const
 {
+    EntrySpot found;
     const int n = combinationAt(point);
     if (n == 0)
-        return nullptr;
+        return found;
     // Icons overlap their right neighbours, which are drawn above them.
     const combis &combination = combiTable[n];
-    const items *found = nullptr;
-    for (const items(*entries)[EntryPositions] : {&combination.gen, &combination.req})
+    const QPoint built = combinationView.sheet->builtPoint(point);
+    for (const bool requirement : {false, true}) {
+        const items(&entries)[EntryPositions] = requirement ? combination.req : combination.gen;
         for (int p = 1; p < EntryPositions; ++p)
-            if ((*entries)[p].image && (*entries)[p].image->geometry().contains(point))
-                found = &(*entries)[p];
+            if (entries[p].image && entries[p].image->geometry().contains(built))
+                found = {&entries[p], n, requirement, p};
+    }
     return found;
 }
 
@@ -288,21 +372,40 @@ void Navigator::addUses(QMenu *menu, int32_t item)
     addList(Translated("Navigator", "Where used"), uses.consumers(item));
 }
 
-// The row's place, opening it, and copying the row.
-void Navigator::addRowPart(QMenu *menu, const View &view, int row)
+// A place, disabled, as the check names it, and `text` opening it.
+void Navigator::addOpenInEditor(QMenu *menu, const QString &text, const LinePlace &place,
+                                QWidget *parent)
+{
+    menu->addAction(MenuText(PlaceText(place)))->setEnabled(false);
+    QAction *open = menu->addAction(text);
+    connect(open, &QAction::triggered, this, [place, parent] { OpenInEditor(place, parent); });
+}
+
+// On an icon the item's own definition, which the combination only names.
+void Navigator::addItemPlace(QMenu *menu, int32_t item)
+{
+    if (const std::optional<LinePlace> place = ItemPlace(item))
+        addOpenInEditor(menu, Translated("Navigator", "Open the item's definition"), *place,
+                        combinationView.area->window());
+}
+
+// The row's place, opening it, and copying the row. On an entry's icon the
+// place is the line that made the entry.
+void Navigator::addRowPart(QMenu *menu, const View &view, int row, const EntrySpot &entry)
 {
     const bool itemRow = &view == &itemView;
+    row = builtRow(view, row);
     const int32_t item = itemRow ? itemRows[size_t(row)] : 0;
     const int n = row + 1;
     if (!itemRow)
         menu->addAction(MenuText(CombinationCaption(n)))->setEnabled(false);
-    if (const std::optional<LinePlace> place = itemRow ? ItemPlace(item) : CombinationPlace(n)) {
-        menu->addAction(MenuText(PlaceText(*place)))->setEnabled(false);
-        QAction *open = menu->addAction(Translated("Navigator", "Open in editor"));
-        QWidget *parent = view.area->window();
-        const LinePlace at = *place;
-        connect(open, &QAction::triggered, this, [at, parent] { OpenInEditor(at, parent); });
-    }
+    const std::optional<LinePlace> place = itemRow ? ItemPlace(item)
+                                           : entry.entry
+                                               ? EntryPlace(n, entry.requirement, entry.position)
+                                               : CombinationPlace(n);
+    if (place)
+        addOpenInEditor(menu, Translated("Navigator", "Open in editor"), *place,
+                        view.area->window());
     QAction *copy = menu->addAction(Translated("Navigator", "Copy"));
     connect(copy, &QAction::triggered, this, [itemRow, item, n] {
         QGuiApplication::clipboard()->setText(itemRow ? ItemRowText(item) : CombinationRowText(n));
@@ -314,19 +417,20 @@ QMenu *Navigator::menuAt(QScrollArea *view, const QPoint &point, QWidget *parent
 {
     auto *menu = new QMenu(parent);
     int32_t item = 0;
-    bool fromCombination = false;
+    EntrySpot entry;
     const View &shown = viewOf(view);
     const int row = rowAt(shown, point);
     if (view == itemView.area) {
         item = itemAt(point);
-    } else if (const items *entry = entryAt(point)) {
-        item = entry->id;
-        fromCombination = true;
+    } else {
+        entry = entryAt(point);
+        if (entry.entry)
+            item = entry.entry->id;
     }
     if (item != 0) {
         menu->addAction(MenuText(ItemCaption(item)))->setEnabled(false);
         menu->addSeparator();
-        if (fromCombination) {
+        if (entry.entry) {
             indexRows();
             QAction *show = menu->addAction(Translated("Navigator", "Show item"));
             show->setEnabled(item >= 1 && item <= MaxItemId && rowOfItem[size_t(item)] >= 0);
@@ -334,18 +438,21 @@ QMenu *Navigator::menuAt(QScrollArea *view, const QPoint &point, QWidget *parent
                 if (showItem(item))
                     emit jumped(itemView.area);
             });
+            addItemPlace(menu, item);
         }
         addUses(menu, item);
         menu->addSeparator();
     }
     if (row >= 0)
-        addRowPart(menu, shown, row);
+        addRowPart(menu, shown, row, entry);
     for (QAction *action : menuActions)
         menu->addAction(action);
     return menu;
 }
 
-void Navigator::reveal(const View &view, int row)
+// The row shown becomes current too: the keys, Ctrl+C and the Menu key go
+// on from what was just shown rather than from a row left elsewhere.
+void Navigator::reveal(View &view, int row)
 {
     ControlSheet *sheet = view.sheet;
     const int top = row * view.rowHeight;
@@ -353,6 +460,8 @@ void Navigator::reveal(const View &view, int row)
     clearMark();
     sheet->setMark(QRect(0, top, sheet->width(), view.rowHeight));
     view.area->ensureVisible(0, top + RowReach / 2, 0, RowReach - RowReach / 2);
+    view.current = row;
+    showCurrent(view);
 }
 
 bool Navigator::showItem(int32_t id)
@@ -360,6 +469,9 @@ bool Navigator::showItem(int32_t id)
     indexRows();
     if (id < 1 || id > MaxItemId || rowOfItem[size_t(id)] < 0)
         return false;
+    remember(false);
+    emit jumping();
+    showAllRows(itemView.area);
     reveal(itemView, rowOfItem[size_t(id)]);
     emit rowShown(itemView.area);
     return true;
@@ -367,16 +479,73 @@ bool Navigator::showItem(int32_t id)
 
 bool Navigator::showCombination(int n)
 {
-    if (n < 1 || n > rows(combinationView))
+    if (n < 1 || n > builtRows(combinationView))
         return false;
+    remember(false);
+    emit jumping();
+    showAllRows(combinationView.area);
     reveal(combinationView, n - 1);
     emit rowShown(combinationView.area);
     return true;
 }
 
-void Navigator::showRow(QScrollArea *view, int row)
+void Navigator::showRow(QScrollArea *area, int row)
 {
-    reveal(viewOf(view), row);
+    View &view = viewFor(area);
+    if (const int shown = shownRow(view, row); shown >= 0) {
+        remember(true);
+        reveal(view, shown);
+    }
+}
+
+Navigator::Stop Navigator::here() const
+{
+    return {tabs->currentIndex(), place()};
+}
+
+void Navigator::remember(bool byFind)
+{
+    const bool joined = byFind && findRun;
+    findRun = byFind;
+    if (joined)
+        return;
+    // A long session's steps back are kept, within reason.
+    constexpr size_t MostStops = 200;
+    if (backStops.size() == MostStops)
+        backStops.erase(backStops.begin());
+    backStops.push_back(here());
+    forwardStops.clear();
+}
+
+void Navigator::goTo(const Stop &stop)
+{
+    findRun = false;
+    emit jumping();
+    showAllRows(itemView.area);
+    showAllRows(combinationView.area);
+    clearMark();
+    tabs->setCurrentIndex(stop.tab);
+    restorePlace(stop.place);
+}
+
+void Navigator::goBack()
+{
+    if (backStops.empty())
+        return;
+    forwardStops.push_back(here());
+    const Stop stop = std::move(backStops.back());
+    backStops.pop_back();
+    goTo(stop);
+}
+
+void Navigator::goForward()
+{
+    if (forwardStops.empty())
+        return;
+    backStops.push_back(here());
+    const Stop stop = std::move(forwardStops.back());
+    forwardStops.pop_back();
+    goTo(stop);
 }
 
 void Navigator::clearMark()
@@ -385,8 +554,49 @@ void Navigator::clearMark()
     combinationView.sheet->clearMark();
 }
 
+QString Navigator::itemRowTip(const QPoint &point) const
+{
+    const int32_t id = itemAt(point);
+    if (id == 0)
+        return {};
+    const items &item = itemTable[id];
+    const QPoint built = itemView.sheet->builtPoint(point);
+    // An icon, drawn over its label's start, has its own tooltip.
+    if (!item.label || !item.label->geometry().contains(built) ||
+        (item.image && item.image->geometry().contains(built)))
+        return {};
+    QStringList parts;
+    if (item.marked == 1)
+        parts << Translated("Navigator", "Red: its editor= value begins with 0, so the game's "
+                                         "editor does not offer this item.");
+    // The label shows only the start of a long description, and one longer
+    // than the view runs off its right edge.
+    const int seenRight =
+        itemView.area->horizontalScrollBar()->value() + itemView.area->viewport()->width();
+    if (!item.info.empty() && (ShownPart(item.info).size() < item.info.size() ||
+                               item.label->geometry().right() >= seenRight))
+        parts << FromWindows1251(item.name) + QStringLiteral(": ") + FromWindows1251(item.info);
+    if (parts.isEmpty())
+        return {};
+    // Rich text, which a tooltip wraps to a readable width.
+    return Qt::convertFromPlainText(parts.join(u'\n'), Qt::WhiteSpaceNormal);
+}
+
 bool Navigator::eventFilter(QObject *watched, QEvent *event)
 {
+    // The sheet shows its icons' own tooltips; a label's is made here, when
+    // asked for.
+    if (event->type() == QEvent::ToolTip && watched == itemView.sheet) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const QString tip = itemRowTip(help->pos());
+        if (tip.isEmpty())
+            return QObject::eventFilter(watched, event);
+        const QPoint built = itemView.sheet->builtPoint(help->pos());
+        const QRect label =
+            itemTable[itemAt(help->pos())].label->geometry().translated(help->pos() - built);
+        QToolTip::showText(help->globalPos(), tip, itemView.sheet, label);
+        return true;
+    }
     // Events come here while the window is being destroyed too: only the
     // pointer is compared until the event is known to be one handled here.
     if ((watched == itemView.area || watched == combinationView.area) &&
@@ -406,7 +616,7 @@ bool Navigator::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::MouseButtonDblClick && watched == combinationView.sheet) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::LeftButton) {
-            if (const items *entry = entryAt(mouse->position().toPoint())) {
+            if (const items *entry = entryAt(mouse->position().toPoint()).entry) {
                 if (showItem(entry->id))
                     emit jumped(itemView.area);
                 return true;
@@ -426,12 +636,19 @@ int Navigator::currentRow(QScrollArea *view) const
     return viewOf(view).current;
 }
 
+void Navigator::makeCurrent(QScrollArea *area, int row)
+{
+    View &view = viewFor(area);
+    if (row >= 0 && row < rows(view))
+        setCurrent(view, row);
+}
+
 void Navigator::copyRow(QScrollArea *area)
 {
     const View &view = viewOf(area);
     if (rows(view) == 0)
         return;
-    const int row = view.current >= 0 ? view.current : firstRowInSight(area);
+    const int row = builtRow(view, view.current >= 0 ? view.current : firstRowInSight(area));
     QGuiApplication::clipboard()->setText(&view == &itemView ? ItemRowText(itemRows[size_t(row)])
                                                              : CombinationRowText(row + 1));
 }

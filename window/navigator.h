@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "cross_reference.h"
+#include "definition_places.h"
 
 class ControlSheet;
 class QAction;
@@ -27,14 +28,19 @@ struct items;
 //
 // The context menu, from top to bottom, each part only where it applies:
 //   an item's part, for an item row or an entry icon of a combination row:
-//     its caption (disabled), "Show item" (icons only), "How to get" and
-//     "Where used";
+//     its caption (disabled); on an icon "Show item", the item's place
+//     (disabled) and "Open the item's definition"; "How to get" and "Where
+//     used";
 //   the row's part: for an item row the item's place, for a combination row
 //     the combination's caption (disabled) and then its place (disabled,
-//     "sys/items.inf:21", left out when the readers noted none), "Open in
-//     editor" (with a place), "Copy";
-//   the action offered in every menu (find).
+//     "sys/items.inf:21", left out when the readers noted none): on an icon
+//     the "req=" or "gen=" line of its entry, elsewhere the "combi=start"
+//     line; "Open in editor" (with a place), "Copy";
+//   the actions offered in every menu (find, the problems list).
 // Parts are set apart by separators.
+//
+// A row shown by a jump, by find or for a problem becomes its view's current
+// row.
 //
 // The keys give each view a current row: Up and Down, PageUp and PageDown,
 // Home and End (with or without Ctrl) move it and scroll it into sight; the
@@ -90,18 +96,41 @@ public:
     // the current rows, so that they are built again on next use.
     void rowsRebuilt();
 
+    // Back and forward (Alt+Left, Alt+Right, the mouse's buttons): every
+    // jump (showItem, showCombination, a find's run of matches) first notes
+    // the tab in front and the place of both views, their current rows
+    // included; goBack returns there, goForward to where goBack left.
+    void goBack();
+    void goForward();
+    bool canGoBack() const { return !backStops.empty(); }
+    bool canGoForward() const { return !forwardStops.empty(); }
+
     // "Камень (id=1)", or "id=99: нет такого предмета" for an id that no
     // item file defined.
     static QString ItemCaption(int32_t id);
     // The combination's id text as a menu shows it, "№ n" when it is empty.
     static QString CombinationCaption(int n);
 
+    // An entry's icon in a combination row: its record, its combination,
+    // whether it is a requirement (else a product) and its position.
+    struct EntrySpot {
+        const items *entry = nullptr;
+        int combination = 0;
+        bool requirement = false;
+        int position = 0;
+    };
     // What a point of a view's sheet shows: the item of an item row (0 for
     // none), the combination of a combination row (0 for none), and the
-    // entry whose icon is under the point in a combination row.
+    // entry whose icon is under the point in a combination row (none: a
+    // null entry).
     int32_t itemAt(const QPoint &point) const;
     int combinationAt(const QPoint &point) const;
-    const items *entryAt(const QPoint &point) const;
+    EntrySpot entryAt(const QPoint &point) const;
+
+    // The tooltip of an item row's label at `point`, as rich text: why the
+    // row is red, and the description in full where the row does not show
+    // it all (cut, or past the view's right edge); "" for none.
+    QString itemRowTip(const QPoint &point) const;
 
     // The context menu for `point` of `view`'s sheet; the caller owns it.
     QMenu *menuAt(QScrollArea *view, const QPoint &point, QWidget *parent = nullptr);
@@ -121,8 +150,22 @@ public:
     int firstRowInSight(QScrollArea *view) const;
     void showRow(QScrollArea *view, int row);
 
+    // Only these rows of the view (as built, in their order), packed, until
+    // showAllRows; a jump to a row puts every row back first. The current
+    // row stays current where it is among them.
+    void showOnlyRows(QScrollArea *view, std::vector<int> builtRows);
+    void showAllRows(QScrollArea *view);
+    bool someRowsShown(QScrollArea *view) const;
+    // Rows as built: how many, and which one a row as shown is. The same as
+    // rowCount and the row itself while every row is shown; itemOfRow and
+    // showRow take rows as built.
+    int builtRowCount(QScrollArea *view) const;
+    int builtRowOf(QScrollArea *view, int row) const;
+
     // The keyboard's current row of a view, -1 before a key chose one.
     int currentRow(QScrollArea *view) const;
+    // Makes `row` current, scrolled only as far as it needs to be in sight.
+    void makeCurrent(QScrollArea *view, int row);
     // Copies the current row, or before a key chose one the first row in
     // sight, to the clipboard as text (row_actions.h). Nothing without rows.
     void copyRow(QScrollArea *view);
@@ -131,6 +174,8 @@ public:
     void openMenuAtCurrentRow(QScrollArea *view);
 
 signals:
+    // showItem or showCombination is about to bring a row to the front.
+    void jumping();
     // showItem or showCombination brought a row of `view` to the front.
     void rowShown(QScrollArea *view);
     // A jump of the user's (menu or double-click) brought `view` to the front.
@@ -145,6 +190,10 @@ private:
         ControlSheet *sheet = nullptr; // the area's content
         int rowHeight = 0;
         int current = -1; // the keyboard's current row
+        // While only some rows are shown (find's filter): the rows as built,
+        // in their order; rows are then counted among these.
+        bool filtered = false;
+        std::vector<int> shown;
     };
 
     const CrossReference &crossReference();
@@ -155,17 +204,36 @@ private:
     // The row of `key`, or the nearest (`exact` false); -1 for none.
     int rowOf(const View &view, const RowKey &key, bool &exact) const;
     int rows(const View &view) const;
+    int builtRows(const View &view) const;
+    int builtRow(const View &view, int row) const;
+    int shownRow(const View &view, int built) const; // -1 when not shown
+    int builtRowOf(const View &view, const RowKey &key, bool &exact) const;
     int rowAt(const View &view, const QPoint &point) const;
-    void reveal(const View &view, int row);
+    void reveal(View &view, int row);
     void addUses(QMenu *menu, int32_t item);
-    void addRowPart(QMenu *menu, const View &view, int row);
+    void addItemPlace(QMenu *menu, int32_t item);
+    void addRowPart(QMenu *menu, const View &view, int row, const EntrySpot &entry);
+    void addOpenInEditor(QMenu *menu, const QString &text, const LinePlace &place, QWidget *parent);
     View &viewFor(QObject *area);
     bool rowKey(View &view, QKeyEvent *event);
     void setCurrent(View &view, int row);
     void showCurrent(View &view);
     void watch(View &view);
 
+    struct Stop {
+        int tab = 0;
+        Place place;
+    };
+    Stop here() const;
+    void remember(bool byFind);
+    void goTo(const Stop &stop);
+
     QTabWidget *tabs;
+    std::vector<Stop> backStops;
+    std::vector<Stop> forwardStops;
+    // The last jump was a find's match: the next one joins it, so that
+    // typing a word and pressing F3 make one step back.
+    bool findRun = false;
     View itemView;
     View combinationView;
     std::vector<QAction *> menuActions;

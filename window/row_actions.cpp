@@ -71,6 +71,19 @@ std::optional<LinePlace> CombinationPlace(int n)
     return n < 0 ? std::nullopt : Known(definitionPlaces.combinations, size_t(n));
 }
 
+std::optional<LinePlace> EntryPlace(int n, bool requirement, int position)
+{
+    if (n < 0 || size_t(n) >= definitionPlaces.entries.size() || position < 0 ||
+        position >= EntryPositions)
+        return std::nullopt;
+    const EntryPlaces &entries = definitionPlaces.entries[size_t(n)];
+    const LinePlace &place =
+        (requirement ? entries.requirements : entries.products)[size_t(position)];
+    if (place.line == 0 || place.file >= definitionPlaces.files.size())
+        return std::nullopt;
+    return place;
+}
+
 QString PlaceText(const LinePlace &place)
 {
     return QString::fromStdString(ReadablePath(definitionPlaces.files[place.file])) + u':' +
@@ -207,9 +220,13 @@ bool OpenWithDesktop(const QString &path, QWidget *parent)
 
 void OpenInEditor(const LinePlace &place, QWidget *parent)
 {
-    const QString path = QDir::current().absoluteFilePath(
-        QFile::decodeName(definitionPlaces.files[place.file].c_str()));
-    std::optional<EditorCommand> editor = EditorFor(path, place.line);
+    OpenInEditor(definitionPlaces.files[place.file], place.line, parent);
+}
+
+void OpenInEditor(const std::string &file, size_t line, QWidget *parent)
+{
+    const QString path = QDir::current().absoluteFilePath(QFile::decodeName(file.c_str()));
+    std::optional<EditorCommand> editor = EditorFor(path, std::max<size_t>(line, 1));
     if (!editor) {
         OpenWithDesktop(path, parent);
         return;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,9 @@ class QWidget;
 // by other means).
 std::optional<LinePlace> ItemPlace(int32_t id);
 std::optional<LinePlace> CombinationPlace(int n);
+// Where the readers stored the entry at `position` of combination `n`'s
+// requirements or products: its "req=" or "gen=" line.
+std::optional<LinePlace> EntryPlace(int n, bool requirement, int position);
 
 // "sys/items_tools.inf:21": the file as reached from the mod folder, in
 // UTF-8 whatever bytes its name holds, as the check prints places.
@@ -63,13 +67,16 @@ bool HasTerminal();
 // emulator: Debian's x-terminal-emulator, told to run it with -e.
 EditorCommand InTerminal(const EditorCommand &editor);
 
-// Opens the file of `place` at its line in the editor above, started on its
-// own (it outlives the window). A terminal editor that is there, when the
-// program has no terminal, runs in the desktop's terminal emulator, or,
-// where there is none, gives way to the desktop's default application for
-// text files.
+// Opens `file` (a path from the mod folder, its bytes as on the disk) at
+// `line` in the editor above, started on its own (it outlives the window);
+// line 0, the file as a whole, opens it at its first line. A terminal
+// editor that is there, when the program has no terminal, runs in the
+// desktop's terminal emulator, or, where there is none, gives way to the
+// desktop's default application for text files.
 // Without an editor, that application opens the file, and is not told the
 // line. When nothing can be started, or the editor ends at once with a
 // failure (QuickEnd), a message box over `parent` says so, naming the
 // command and the reason.
+void OpenInEditor(const std::string &file, size_t line, QWidget *parent);
+// The same for the file and line of `place` (definitionPlaces).
 void OpenInEditor(const LinePlace &place, QWidget *parent);

@@ -15,6 +15,7 @@
 //   scroll step                    median <= 4 ms, maximum <= 16 ms
 //   window focus change            <= 10 ms
 //   find, each keystroke           <= 5 ms (its data is built when the bar opens)
+//   filter, each keystroke and Esc 95th percentile <= 16 ms (a frame at 60 Hz)
 //   context menu, open to shown    <= 20 ms (the first one builds the cross reference)
 //   save to repainted window       95th percentile <= 150 ms, over 100 saves
 // and what shows that the indexes wait for their first use: the first
@@ -188,6 +189,36 @@ std::vector<double> FocusChanges(TForm1 &form)
     return times;
 }
 
+// Turns the find bar's filter on in each view and types texts into it, each
+// keystroke timed until the rows that match are painted, then Esc, which
+// paints every row again. A text found everywhere repacks every row at each
+// keystroke; a rare one and one found nowhere leave few or none.
+std::vector<double> FilterKeystrokes(TForm1 &form)
+{
+    std::vector<double> times;
+    for (QWidget *tab : {WindowParts(form).TabSheet1, WindowParts(form).TabSheet2}) {
+        WindowParts(form).PageControl1->setCurrentWidget(tab);
+        QApplication::processEvents();
+        for (const QString &text : {QStringLiteral("item"), QStringLiteral("item number 1999"),
+                                    QStringLiteral("nowhere to be found")}) {
+            WindowParts(form).findAndKeys->filterAction()->trigger();
+            WindowParts(form).findAndKeys->findBar()->field()->clear();
+            QApplication::processEvents();
+            for (QChar c : text) {
+                const Clock::time_point start = Clock::now();
+                WindowParts(form).findAndKeys->findBar()->field()->insert(QString(c));
+                QApplication::processEvents();
+                times.push_back(Milliseconds(Clock::now() - start));
+            }
+            const Clock::time_point start = Clock::now();
+            WindowParts(form).findAndKeys->escape();
+            QApplication::processEvents();
+            times.push_back(Milliseconds(Clock::now() - start));
+        }
+    }
+    return times;
+}
+
 // Opens the find bar and types texts into it in each view, each keystroke
 // (and each F3) timed until the match is marked and painted. The bar's first
 // opening in each view builds that view's data; it is then closed and
@@ -324,6 +355,7 @@ int Child(int argc, char *argv[], const char *folder, bool measure, bool reload)
     PrintTimes("focus", FocusChanges(form));
     std::vector<double> opening, reopening, searching;
     PrintTimes("find", FindKeystrokes(form, opening, reopening, searching));
+    PrintTimes("filter", FilterKeystrokes(form));
     PrintTimes("findopen", opening);
     PrintTimes("findreopen", reopening);
     PrintTimes("findsearch", searching);
@@ -344,6 +376,7 @@ struct Run {
     std::vector<double> findOpening;
     std::vector<double> findReopening;
     std::vector<double> findSearch;
+    std::vector<double> filter;
     std::vector<double> menu;
     ReloadFigures reloads;
 };
@@ -396,6 +429,7 @@ Run RunChild(const std::string &self, const fs::path &folder, bool measure, bool
                                             : key == "findopen"   ? run.findOpening
                                             : key == "findreopen" ? run.findReopening
                                             : key == "findsearch" ? run.findSearch
+                                            : key == "filter"     ? run.filter
                                                                   : run.menu;
                 for (double t; line >> t;)
                     into.push_back(t);
@@ -674,6 +708,9 @@ int main(int argc, char *argv[])
            Maximum(largestRun.find) <= 5);
     Report("find keystroke, 95th percentile", Format("%.2f ms", Percentile95(largestRun.find)),
            "<= 5 ms", Percentile95(largestRun.find) <= 5);
+    Report("filter keystroke and Esc, p95 / max",
+           Format("%.2f / %.2f ms", Percentile95(largestRun.filter), Maximum(largestRun.filter)),
+           "95th percentile <= 16 ms", Percentile95(largestRun.filter) <= 16);
     Report("find, the search alone, max", Format("%.2f ms", Maximum(largestRun.findSearch)), "",
            true);
     Report("find bar opening (builds data), max",

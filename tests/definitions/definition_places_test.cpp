@@ -128,17 +128,94 @@ TEST(DefinitionPlaces, AgreeWithTheCheckOnARowDefinedAgain)
               check.files[again.file] + ":" + std::to_string(again.line));
 }
 
+// Every entry's place: "1 req 2 sys/combinations.inf:4" a line, by
+// combination, requirements before products, by position.
+std::string DumpEntryPlaces()
+{
+    std::string dump;
+    for (size_t n = 0; n < definitionPlaces.entries.size(); ++n)
+        for (const auto &[kind, places] :
+             {std::pair{"req", definitionPlaces.entries[n].requirements},
+              std::pair{"gen", definitionPlaces.entries[n].products}})
+            for (int p = 0; p < EntryPositions; ++p)
+                if (places[p].line != 0)
+                    dump += std::to_string(n) + " " + kind + " " + std::to_string(p) + " " +
+                            PlaceText(places[p]) + "\n";
+    return dump;
+}
+
+struct EntryPlaceCase {
+    const char *name;
+    std::vector<std::pair<std::string, std::string>> files; // path, bytes
+    std::string places;
+};
+
+void PrintTo(const EntryPlaceCase &placeCase, std::ostream *out)
+{
+    *out << placeCase.name;
+}
+
+// Real files hold much more around the entries, which moves no position.
+const EntryPlaceCase entryPlaceCases[] = {
+    {"EachEntryAtItsLine",
+     {{"sys/combinations.inf", "combi=start\r\nid=axe\r\nreq=1,2\r\nreq=3,1,stay\r\n"
+                               "genname=Axe\r\ngen=7\r\nscript=start\r\n\tmsg \"req=5\";\r\n"
+                               "script=end\r\ncombi=end\r\ncombi=start\r\ngen=8\r\n"}},
+     "1 req 1 sys/combinations.inf:3\n1 req 2 sys/combinations.inf:4\n"
+     "1 gen 1 sys/combinations.inf:6\n2 gen 1 sys/combinations.inf:12\n"},
+    {"OneLineBothKinds", // the requirement's rest is read as a product
+     {{"sys/combinations.inf", "combi=start\nreq=gen=5\n"}},
+     "1 req 1 sys/combinations.inf:2\n1 gen 1 sys/combinations.inf:2\n"},
+    {"ACombinationGoesOnInTheNextFile",
+     {{"sys/combinations.inf", "combi=start\nreq=1\n"}, {"sys/combinations_b.inf", "\nreq=2\n"}},
+     "1 req 1 sys/combinations.inf:2\n1 req 2 sys/combinations_b.inf:2\n"},
+    {"BeforeTheFirstStartIsCombinationZero",
+     {{"sys/combinations.inf", "gen=4\ncombi=start\n"}},
+     "0 gen 0 sys/combinations.inf:1\n"},
+    {"ATenthEntryHasNoPosition",
+     {{"sys/combinations.inf", "combi=start\nreq=1\nreq=2\nreq=3\nreq=4\nreq=5\nreq=6\n"
+                               "req=7\nreq=8\nreq=9\nreq=10\n"}},
+     "1 req 1 sys/combinations.inf:2\n1 req 2 sys/combinations.inf:3\n"
+     "1 req 3 sys/combinations.inf:4\n1 req 4 sys/combinations.inf:5\n"
+     "1 req 5 sys/combinations.inf:6\n1 req 6 sys/combinations.inf:7\n"
+     "1 req 7 sys/combinations.inf:8\n1 req 8 sys/combinations.inf:9\n"
+     "1 req 9 sys/combinations.inf:10\n"},
+    {"AnEntryThatCannotBeReadHasNone",
+     {{"sys/combinations.inf", "combi=start\nreq=1\nreq=x\n"}},
+     "1 req 1 sys/combinations.inf:2\n"},
+};
+
+class EntryPlacesTest : public testing::TestWithParam<EntryPlaceCase> {
+protected:
+    void SetUp() override { ResetDefinitions(); }
+};
+
+TEST_P(EntryPlacesTest, AreTheLinesThatStoredEachEntry)
+{
+    ModFolder mod;
+    for (const auto &[path, bytes] : GetParam().files)
+        mod.Write(path, bytes);
+    ReadBoth();
+    EXPECT_EQ(DumpEntryPlaces(), GetParam().places);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EntryPlacesTest, testing::ValuesIn(entryPlaceCases),
+                         [](const testing::TestParamInfo<EntryPlaceCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
 TEST(DefinitionPlaces, AreClearedByResetDefinitions)
 {
     ResetDefinitions();
     ModFolder mod;
     mod.Write("sys/items.inf", "id=7\nname=Seven\n");
-    mod.Write("sys/combinations.inf", "combi=start\n");
+    mod.Write("sys/combinations.inf", "combi=start\nreq=7\n");
     ReadBoth();
     ASSERT_FALSE(DumpPlaces().empty());
     ResetDefinitions();
     EXPECT_TRUE(definitionPlaces.files.empty());
     EXPECT_EQ(DumpPlaces(), "");
+    EXPECT_TRUE(definitionPlaces.entries.empty());
     EXPECT_EQ(definitionPlaces.items.size(), size_t(MaxItemId + 1));
 }
 

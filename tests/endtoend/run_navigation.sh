@@ -2,8 +2,9 @@
 # Uses the window's on-demand parts as a user does, in an X server of its own,
 # on the sample mod: a key, the context menu of an item and its jump to a
 # combination, a double-click back to an item, find with next, wrap and
-# "Не найдено", Esc, and Ctrl+Q. Each step is checked on a screenshot, which
-# it leaves in the screenshot folder to be looked at.
+# "Не найдено", Esc, a key going on from the row found, and Ctrl+Q. Each
+# step is checked on a screenshot, which it leaves in the screenshot folder
+# to be looked at.
 #   run_navigation.sh KETTROW SAMPLE_MOD SCREENSHOT_FOLDER
 set -euo pipefail
 program=$1
@@ -98,10 +99,13 @@ shot not-found wrapped || fail "a text found nowhere changed nothing"
 expect_marked not-found 50 no
 [ "$(differences found not-found)" != 0 ] || fail "nothing says \"Не найдено\""
 
-# Esc: the window is as it was after the first key.
+# Esc: the row last found, "Ветка", stays the current one, so the keys go
+# on from it: one Up and the window is as it was after the first key.
 xdotool key Escape
 shot closed not-found || fail "Esc changed nothing"
-[ "$(differences key closed)" = 0 ] || fail "after Esc the window differs: $(differences key closed) pixels"
+xdotool key Up
+shot up closed || fail "Up after Esc changed nothing"
+[ "$(differences key up)" = 0 ] || fail "after Esc and Up the window differs: $(differences key up) pixels"
 
 xdotool key ctrl+q
 wait_for_end "$app" || fail "Ctrl+Q did not end the program"

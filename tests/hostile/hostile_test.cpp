@@ -66,6 +66,15 @@ protected:
         fs::remove_all(root, ignored);
     }
 
+    // Writes the mod and starts in it, as a user runs kettrow in the mod.
+    fs::path Enter(const HostileMod &mod)
+    {
+        const fs::path folder = root / mod.name;
+        mod.write(folder);
+        fs::current_path(folder);
+        return folder;
+    }
+
     fs::path root;
     fs::path previous;
 };
@@ -75,9 +84,7 @@ TEST_P(HostileModTest, OpensWithTheRightBoxAndRows)
     const HostileMod &mod = GetParam();
     if (mod.needsUnprivilegedUser && geteuid() == 0)
         GTEST_SKIP() << "root reads every file; run_hostile.sh opens this mod as another user";
-    const fs::path folder = root / mod.name;
-    mod.write(folder);
-    fs::current_path(folder);
+    const fs::path folder = Enter(mod);
 
     MessageBoxWatcher watcher;
     auto form = std::make_unique<TForm1>();
@@ -114,9 +121,7 @@ TEST_P(HostileReportTest, CheckReportsWhatItMust)
     const HostileMod &mod = GetParam();
     if (mod.needsUnprivilegedUser && geteuid() == 0)
         GTEST_SKIP() << "root reads every file; run_hostile.sh checks this mod as another user";
-    const fs::path folder = root / mod.name;
-    mod.write(folder);
-    fs::current_path(folder);
+    const fs::path folder = Enter(mod);
 
     std::ostringstream out;
     std::ostringstream err;
@@ -137,9 +142,7 @@ TEST_P(HostileReportTest, ProblemsListShowsTheReport)
     const HostileMod &mod = GetParam();
     if (mod.needsUnprivilegedUser && geteuid() == 0)
         GTEST_SKIP() << "root reads every file; run_hostile.sh opens this mod as another user";
-    const fs::path folder = root / mod.name;
-    mod.write(folder);
-    fs::current_path(folder);
+    const fs::path folder = Enter(mod);
 
     MessageBoxWatcher watcher;
     auto form = std::make_unique<TForm1>();
@@ -149,7 +152,17 @@ TEST_P(HostileReportTest, ProblemsListShowsTheReport)
     std::vector<std::string> shown;
     for (const ReportedProblem &problem : panel->problems())
         shown.push_back(problem.line);
-    EXPECT_EQ(shown, *ExpectedReport(mod, folder));
+    // The check's lines, the errors first as the list puts them (which
+    // lines are errors the list's own records say, in any language).
+    std::vector<std::string> errors;
+    for (const ReportedProblem &problem : panel->problems())
+        if (problem.error)
+            errors.push_back(problem.line);
+    std::vector<std::string> expected = *ExpectedReport(mod, folder);
+    std::stable_partition(expected.begin(), expected.end(), [&](const std::string &line) {
+        return std::find(errors.begin(), errors.end(), line) != errors.end();
+    });
+    EXPECT_EQ(shown, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Mods, HostileReportTest, testing::ValuesIn(ModsWithReports()),
@@ -164,8 +177,7 @@ TEST_F(HostileModTest, LongNameShownCutButKeptWhole)
     const HostileMod &mod =
         *std::find_if(HostileMods().begin(), HostileMods().end(),
                       [](const HostileMod &m) { return m.name == "name_of_one_megabyte"; });
-    mod.write(root / mod.name);
-    fs::current_path(root / mod.name);
+    Enter(mod);
     MessageBoxWatcher watcher;
     auto form = std::make_unique<TForm1>();
 

@@ -9,11 +9,16 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 #include "definitions.h"
+#include "edit_loop.h"
+#include "find_and_keys.h"
 #include "main_window.h"
 #include "mod_folder.h"
+#include "problems_panel.h"
 #include "window_fixtures.h"
 #include "window_parts.h"
 
@@ -49,13 +54,49 @@ TEST_F(MainWindowTest, FrameAsTheFormDescribesIt)
 
     ASSERT_EQ(WindowParts(form).PageControl1->count(), 2);
     EXPECT_EQ(WindowParts(form).PageControl1->widget(0), WindowParts(form).TabSheet1);
-    EXPECT_EQ(WindowParts(form).PageControl1->tabText(0), QStringLiteral("Предметы"));
+    EXPECT_EQ(WindowParts(form).PageControl1->tabText(0), Said("Предметы", "Items"));
     EXPECT_EQ(WindowParts(form).PageControl1->widget(1), WindowParts(form).TabSheet2);
-    EXPECT_EQ(WindowParts(form).PageControl1->tabText(1), QStringLiteral("Комбинации"));
+    EXPECT_EQ(WindowParts(form).PageControl1->tabText(1), Said("Комбинации", "Combinations"));
     EXPECT_EQ(WindowParts(form).PageControl1->currentWidget(), WindowParts(form).TabSheet1);
     EXPECT_TRUE(WindowParts(form).TabSheet1->isAncestorOf(WindowParts(form).ScrollBox1));
     EXPECT_TRUE(WindowParts(form).TabSheet2->isAncestorOf(WindowParts(form).ScrollBox2));
     EXPECT_EQ(WindowParts(form).ScrollBox1->size(), WindowParts(form).TabSheet1->size());
+}
+
+// What opens at the window's bottom, the find bar and the problems list, stays
+// in sight with it on any screen at any scale (window.scaled-twice runs this
+// at a scale of 2): the window within the screen's available area, each part
+// within the window and given at least the height it needs.
+TEST_F(MainWindowTest, FindBarAndProblemsListInSight)
+{
+    TForm1 form;
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    // The frame is known once the window is shown; it fits after its first
+    // paint.
+    QTest::qWait(50);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
+    WindowParts(form).editLoop->showProblems();
+    QApplication::processEvents();
+
+    const QRect available = form.screen()->availableGeometry();
+    EXPECT_TRUE(available.contains(form.frameGeometry()))
+        << form.geometry().x() << "," << form.geometry().y() << " " << form.width() << " x "
+        << form.height() << " on " << available.width() << " x " << available.height();
+    const std::pair<const char *, QWidget *> parts[] = {
+        {"find bar", WindowParts(form).findAndKeys->findArea()},
+        {"problems list", WindowParts(form).editLoop->problemsPanel()},
+    };
+    for (const auto &[name, part] : parts) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(part, nullptr);
+        EXPECT_TRUE(part->isVisible());
+        const QRect inWindow(part->mapTo(&form, QPoint(0, 0)), part->size());
+        EXPECT_TRUE(form.rect().contains(inWindow))
+            << inWindow.y() << " + " << inWindow.height() << " in " << form.height();
+        EXPECT_GE(part->height(), part->minimumSizeHint().height());
+    }
 }
 
 TEST_F(MainWindowTest, MenuHasFileExitAndAboutWithoutSubItems)
@@ -65,25 +106,31 @@ TEST_F(MainWindowTest, MenuHasFileExitAndAboutWithoutSubItems)
     const QList<QAction *> top = WindowParts(form).MainMenu1->actions();
     ASSERT_EQ(top.size(), 2);
     EXPECT_EQ(top[0], WindowParts(form).N1->menuAction());
-    EXPECT_EQ(WindowParts(form).N1->title(), QStringLiteral("Файл"));
+    EXPECT_EQ(WindowParts(form).N1->title(), Said("Файл", "File"));
     ASSERT_EQ(WindowParts(form).N1->actions().size(), 1);
     EXPECT_EQ(WindowParts(form).N1->actions()[0], WindowParts(form).N2);
-    EXPECT_EQ(WindowParts(form).N2->text(), QStringLiteral("Выход"));
+    EXPECT_EQ(WindowParts(form).N2->text(), Said("Выход", "Exit"));
     EXPECT_EQ(top[1], WindowParts(form).N3);
-    EXPECT_EQ(WindowParts(form).N3->text(), QStringLiteral("О программе"));
+    EXPECT_EQ(WindowParts(form).N3->text(), Said("О программе", "About"));
     EXPECT_EQ(WindowParts(form).N3->menu(), nullptr);
 }
 
 // Written out whole, as the box shows it: line breaks "\n\r\n\r", then 16
-// and 57 spaces of indent.
+// and 57 spaces of indent. Under a Russian locale the original program's
+// words; under another, English ones that fit an installed program.
 TEST_F(MainWindowTest, AboutTextIsExact)
 {
-    const QString expected = QStringLiteral(
+    const QString expected = Said(
         "Программа для определения предметов и их комбинаций для Stranded II и модов\n\r\n\r"
         "                "
         "Поместите программу в папку с модом. Пример \"mods/Stranded II\"\n\r\n\r"
         "                                                         "
-        "Автор Vaskrel");
+        "Автор Vaskrel",
+        "A program to look up the items and their combinations of Stranded II and its mods"
+        "\n\r\n\r                "
+        "Start it with the mod's folder, for example kettrow \"mods/Stranded II\", or inside it"
+        "\n\r\n\r                                                         "
+        "Author Vaskrel");
     EXPECT_EQ(TForm1::AboutText(), expected);
 }
 

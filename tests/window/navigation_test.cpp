@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 #include "combinations.h"
 #include "control_sheet.h"
@@ -27,6 +28,7 @@
 #include "mod_folder.h"
 #include "navigator.h"
 #include "timage.h"
+#include "tlabel.h"
 #include "view_scroll_area.h"
 #include "window_fixtures.h"
 #include "window_parts.h"
@@ -639,6 +641,77 @@ TEST_F(NavigationTest, CtrlCCopiesTheCurrentRowOfTheViewInFront)
     EXPECT_EQ(clipboard->text(), QStringLiteral("ветк"));
 }
 
+// A row shown by find, by a jump or for a problem becomes its view's
+// current row: the keys, Ctrl+C and the Menu key go on from it.
+TEST_F(NavigationTest, ARowShownBecomesTheCurrentRow)
+{
+    const auto firstMenuText = [](const std::function<void()> &open) {
+        QString first;
+        QTimer answer; // dies with the test, should no menu open
+        answer.setSingleShot(true);
+        QObject::connect(&answer, &QTimer::timeout, [&first] {
+            if (auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+                first = Texts(popup).value(0);
+                popup->close();
+            }
+        });
+        answer.start(50);
+        open();
+        return first;
+    };
+    const auto choose = [this](QScrollArea *view, QPoint point, const QString &text) {
+        const auto menu = MenuAt(view, point);
+        Find(menu.get(), text)->trigger();
+    };
+    const struct {
+        const char *how;
+        std::function<void()> show;
+        int from; // the tab in front before: 0 items, 1 combinations
+        int tab;  // and after
+        int row;
+        QString copied; // how the row's text begins
+        QString caption;
+    } cases[] = {
+        {"find",
+         [this] {
+             Key(Qt::Key_F, Qt::ControlModifier);
+             Type(QStringLiteral("лист"));
+             Key(Qt::Key_Escape);
+         },
+         0, 0, 2, QStringLiteral("3\tЛист\t"), QStringLiteral("Лист (id=3)")},
+        {"where used",
+         [&] { choose(WindowParts(*form).ScrollBox1, QPoint(300, 25), QStringLiteral("двойной")); },
+         0, 1, 38, QStringLiteral("двойной\t"), QStringLiteral("двойной")},
+        {"how to get",
+         [&] { choose(WindowParts(*form).ScrollBox1, QPoint(300, 25), QStringLiteral("№ 2")); }, 0,
+         1, 1, QStringLiteral("\t1 × Камень (id=1)"), QStringLiteral("№ 2")},
+        {"show item",
+         [&] {
+             choose(WindowParts(*form).ScrollBox2, QPoint(170, 39 * 60 + 20),
+                    Said("Показать предмет", "Show item"));
+         },
+         1, 0, 1, QStringLiteral("2\tВетка\t"), QStringLiteral("Ветка (id=2)")},
+        {"a problem's row", [this] { navigator().showItem(25); }, 1, 0, 24,
+         QStringLiteral("25\tItem 25\t"), QStringLiteral("Item 25 (id=25)")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        WindowParts(*form).PageControl1->setCurrentIndex(c.from);
+        c.show();
+        ASSERT_EQ(WindowParts(*form).PageControl1->currentIndex(), c.tab);
+        QScrollArea *view = front();
+        view->setFocus();
+        EXPECT_EQ(navigator().currentRow(view), c.row);
+        Key(Qt::Key_C, Qt::ControlModifier);
+        EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(c.copied))
+            << QGuiApplication::clipboard()->text().toStdString();
+        EXPECT_EQ(firstMenuText([this] { Key(Qt::Key_Menu); }), c.caption);
+        // The keys go on from it.
+        Key(Qt::Key_Down);
+        EXPECT_EQ(navigator().currentRow(view), c.row + 1);
+    }
+}
+
 // Rows built anew into fresh sheets, as a reload does: rowsRebuilt drops
 // what was built from the old ones, the current rows included.
 TEST_F(NavigationTest, RowsRebuiltLetsRowsBuiltAnewBeFoundAndMovedIn)
@@ -712,6 +785,305 @@ TEST_F(NavigationTest, CtrlTabSwitchesTabsFromTheViewAndFromTheFindField)
             EXPECT_EQ(WindowParts(*form).PageControl1->currentWidget(), step.tab);
             EXPECT_EQ(QApplication::focusWidget(), fromFindField ? field : step.view);
         }
+    }
+}
+
+// The rows of the view in front as shown, by their rows as built.
+std::vector<int> ShownRows(Navigator &navigator, QScrollArea *view)
+{
+    std::vector<int> rows;
+    for (int row = 0; row < navigator.rowCount(view); ++row)
+        rows.push_back(navigator.builtRowOf(view, row));
+    return rows;
+}
+
+std::vector<int> Range(int first, int last)
+{
+    std::vector<int> rows;
+    for (int row = first; row <= last; ++row)
+        rows.push_back(row);
+    return rows;
+}
+
+// The filter matches as find does (id, name, description; a combination's
+// id and its entries' names; any case, Cyrillic too), shows the matches
+// packed in their order, and counts them.
+TEST_F(NavigationTest, FilterShowsOnlyTheRowsThatMatchPackedAndCounted)
+{
+    const struct {
+        int tab;
+        QString text;
+        std::vector<int> rows; // as built
+    } cases[] = {
+        {0, QStringLiteral("ЛИСТ"), {2}},
+        {0, QStringLiteral("описание 2"),
+         [] {
+             std::vector<int> rows{1};
+             for (int row : Range(19, 28))
+                 rows.push_back(row);
+             return rows;
+         }()},
+        {0, QStringLiteral("id=3"), {2, 29}},
+        {0, QStringLiteral("zz"), {}},
+        {0, QString(), Range(0, ItemRows - 1)},
+        {1, QStringLiteral("ветка"), {0, 39}},
+        {1, QStringLiteral("FILLER 3"),
+         [] {
+             std::vector<int> rows{2};
+             for (int row : Range(29, 37))
+                 rows.push_back(row);
+             return rows;
+         }()},
+        {1, QStringLiteral("описание"), {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        WindowParts(*form).PageControl1->setCurrentIndex(c.tab);
+        QScrollArea *view = front();
+        const int built = navigator().rowCount(view);
+        Key(Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+        FindBar *bar = WindowParts(*form).findAndKeys->findBar();
+        ASSERT_TRUE(bar->filterOn());
+        bar->field()->clear();
+        Type(c.text);
+        EXPECT_EQ(ShownRows(navigator(), view), c.rows);
+        EXPECT_EQ(bar->countText(), Said("%1 из %2", "%1 of %2").arg(c.rows.size()).arg(built));
+        EXPECT_EQ(bar->notFoundShown(), c.rows.empty() && !c.text.isEmpty());
+        const int height = c.tab == 0 ? 50 : 60;
+        EXPECT_EQ(view->widget()->height(), int(c.rows.size()) * height);
+        Key(Qt::Key_Escape);
+        EXPECT_EQ(navigator().rowCount(view), built);
+    }
+}
+
+// A row shown by the filter is painted as its row as built, and the keys,
+// Ctrl+C, the menu and its icons' entries act on the rows shown.
+TEST_F(NavigationTest, FilterRowsArePaintedAndUsedAsTheRowsTheyShow)
+{
+    const QImage itemRow = items()->grab(QRect(0, 24 * 50, 600, 50)).toImage();
+    Key(Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    Type(QStringLiteral("item 2")); // items 20 to 29
+    EXPECT_EQ(items()->grab(QRect(0, 5 * 50, 600, 50)).toImage(), itemRow);
+    WindowParts(*form).ScrollBox1->setFocus();
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Down);
+    EXPECT_EQ(navigator().currentRow(WindowParts(*form).ScrollBox1), 1);
+    Key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("21\tItem 21\t")));
+    EXPECT_EQ(Texts(MenuAt(WindowParts(*form).ScrollBox1, QPoint(300, 75)).get()).value(0),
+              QStringLiteral("Item 21 (id=21)"));
+    Key(Qt::Key_Escape);
+
+    WindowParts(*form).PageControl1->setCurrentIndex(1);
+    const QImage combinationRow = combinations()->grab(QRect(0, 39 * 60, 600, 60)).toImage();
+    Key(Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    WindowParts(*form).findAndKeys->findBar()->field()->clear();
+    Type(QStringLiteral("ветка")); // combinations 1 and 40
+    EXPECT_EQ(combinations()->grab(QRect(0, 60, 600, 60)).toImage(), combinationRow);
+    // "костёр" makes item 2 and needs item 1: its icons where it is shown.
+    EXPECT_EQ(Texts(MenuAt(WindowParts(*form).ScrollBox2, QPoint(170, 60 + 20)).get()).value(0),
+              QStringLiteral("Ветка (id=2)"));
+    EXPECT_EQ(Texts(MenuAt(WindowParts(*form).ScrollBox2, QPoint(20, 60 + 20)).get()).value(0),
+              QStringLiteral("костёр"));
+}
+
+// Esc puts every row back with the view where it was before the filter;
+// the row made current among the matches stays current, in sight.
+TEST_F(NavigationTest, EscLeavesTheFilterAtThePlaceBeforeWithTheCurrentRowKept)
+{
+    QScrollBar *bar = WindowParts(*form).ScrollBox1->verticalScrollBar();
+    bar->setValue(120);
+    QApplication::processEvents();
+    // The rows in sight; the end-to-end test compares the whole window.
+    const auto rows = [this] {
+        return WindowParts(*form).ScrollBox1->viewport()->grab().toImage();
+    };
+    const QImage before = rows();
+    for (const bool chooseRow : {false, true}) {
+        SCOPED_TRACE(chooseRow ? "a row chosen" : "no row chosen");
+        Key(Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+        WindowParts(*form).findAndKeys->findBar()->field()->clear();
+        Type(QStringLiteral("item 2"));
+        EXPECT_EQ(bar->value(), 0);
+        if (chooseRow) {
+            WindowParts(*form).ScrollBox1->setFocus();
+            for (int i = 0; i < 6; ++i)
+                Key(Qt::Key_Down); // the first chooses row 0, item 20
+        }
+        Key(Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_FALSE(WindowParts(*form).findAndKeys->findArea()->isVisible());
+        EXPECT_FALSE(navigator().someRowsShown(WindowParts(*form).ScrollBox1));
+        EXPECT_EQ(navigator().rowCount(WindowParts(*form).ScrollBox1), ItemRows);
+        if (!chooseRow) {
+            EXPECT_EQ(bar->value(), 120);
+            EXPECT_EQ(rows(), before);
+        } else {
+            EXPECT_EQ(navigator().currentRow(WindowParts(*form).ScrollBox1), 24);
+            EXPECT_LE(bar->value(), 24 * 50);
+            EXPECT_GE(bar->value() + WindowParts(*form).ScrollBox1->viewport()->height(),
+                      24 * 50 + 50);
+        }
+    }
+}
+
+// The bar's toggle switches between the filter and jumping, and a jump from
+// the menu shows its row among all rows, the bar left open for jumping.
+TEST_F(NavigationTest, FilterToggleAndJumpsGoBackToEveryRow)
+{
+    Key(Qt::Key_F, Qt::ControlModifier);
+    FindBar *bar = WindowParts(*form).findAndKeys->findBar();
+    Type(QStringLiteral("item 2"));
+    EXPECT_EQ(bar->countText(), Said("%1 из %2", "%1 of %2").arg(10).arg(ItemRows));
+    EXPECT_EQ(navigator().rowCount(WindowParts(*form).ScrollBox1), ItemRows);
+    bar->filterButton()->click();
+    EXPECT_EQ(navigator().rowCount(WindowParts(*form).ScrollBox1), 10);
+    bar->filterButton()->click();
+    EXPECT_EQ(navigator().rowCount(WindowParts(*form).ScrollBox1), ItemRows);
+    EXPECT_EQ(bar->countText(), Said("%1 из %2", "%1 of %2").arg(10).arg(ItemRows));
+
+    bar->field()->clear();
+    bar->filterButton()->click();
+    Type(QStringLiteral("камень"));
+    ASSERT_EQ(navigator().rowCount(WindowParts(*form).ScrollBox1), 1);
+    const auto menu = MenuAt(WindowParts(*form).ScrollBox1, QPoint(300, 25));
+    Find(menu.get(), QStringLiteral("двойной"))->trigger();
+    EXPECT_EQ(front(), WindowParts(*form).ScrollBox2);
+    EXPECT_FALSE(bar->filterOn());
+    EXPECT_EQ(navigator().rowCount(WindowParts(*form).ScrollBox1), ItemRows);
+    EXPECT_EQ(navigator().rowCount(WindowParts(*form).ScrollBox2), Combinations);
+    ExpectMarkedInSight(38);
+}
+
+// Alt+Left undoes each kind of jump and Alt+Right does it again, and so do
+// the mouse's back and forward buttons: the tab, both views' places and
+// their current rows as they were.
+TEST_F(NavigationTest, BackAndForwardOverEveryJump)
+{
+    struct State {
+        int tab;
+        int itemsTop, combinationsTop;
+        int itemsCurrent, combinationsCurrent;
+        bool operator==(const State &) const = default;
+    };
+    const auto state = [this] {
+        return State{WindowParts(*form).PageControl1->currentIndex(),
+                     WindowParts(*form).ScrollBox1->verticalScrollBar()->value(),
+                     WindowParts(*form).ScrollBox2->verticalScrollBar()->value(),
+                     navigator().currentRow(WindowParts(*form).ScrollBox1),
+                     navigator().currentRow(WindowParts(*form).ScrollBox2)};
+    };
+    const auto choose = [this](QScrollArea *view, QPoint point, const QString &text) {
+        const auto menu = MenuAt(view, point);
+        Find(menu.get(), text)->trigger();
+    };
+    const auto back = [this] { Key(Qt::Key_Left, Qt::AltModifier); };
+    const auto forward = [this] { Key(Qt::Key_Right, Qt::AltModifier); };
+    const auto mouse = [this](Qt::MouseButton button) {
+        QTest::mouseClick(front()->viewport(), button, {}, QPoint(50, 50));
+    };
+    const struct {
+        const char *how;
+        int from; // the tab in front before
+        std::function<void()> jump;
+    } jumps[] = {
+        {"where used", 0,
+         [&] {
+             choose(WindowParts(*form).ScrollBox1, QPoint(300, 25), QStringLiteral("двойной"));
+         }},
+        {"how to get", 0,
+         [&] { choose(WindowParts(*form).ScrollBox1, QPoint(300, 25), QStringLiteral("№ 2")); }},
+        {"show item", 1,
+         [&] {
+             choose(WindowParts(*form).ScrollBox2, QPoint(170, 39 * 60 + 20),
+                    Said("Показать предмет", "Show item"));
+         }},
+        {"a problem's row", 0, [this] { navigator().showCombination(30); }},
+        {"find, typed and found again", 0,
+         [this] {
+             Key(Qt::Key_F, Qt::ControlModifier);
+             WindowParts(*form).findAndKeys->findBar()->field()->clear();
+             Type(QStringLiteral("item 2"));
+             Key(Qt::Key_F3);
+             Key(Qt::Key_F3);
+             Key(Qt::Key_Escape);
+         }},
+    };
+    for (const auto &[how, from, jump] : jumps) {
+        SCOPED_TRACE(how);
+        // A place of the user's own: scrolled, a row chosen with the keys.
+        WindowParts(*form).PageControl1->setCurrentIndex(0);
+        WindowParts(*form).ScrollBox1->setFocus();
+        WindowParts(*form).ScrollBox1->verticalScrollBar()->setValue(0);
+        Key(Qt::Key_End);
+        Key(Qt::Key_Up);
+        WindowParts(*form).PageControl1->setCurrentIndex(from);
+        const State before = state();
+        jump();
+        const State after = state();
+        ASSERT_NE(after, before);
+        back();
+        EXPECT_EQ(state(), before);
+        ExpectNoMark();
+        forward();
+        EXPECT_EQ(state(), after);
+        mouse(Qt::BackButton);
+        EXPECT_EQ(state(), before);
+        mouse(Qt::ForwardButton);
+        EXPECT_EQ(state(), after);
+    }
+    // Back over every jump, in turn, then no further.
+    for (int i = 0; i < 10; ++i)
+        back();
+    EXPECT_FALSE(navigator().canGoBack());
+    EXPECT_TRUE(navigator().canGoForward());
+}
+
+// A label's tooltip explains what the row does not show: why it is red,
+// and a description cut short or running past the view's right edge. The
+// window is narrowed so that one of them runs past it.
+TEST(ItemRowTipTest, ExplainsRedRowsAndShowsDescriptionsInFull)
+{
+    ResetDefinitions();
+    const QString cut = QString(TLabel::MaxShownLength + 50, u'щ') + QStringLiteral("конец");
+    const struct {
+        const char *row;
+        QString info;
+        bool red;
+        bool description; // in the tooltip
+    } rows[] = {
+        {"short", QStringLiteral("Серый"), false, false},
+        {"red", QStringLiteral("Серый"), true, false},
+        {"cut", cut, false, true},
+        {"past the edge", QString(60, u'ж'), false, true},
+        {"red and past the edge", QString(60, u'ж'), true, true},
+        {"red without a description", QString(), true, false},
+    };
+    int id = 0;
+    for (const auto &row : rows) {
+        ++id;
+        itemTable[id].name = Cp1251(QStringLiteral("Предмет %1").arg(id));
+        itemTable[id].info = Cp1251(row.info);
+        itemTable[id].marked = row.red ? 1 : 0;
+    }
+    TForm1 form;
+    form.BuildItemRows();
+    form.resize(450, 500);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const QString red = Said("Красная", "Red");
+    id = 0;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.row);
+        const QPoint onLabel(20, id * 50 + 25);
+        const QPoint onIcon(60, id * 50 + 25);
+        ++id;
+        const QString tip = WindowParts(form).navigator->itemRowTip(onLabel);
+        EXPECT_EQ(tip.contains(red), row.red) << tip.toStdString();
+        EXPECT_EQ(tip.contains(row.info.right(5)) && !row.info.isEmpty(), row.description)
+            << tip.toStdString();
+        EXPECT_EQ(tip.isEmpty(), !row.red && !row.description);
+        EXPECT_EQ(WindowParts(form).navigator->itemRowTip(onIcon), QString());
     }
 }
 

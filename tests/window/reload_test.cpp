@@ -2,12 +2,14 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <sstream>
 
 #include <QAction>
 #include <QApplication>
 #include <QDockWidget>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScrollArea>
@@ -314,6 +316,48 @@ TEST_F(ReloadTest, F5ReloadsAtOnce)
     EXPECT_EQ(reloads->size(), 2);
 }
 
+// F5 says briefly what it did, over the view and moving nothing: that it
+// read the files, or that nothing had changed; an error says it in the
+// problems list instead.
+TEST_F(ReloadTest, F5SaysBrieflyWhatItDid)
+{
+    WriteMod(mod, 3);
+    Start();
+    EXPECT_EQ(loop().notice(), nullptr);
+    const QRect tabs = WindowParts(*form).PageControl1->geometry();
+    const struct {
+        const char *change;
+        std::function<void()> make;
+        QString said; // "": no notice
+    } cases[] = {
+        {"none", [] {},
+         Said("Ничего не изменилось: файлы такие же, как прочитанные",
+              "Nothing changed: the files are as read")},
+        {"an item renamed", [this] { WriteMod(mod, 3, " renamed"); },
+         Said("Файлы прочитаны заново", "The files were read again")},
+        {"an error", [this] { mod.Write("sys/items.inf", "id=x\r\n"); }, QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.change);
+        c.make();
+        QTest::keyClick(form.get(), Qt::Key_F5);
+        QLabel *notice = loop().notice();
+        if (c.said.isEmpty()) {
+            EXPECT_TRUE(!notice || !notice->isVisible());
+            continue;
+        }
+        ASSERT_NE(notice, nullptr);
+        EXPECT_TRUE(notice->isVisible());
+        EXPECT_EQ(notice->text(), c.said);
+        EXPECT_EQ(WindowParts(*form).PageControl1->geometry(), tabs);
+        EXPECT_TRUE(WindowParts(*form).ScrollBox1->geometry().contains(
+            WindowParts(*form).ScrollBox1->mapFrom(form.get(), notice->geometry().center())));
+        // Gone after a moment.
+        EXPECT_TRUE(QTest::qWaitFor([notice] { return !notice->isVisible(); },
+                                    EditLoop::NoticeTime + 3000));
+    }
+}
+
 // The same rows at the top of each view, the tab, the focus and the find
 // bar with its text are where they were; rows gone give their place to the
 // nearest.
@@ -523,6 +567,9 @@ TEST_F(ReloadTest, ChoosingAProblemShowsItsRow)
     WriteMod(mod, 30);
     mod.Write("sys/items_z.inf", "id=31\r\nname=Item 31\r\nicon=gfx\\gone.bmp\r\n");
     mod.Write("sys/combinations_z.inf", "combi=start\r\nid=last\r\ngen=99\r\nreq=1\r\n");
+    // Enter opens the line in the editor too: one that does nothing.
+    EditorVariables editor;
+    qputenv("VISUAL", "true");
     Start();
     QTest::keyClick(form.get(), Qt::Key_F8);
     ASSERT_TRUE(ProblemsShown());

@@ -70,65 +70,31 @@ class RowActionsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (const char *variable : {"VISUAL", "EDITOR"}) {
-            saved.push_back(qEnvironmentVariableIsSet(variable)
-                                ? std::optional<QByteArray>(qgetenv(variable))
-                                : std::nullopt);
-            qunsetenv(variable);
-        }
         ResetDefinitions();
         mod.Write(CyrillicFile, Cp1251(QStringLiteral("id=1\r\nname=Камень\r\ninfo=Серый\tи "
                                                       "тяжёлый\r\n\r\nid=2\r\nname=Ветка\r\n")));
         mod.Write(HostileFile, Cp1251(QStringLiteral("\r\nid=3\r\nname=Лист\r\n")));
         mod.Write("sys/combinations.inf", "\r\ncombi=start\r\nid=axe\r\ngen=2\r\nreq=1,2,stay\r\n");
-        mod.Write("editor.sh", "#!/bin/sh\n"
-                               "out=\"$(dirname \"$0\")/arguments\"\n"
-                               "for a in \"$@\"; do printf '%s\\n' \"$a\"; done >\"$out.part\"\n"
-                               "mv \"$out.part\" \"$out\"\n");
-        QFile::setPermissions(QStringLiteral("editor.sh"),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        WriteRecordingEditor();
         form = std::make_unique<TForm1>();
     }
-    void TearDown() override
-    {
-        form.reset();
-        const char *variables[] = {"VISUAL", "EDITOR"};
-        for (size_t i = 0; i < saved.size(); ++i) {
-            if (saved[i])
-                qputenv(variables[i], *saved[i]);
-            else
-                qunsetenv(variables[i]);
-        }
-    }
+    void TearDown() override { form.reset(); }
 
     std::unique_ptr<QMenu> MenuAt(QScrollArea *view, QPoint point) const
     {
         return std::unique_ptr<QMenu>(WindowParts(*form).navigator->menuAt(view, point));
     }
-    static QString Editor()
-    {
-        return QDir::current().absoluteFilePath(QStringLiteral("editor.sh"));
-    }
+    static QString Editor() { return RecordingEditor(); }
     static QString Absolute(const std::string &path)
     {
         return QDir::current().absoluteFilePath(QString::fromStdString(path));
     }
     // What the editor was given, once it has run; empty when it never did.
-    static QStringList EditorArguments()
-    {
-        QFile file(QStringLiteral("arguments"));
-        if (!QTest::qWaitFor([&file] { return file.exists(); }, 10000) ||
-            !file.open(QIODevice::ReadOnly))
-            return {};
-        QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
-        lines.removeLast();
-        file.remove();
-        return lines;
-    }
+    static QStringList EditorArguments() { return RecordedArguments(); }
 
+    EditorVariables editorVariables;
     ModFolder mod;
     std::unique_ptr<TForm1> form;
-    std::vector<std::optional<QByteArray>> saved;
 };
 
 TEST_F(RowActionsTest, MenusNameThePlaceOfTheRowAsTheCheckDoes)
@@ -137,6 +103,8 @@ TEST_F(RowActionsTest, MenusNameThePlaceOfTheRowAsTheCheckDoes)
     const QString copy = Said("Копировать", "Copy");
     const QString find = Said("Найти…", "Find…");
     const QString problems = Said("Проблемы мода…", "Mod problems…");
+    const QString itemDefinition =
+        Said("Открыть определение предмета", "Open the item's definition");
     const QString cyrillic = QString::fromStdString(CyrillicFile);
     struct Case {
         const char *row;
@@ -164,13 +132,24 @@ TEST_F(RowActionsTest, MenusNameThePlaceOfTheRowAsTheCheckDoes)
          {20, 25},
          {QStringLiteral("(off) axe"), QStringLiteral("(off) sys/combinations.inf:2"), open, copy,
           find, problems}},
+        // On an icon: the item's own place, and the line of the entry.
         {"combination 1, the icon of its product",
          WindowParts(*form).ScrollBox2,
          {170, 25},
          {QStringLiteral("(off) Ветка (id=2)"), Said("Показать предмет", "Show item"),
+          QStringLiteral("(off) ") + cyrillic + QStringLiteral(":5"), itemDefinition,
           Said("Как получить (1)", "How to get (1)"), QStringLiteral("> axe"),
           Said("(off) Где используется (0)", "(off) Where used (0)"), QStringLiteral("(off) axe"),
-          QStringLiteral("(off) sys/combinations.inf:2"), open, copy, find, problems}},
+          QStringLiteral("(off) sys/combinations.inf:4"), open, copy, find, problems}},
+        {"combination 1, the icon of its requirement",
+         WindowParts(*form).ScrollBox2,
+         {320, 25},
+         {QStringLiteral("(off) Камень (id=1)"), Said("Показать предмет", "Show item"),
+          QStringLiteral("(off) ") + cyrillic + QStringLiteral(":1"), itemDefinition,
+          Said("(off) Как получить (0)", "(off) How to get (0)"),
+          Said("Где используется (1)", "Where used (1)"),
+          Said("> axe (не расходуется)", "> axe (not used up)"), QStringLiteral("(off) axe"),
+          QStringLiteral("(off) sys/combinations.inf:5"), open, copy, find, problems}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.row);
@@ -221,12 +200,29 @@ TEST_F(RowActionsTest, OpenInEditorStartsTheModdersEditorAtTheLine)
     }
     EXPECT_FALSE(QFile::exists(QStringLiteral("pwned")));
 
-    // The combination's place.
+    // In "Комбинации": the combination's start beside its icons, the line
+    // of an icon's entry on it, and that icon's item's own definition.
     qputenv("VISUAL", quoted.toUtf8());
-    const auto menu = MenuAt(WindowParts(*form).ScrollBox2, QPoint(170, 25));
-    Find(menu.get(), open)->trigger();
-    EXPECT_EQ(EditorArguments(),
-              (QStringList{QStringLiteral("+2"), Absolute("sys/combinations.inf")}));
+    const struct {
+        const char *what;
+        QPoint point;
+        QString entry;
+        QStringList arguments;
+    } places[] = {
+        {"the combination", {20, 25}, open, {"+2", Absolute("sys/combinations.inf")}},
+        {"the product's line", {170, 25}, open, {"+4", Absolute("sys/combinations.inf")}},
+        {"the requirement's line", {320, 25}, open, {"+5", Absolute("sys/combinations.inf")}},
+        {"the product's item",
+         {170, 25},
+         Said("Открыть определение предмета", "Open the item's definition"),
+         {"+5", Absolute(CyrillicFile)}},
+    };
+    for (const auto &place : places) {
+        SCOPED_TRACE(place.what);
+        const auto menu = MenuAt(WindowParts(*form).ScrollBox2, place.point);
+        Find(menu.get(), place.entry)->trigger();
+        EXPECT_EQ(EditorArguments(), place.arguments);
+    }
 }
 
 // Without VISUAL and EDITOR the desktop is asked to open the file; the

@@ -4,7 +4,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QScrollArea>
+#include <QTest>
 
 #include "control_sheet.h"
 #include "main_window.h"
@@ -38,6 +41,60 @@ TImage *ImageAt(ControlSheet *sheet, int index)
     auto *image = sheet->control(index)->as<TImage>();
     EXPECT_NE(image, nullptr) << "control " << index << " is no image";
     return image;
+}
+
+namespace {
+const char *const EditorVariableNames[] = {"VISUAL", "EDITOR"};
+}
+
+EditorVariables::EditorVariables()
+{
+    for (const char *variable : EditorVariableNames) {
+        saved.push_back(qEnvironmentVariableIsSet(variable)
+                            ? std::optional<QByteArray>(qgetenv(variable))
+                            : std::nullopt);
+        qunsetenv(variable);
+    }
+}
+
+EditorVariables::~EditorVariables()
+{
+    for (size_t i = 0; i < saved.size(); ++i) {
+        if (saved[i])
+            qputenv(EditorVariableNames[i], *saved[i]);
+        else
+            qunsetenv(EditorVariableNames[i]);
+    }
+}
+
+void WriteRecordingEditor()
+{
+    QFile script(QStringLiteral("editor.sh"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\n"
+                 "out=\"$(dirname \"$0\")/arguments\"\n"
+                 "for a in \"$@\"; do printf '%s\\n' \"$a\"; done >\"$out.part\"\n"
+                 "mv \"$out.part\" \"$out\"\n");
+    script.close();
+    QFile::setPermissions(QStringLiteral("editor.sh"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QString RecordingEditor()
+{
+    return QDir::current().absoluteFilePath(QStringLiteral("editor.sh"));
+}
+
+QStringList RecordedArguments()
+{
+    QFile file(QStringLiteral("arguments"));
+    if (!QTest::qWaitFor([&file] { return file.exists(); }, 10000) ||
+        !file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    lines.removeLast();
+    file.remove();
+    return lines;
 }
 
 MessageBoxWatcher::MessageBoxWatcher()

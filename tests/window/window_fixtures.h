@@ -1,12 +1,16 @@
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
+#include <QByteArray>
 #include <QColor>
 #include <QMessageBox>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include "picture_fixtures.h"
@@ -28,6 +32,27 @@ ControlSheet *CombinationSheet(const TForm1 &form);
 
 TLabel *LabelAt(ControlSheet *sheet, int index); // fails the test if not a label
 TImage *ImageAt(ControlSheet *sheet, int index); // fails the test if not an image
+
+// VISUAL and EDITOR, which name the modder's editor: unset while it lives,
+// as the tests set them then, and put back as they were when it goes.
+class EditorVariables {
+public:
+    EditorVariables();
+    ~EditorVariables();
+    EditorVariables(const EditorVariables &) = delete;
+    EditorVariables &operator=(const EditorVariables &) = delete;
+
+private:
+    std::vector<std::optional<QByteArray>> saved;
+};
+
+// An editor that writes the arguments it was given, one a line, beside
+// itself: "editor.sh" in the working directory, written by
+// WriteRecordingEditor. RecordedArguments waits up to 10 s for it to have
+// run and takes what it wrote; empty when it never ran.
+void WriteRecordingEditor();
+QString RecordingEditor(); // its absolute path
+QStringList RecordedArguments();
 
 // Answers every modal message box that opens while it lives, as a user
 // would, pressing OK, and remembers what each one showed.
