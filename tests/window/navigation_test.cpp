@@ -54,27 +54,6 @@ QStringList Texts(const QMenu *menu)
     return texts;
 }
 
-QAction *Search(const QMenu *menu, const QString &text)
-{
-    for (QAction *action : menu->actions()) {
-        if (action->text() == text)
-            return action;
-        if (action->menu())
-            if (QAction *found = Search(action->menu(), text))
-                return found;
-    }
-    return nullptr;
-}
-
-// The menu item with `text`, in the menu or its submenus.
-QAction *Find(const QMenu *menu, const QString &text)
-{
-    QAction *found = Search(menu, text);
-    if (!found)
-        ADD_FAILURE() << "no menu item " << text.toStdString();
-    return found;
-}
-
 // A window on 30 items and 40 combinations, enough to scroll both views.
 //   items 1 "Камень", 2 "Ветка", 3 "Лист", 4 to 30 "Item N", "Описание N"
 //   combination 1  "топор"    makes 7, needs 1 twice and 2 (stays)
@@ -187,7 +166,7 @@ TEST_F(NavigationTest, ItemMenuListsWhatMakesAndUsesTheItemOncePerCombination)
                      Said("Где используется (1)", "Where used (1)"), QStringLiteral("> № 2"),
                      Said("Копировать", "Copy"), Said("Найти…", "Find…"),
                      Said("Проблемы мода…", "Mod problems…")}));
-    EXPECT_FALSE(Find(leaf.get(), Said("Как получить (0)", "How to get (0)"))->isEnabled());
+    EXPECT_FALSE(FindMenuItem(leaf.get(), Said("Как получить (0)", "How to get (0)"))->isEnabled());
 }
 
 TEST_F(NavigationTest, CombinationMenuNamesTheItemOfTheIconUnderThePointer)
@@ -217,7 +196,7 @@ TEST_F(NavigationTest, CombinationMenuNamesTheItemOfTheIconUnderThePointer)
     for (const Case &c : cases) {
         const auto menu = MenuAt(WindowParts(*form).ScrollBox2, c.point);
         EXPECT_EQ(Texts(menu.get()), c.texts);
-        EXPECT_EQ(Find(menu.get(), Said("Показать предмет", "Show item"))->isEnabled(),
+        EXPECT_EQ(FindMenuItem(menu.get(), Said("Показать предмет", "Show item"))->isEnabled(),
                   c.showEnabled);
     }
     // Where no item is, the row's part; below the rows only find.
@@ -244,7 +223,7 @@ TEST_F(NavigationTest, TheFindBarIsMadeAtTheFirstCtrlF)
 TEST_F(NavigationTest, JumpsSwitchTabScrollAndMarkUntilTheNextJumpOrEsc)
 {
     const auto menu = MenuAt(WindowParts(*form).ScrollBox1, QPoint(300, 25));
-    Find(menu.get(), Said("костёр (не расходуется)", "костёр (not used up)"))->trigger();
+    FindMenuItem(menu.get(), Said("костёр (не расходуется)", "костёр (not used up)"))->trigger();
     EXPECT_EQ(WindowParts(*form).PageControl1->currentWidget(), WindowParts(*form).TabSheet2);
     EXPECT_GT(WindowParts(*form).ScrollBox2->verticalScrollBar()->value(), 0);
     ExpectMarkedInSight(39);
@@ -252,7 +231,7 @@ TEST_F(NavigationTest, JumpsSwitchTabScrollAndMarkUntilTheNextJumpOrEsc)
 
     // Back: the product of that combination, item 2, in the item view.
     const auto back = MenuAt(WindowParts(*form).ScrollBox2, QPoint(170, 39 * 60 + 20));
-    Find(back.get(), Said("Показать предмет", "Show item"))->trigger();
+    FindMenuItem(back.get(), Said("Показать предмет", "Show item"))->trigger();
     EXPECT_EQ(WindowParts(*form).PageControl1->currentWidget(), WindowParts(*form).TabSheet1);
     ExpectMarkedInSight(1);
     EXPECT_EQ(QApplication::focusWidget(), WindowParts(*form).ScrollBox1);
@@ -337,7 +316,7 @@ TEST_F(NavigationTest, RightClickOpensTheMenuAndItsJumpMarksTheRow)
         if (!popup)
             return;
         seen = Texts(popup);
-        if (QAction *made = Search(popup, QStringLiteral("двойной")))
+        if (QAction *made = SearchMenu(popup, QStringLiteral("двойной")))
             made->trigger();
         popup->close();
     });
@@ -661,7 +640,7 @@ TEST_F(NavigationTest, ARowShownBecomesTheCurrentRow)
     };
     const auto choose = [this](QScrollArea *view, QPoint point, const QString &text) {
         const auto menu = MenuAt(view, point);
-        Find(menu.get(), text)->trigger();
+        FindMenuItem(menu.get(), text)->trigger();
     };
     const struct {
         const char *how;
@@ -947,7 +926,7 @@ TEST_F(NavigationTest, FilterToggleAndJumpsGoBackToEveryRow)
     Type(QStringLiteral("камень"));
     ASSERT_EQ(navigator().rowCount(WindowParts(*form).ScrollBox1), 1);
     const auto menu = MenuAt(WindowParts(*form).ScrollBox1, QPoint(300, 25));
-    Find(menu.get(), QStringLiteral("двойной"))->trigger();
+    FindMenuItem(menu.get(), QStringLiteral("двойной"))->trigger();
     EXPECT_EQ(front(), WindowParts(*form).ScrollBox2);
     EXPECT_FALSE(bar->filterOn());
     EXPECT_EQ(navigator().rowCount(WindowParts(*form).ScrollBox1), ItemRows);
@@ -975,7 +954,7 @@ TEST_F(NavigationTest, BackAndForwardOverEveryJump)
     };
     const auto choose = [this](QScrollArea *view, QPoint point, const QString &text) {
         const auto menu = MenuAt(view, point);
-        Find(menu.get(), text)->trigger();
+        FindMenuItem(menu.get(), text)->trigger();
     };
     const auto back = [this] { Key(Qt::Key_Left, Qt::AltModifier); };
     const auto forward = [this] { Key(Qt::Key_Right, Qt::AltModifier); };

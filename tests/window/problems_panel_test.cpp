@@ -31,15 +31,6 @@ namespace {
 
 const std::string ItemFile = "sys/items_ошибки.inf";
 
-QAction *Find(const QMenu *menu, const QString &text)
-{
-    for (QAction *action : menu->actions())
-        if (action->text() == text)
-            return action;
-    ADD_FAILURE() << "no menu item " << text.toStdString();
-    return nullptr;
-}
-
 // A mod with errors and warnings in two files, the problems list open by
 // itself after the start's box, and an editor that records what it is
 // given.
@@ -124,7 +115,7 @@ TEST_F(ProblemsPanelTest, ALineOpensItsFileAtItsLineInTheEditor)
         {"Open in editor",
          [this](int line) {
              const std::unique_ptr<QMenu> menu(panel()->menuFor(line));
-             Find(menu.get(), Said("Открыть в редакторе", "Open in editor"))->trigger();
+             FindMenuItem(menu.get(), Said("Открыть в редакторе", "Open in editor"))->trigger();
          }},
     };
     const struct {
@@ -155,7 +146,7 @@ TEST_F(ProblemsPanelTest, CopyGivesTheLineAsTheCheckPrintsIt)
         SCOPED_TRACE(line);
         clipboard->clear();
         const std::unique_ptr<QMenu> menu(panel()->menuFor(line));
-        Find(menu.get(), Said("Копировать", "Copy"))->trigger();
+        FindMenuItem(menu.get(), Said("Копировать", "Copy"))->trigger();
         const QString copied = clipboard->text();
         EXPECT_NE(printed.str().find(copied.toStdString() + "\n"), std::string::npos)
             << copied.toStdString() << " is not among\n"
@@ -212,8 +203,9 @@ TEST_F(ProblemsPanelTest, ALineOfNoFileOpensNothing)
     ASSERT_EQ(panel()->problems().size(), 1u);
     EXPECT_TRUE(panel()->problems()[0].file.empty());
     const std::unique_ptr<QMenu> menu(panel()->menuFor(0));
-    EXPECT_FALSE(Find(menu.get(), Said("Открыть в редакторе", "Open in editor"))->isEnabled());
-    EXPECT_TRUE(Find(menu.get(), Said("Копировать", "Copy"))->isEnabled());
+    EXPECT_FALSE(
+        FindMenuItem(menu.get(), Said("Открыть в редакторе", "Open in editor"))->isEnabled());
+    EXPECT_TRUE(FindMenuItem(menu.get(), Said("Копировать", "Copy"))->isEnabled());
     MessageBoxWatcher watcher;
     list()->setCurrentRow(0);
     QTest::keyClick(list(), Qt::Key_Return);

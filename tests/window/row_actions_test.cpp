@@ -51,15 +51,6 @@ QStringList Texts(const QMenu *menu)
     return texts;
 }
 
-QAction *Find(const QMenu *menu, const QString &text)
-{
-    for (QAction *action : menu->actions())
-        if (action->text() == text)
-            return action;
-    ADD_FAILURE() << "no menu item " << text.toStdString();
-    return nullptr;
-}
-
 // A mod read as the program reads it, whose definitions lie in files with
 // awkward names; an editor that writes the arguments it was given, one a
 // line, beside itself.
@@ -193,7 +184,7 @@ TEST_F(RowActionsTest, OpenInEditorStartsTheModdersEditorAtTheLine)
             qputenv("EDITOR", c.editor.toUtf8());
         const auto menu = MenuAt(WindowParts(*form).ScrollBox1, c.point);
         MessageBoxWatcher watcher;
-        Find(menu.get(), open)->trigger();
+        FindMenuItem(menu.get(), open)->trigger();
         EXPECT_TRUE(watcher.boxes().empty())
             << (watcher.boxes().empty() ? std::string() : watcher.boxes()[0].text.toStdString());
         EXPECT_EQ(EditorArguments(), c.arguments);
@@ -220,7 +211,7 @@ TEST_F(RowActionsTest, OpenInEditorStartsTheModdersEditorAtTheLine)
     for (const auto &place : places) {
         SCOPED_TRACE(place.what);
         const auto menu = MenuAt(WindowParts(*form).ScrollBox2, place.point);
-        Find(menu.get(), place.entry)->trigger();
+        FindMenuItem(menu.get(), place.entry)->trigger();
         EXPECT_EQ(EditorArguments(), place.arguments);
     }
 }
@@ -233,7 +224,7 @@ TEST_F(RowActionsTest, WithoutAnEditorTheDesktopIsAskedAndItsFailureReported)
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("offscreen"));
     const auto menu = MenuAt(WindowParts(*form).ScrollBox1, QPoint(300, 75));
     MessageBoxWatcher watcher;
-    Find(menu.get(), Said("Открыть в редакторе", "Open in editor"))->trigger();
+    FindMenuItem(menu.get(), Said("Открыть в редакторе", "Open in editor"))->trigger();
     ASSERT_EQ(watcher.boxes().size(), 1u);
     EXPECT_EQ(watcher.boxes()[0].text,
               Said("Не удалось запустить приложение, чтобы открыть %1. Укажите нужный редактор "
@@ -248,7 +239,7 @@ TEST_F(RowActionsTest, AnEditorThatCannotStartIsReported)
     qputenv("VISUAL", "/nonexistent/editor --wait");
     const auto menu = MenuAt(WindowParts(*form).ScrollBox1, QPoint(300, 25));
     MessageBoxWatcher watcher;
-    Find(menu.get(), Said("Открыть в редакторе", "Open in editor"))->trigger();
+    FindMenuItem(menu.get(), Said("Открыть в редакторе", "Open in editor"))->trigger();
     ASSERT_EQ(watcher.boxes().size(), 1u);
     const MessageBoxWatcher::Seen &box = watcher.boxes()[0];
     EXPECT_EQ(box.icon, QMessageBox::Warning);
@@ -397,7 +388,7 @@ TEST_F(RowActionsTest, ATerminalEditorWithoutATerminalRunsInTheTerminalEmulator)
         MessageBoxWatcher watcher;
         {
             StandardStreams streams(c.terminal);
-            Find(menu.get(), Said("Открыть в редакторе", "Open in editor"))->trigger();
+            FindMenuItem(menu.get(), Said("Открыть в редакторе", "Open in editor"))->trigger();
         }
         EXPECT_TRUE(watcher.boxes().empty());
         EXPECT_EQ(EditorArguments(), c.arguments);
@@ -417,7 +408,7 @@ TEST_F(RowActionsTest, ATerminalEditorWithoutAnyTerminalGivesWayToTheDesktop)
     MessageBoxWatcher watcher;
     {
         StandardStreams streams(false);
-        Find(menu.get(), Said("Открыть в редакторе", "Open in editor"))->trigger();
+        FindMenuItem(menu.get(), Said("Открыть в редакторе", "Open in editor"))->trigger();
     }
     ASSERT_EQ(watcher.boxes().size(), 1u);
     EXPECT_EQ(watcher.boxes()[0].text,
@@ -454,7 +445,7 @@ TEST_F(RowActionsTest, AnEditorThatEndsAtOnceWithAFailureIsReported)
         qputenv("VISUAL", c.visual);
         const auto menu = MenuAt(WindowParts(*form).ScrollBox1, QPoint(300, 25));
         MessageBoxWatcher watcher;
-        Find(menu.get(), Said("Открыть в редакторе", "Open in editor"))->trigger();
+        FindMenuItem(menu.get(), Said("Открыть в редакторе", "Open in editor"))->trigger();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !watcher.boxes().empty(); }, QuickEnd));
         EXPECT_EQ(watcher.boxes()[0].icon, QMessageBox::Warning);
         EXPECT_EQ(watcher.boxes()[0].text, MessageLanguage() == "ru" ? c.russian : c.english);
@@ -463,7 +454,7 @@ TEST_F(RowActionsTest, AnEditorThatEndsAtOnceWithAFailureIsReported)
     qputenv("VISUAL", "sh -c \"sleep 4; exit 1\"");
     const auto menu = MenuAt(WindowParts(*form).ScrollBox1, QPoint(300, 25));
     MessageBoxWatcher watcher;
-    Find(menu.get(), Said("Открыть в редакторе", "Open in editor"))->trigger();
+    FindMenuItem(menu.get(), Said("Открыть в редакторе", "Open in editor"))->trigger();
     QTest::qWait(QuickEnd + 2000);
     EXPECT_TRUE(watcher.boxes().empty());
 }
@@ -486,7 +477,7 @@ TEST_F(RowActionsTest, CopyPutsTheRowOnTheClipboardAsTabSeparatedText)
     };
     for (const auto &c : cases) {
         const auto menu = MenuAt(c.view, c.point);
-        Find(menu.get(), copy)->trigger();
+        FindMenuItem(menu.get(), copy)->trigger();
         EXPECT_EQ(QGuiApplication::clipboard()->text(), c.text);
     }
 }

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QScrollArea>
 #include <QTest>
 
@@ -111,6 +112,26 @@ MessageBoxWatcher::MessageBoxWatcher()
             box->reject();
     });
     poll.start();
+}
+
+QAction *SearchMenu(const QMenu *menu, const QString &text)
+{
+    for (QAction *action : menu->actions()) {
+        if (action->text() == text)
+            return action;
+        if (action->menu())
+            if (QAction *found = SearchMenu(action->menu(), text))
+                return found;
+    }
+    return nullptr;
+}
+
+QAction *FindMenuItem(const QMenu *menu, const QString &text)
+{
+    QAction *found = SearchMenu(menu, text);
+    if (!found)
+        ADD_FAILURE() << "no menu item " << text.toStdString();
+    return found;
 }
 
 QString Said(const char *russian, const char *english)

@@ -16,6 +16,8 @@
 #include "picture_fixtures.h"
 
 class ControlSheet;
+class QAction;
+class QMenu;
 class TForm1;
 class TImage;
 class TLabel;
@@ -26,6 +28,11 @@ void PrintTo(const QString &text, std::ostream *out);
 // A text of the program's own as the tests' locale has it: Russian under a
 // Russian locale, else English.
 QString Said(const char *russian, const char *english);
+
+// The item with `text` in the menu or its submenus: null when there is none,
+// FindMenuItem failing the test then.
+QAction *SearchMenu(const QMenu *menu, const QString &text);
+QAction *FindMenuItem(const QMenu *menu, const QString &text);
 
 ControlSheet *ItemSheet(const TForm1 &form);
 ControlSheet *CombinationSheet(const TForm1 &form);
