@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -168,10 +169,18 @@ void TForm1::placeOnScreen()
 }
 
 // The frame (a title bar of some tens of pixels at a scale of 2) is known
-// only once the window is shown; where it pushes the window past the screen's
-// available area, the window gives way again, or the find bar and the
-// problems list at its bottom would be cut off. A window that fits, as the
-// described one does on an ordinary screen, is left where it is.
+// only once the window is shown: at once where the platform draws it, after
+// the first paint where a window manager adds it to the mapped window. Where
+// it pushes the window past the screen's available area, the window gives
+// way again, or the find bar and the problems list at its bottom would be
+// cut off. A window that fits, as the described one does on an ordinary
+// screen, is left where it is.
+void TForm1::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    keepFrameOnScreen();
+}
+
 void TForm1::keepFrameOnScreen()
 {
     const QRect available = screen()->availableGeometry();

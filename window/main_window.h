@@ -66,6 +66,7 @@ public slots:
 protected:
     // The window has no toolbar menu: the find bar is opened by its key only.
     QMenu *createPopupMenu() override { return nullptr; }
+    void showEvent(QShowEvent *event) override;
 
 private:
     // The tests and benchmarks look at the widgets as a user does.
