@@ -2,8 +2,6 @@
 
 #include "errors.h"
 
-namespace {
-
 int HexDigitValue(char c)
 {
     if (c >= '0' && c <= '9')
@@ -14,8 +12,6 @@ int HexDigitValue(char c)
         return c - 'A' + 10;
     return -1;
 }
-
-} // namespace
 
 int32_t StrToInt(std::string_view text)
 {

@@ -10,3 +10,6 @@
 // must end there. Throws ConversionError naming the whole text otherwise,
 // the empty text included.
 int32_t StrToInt(std::string_view text);
+
+// A hexadecimal digit's value, any letter case; -1 for any other character.
+int HexDigitValue(char c);

@@ -1,19 +1,10 @@
 #include "file_uri.h"
 
+#include "number_conversion.h"
+
 #include <algorithm>
 
 namespace {
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix)
 {
@@ -50,8 +41,8 @@ std::optional<std::string> PathOfUri(std::string_view uri)
     decoded.reserve(path.size());
     for (size_t i = 0; i < path.size(); ++i) {
         if (path[i] == '%' && i + 2 < path.size()) {
-            const int high = HexValue(path[i + 1]);
-            const int low = HexValue(path[i + 2]);
+            const int high = HexDigitValue(path[i + 1]);
+            const int low = HexDigitValue(path[i + 2]);
             if (high >= 0 && low >= 0) {
                 const char byte = char(high * 16 + low);
                 if (byte == '\0')
