@@ -19,22 +19,6 @@ int64_t Nanoseconds(const timespec &time)
     return int64_t(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
 }
 
-FileState StateOf(std::string path)
-{
-    FileState state;
-    struct stat info;
-    if (stat(path.c_str(), &info) == 0) {
-        state.found = true;
-        state.device = info.st_dev;
-        state.inode = info.st_ino;
-        state.size = info.st_size;
-        state.modified = Nanoseconds(info.st_mtim);
-        state.changed = Nanoseconds(info.st_ctim);
-    }
-    state.path = std::move(path);
-    return state;
-}
-
 std::string FolderOf(const std::string &path)
 {
     const size_t slash = path.rfind('/');
@@ -53,13 +37,29 @@ std::string_view ModFolderOf(std::string_view modPath)
 
 } // namespace
 
+FileState FileStateOf(std::string path)
+{
+    FileState state;
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0) {
+        state.found = true;
+        state.device = info.st_dev;
+        state.inode = info.st_ino;
+        state.size = info.st_size;
+        state.modified = Nanoseconds(info.st_mtim);
+        state.changed = Nanoseconds(info.st_ctim);
+    }
+    state.path = std::move(path);
+    return state;
+}
+
 std::vector<FileState> DefinitionFileStates()
 {
     std::vector<FileState> states;
     // The sys folder only as itself: its times change with every file an
     // editor makes in it, its files are looked at one by one.
     const std::optional<std::string> sys = FindModFolder("sys");
-    FileState folder = StateOf(sys.value_or("sys"));
+    FileState folder = FileStateOf(sys.value_or("sys"));
     folder.size = folder.modified = folder.changed = 0;
     states.push_back(std::move(folder));
     // Every entry the scan meets, read or not: one that turns into a FIFO
@@ -68,7 +68,7 @@ std::vector<FileState> DefinitionFileStates()
         DefinitionListing listing = ListDefinitionFiles(pattern);
         states.front().error = states.front().error ? states.front().error : listing.error;
         for (std::string &path : listing.entries)
-            states.push_back(StateOf(std::move(path)));
+            states.push_back(FileStateOf(std::move(path)));
     }
     return states;
 }
@@ -110,7 +110,7 @@ ModInputs IconInputs(std::vector<std::string> iconPaths)
     for (std::string_view icon : iconPaths) {
         if (const std::optional<std::string> file = FindModFile(icon)) {
             folders.insert(FolderOf(*file));
-            inputs.icons.push_back(StateOf(*file));
+            inputs.icons.push_back(FileStateOf(*file));
             continue;
         }
         if (const std::optional<std::string> folder = FindModFolder(ModFolderOf(icon)))

@@ -23,6 +23,10 @@ struct FileState {
     bool operator==(const FileState &) const = default;
 };
 
+// The state of the file at `path` as stat() gives it now; not found when
+// stat() fails.
+FileState FileStateOf(std::string path);
+
 // The working directory's sys folder and its definition files, in reading
 // order.
 std::vector<FileState> DefinitionFileStates();

@@ -38,22 +38,6 @@ std::string NameOf(const std::string &path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-FileState StateOf(const std::string &path)
-{
-    FileState state;
-    state.path = path;
-    struct stat info;
-    if (stat(path.c_str(), &info) == 0) {
-        state.found = true;
-        state.device = info.st_dev;
-        state.inode = info.st_ino;
-        state.size = info.st_size;
-        state.modified = int64_t(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
-        state.changed = int64_t(info.st_ctim.tv_sec) * 1'000'000'000 + info.st_ctim.tv_nsec;
-    }
-    return state;
-}
-
 } // namespace
 
 Workspace::Mod *Workspace::FindMod(const std::string &root)
@@ -195,7 +179,7 @@ void Workspace::ReadDiskFiles(Mod &mod)
     for (const DefinitionListing *listing : {&mod.itemFiles, &mod.combinationFiles})
         for (const std::string &path : listing->entries) {
             Mod::DiskFile file;
-            file.state = StateOf(path);
+            file.state = FileStateOf(path);
             const auto known = mod.disk.find(path);
             if (known != mod.disk.end() && known->second.state == file.state) {
                 kept.emplace(path, std::move(known->second));
