@@ -13,7 +13,8 @@ measure=$(realpath "$3")
 report=$4
 here=$(cd "$(dirname "$0")" && pwd)
 box_caption='Kettrow'
-hang_seconds=30            # no window by then is a hang, not slowness
+# No window (or no end of the check) by then is a hang, not slowness.
+hang_seconds=${KETTROW_HANG_SECONDS:-30}
 memory_bound_mb=1536       # far above any case's need: past it memory is unbounded
 
 # shellcheck source=../endtoend/xserver.sh
@@ -78,7 +79,7 @@ while IFS=$'\t' read -r name unprivileged box; do
         >"$work/$name.check" 2>"$work/$name.check-errors"
     check_status=$?
     set -e
-    read -r check_ms check_kb <"$work/$name.figures" 2>/dev/null || { check_ms=0; check_kb=0; }
+    read -r check_ms check_kb 2>/dev/null <"$work/$name.figures" || { check_ms=0; check_kb=0; }
     check_mb=$(awk -v kb="$check_kb" 'BEGIN { printf "%.1f", kb / 1024 }')
     if [ "$check_status" -ge 124 ]; then
         fail "$name" "--check did not end by itself (status $check_status)"
