@@ -1,5 +1,7 @@
 #include "find_bar.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -9,14 +11,31 @@
 
 #include "translation.h"
 
+namespace {
+
+// The field asks for room for a fair search text but gives it up before the
+// bar would widen the window past a small screen: the bar at its widest
+// (count and "Not found" shown) fits a window 400 logical pixels wide.
+class FindField : public QLineEdit {
+public:
+    QSize sizeHint() const override
+    {
+        QSize hint = QLineEdit::sizeHint();
+        hint.setWidth(std::max(hint.width(), 240));
+        return hint;
+    }
+};
+
+} // namespace
+
 FindBar::FindBar(QWidget *parent) : QWidget(parent)
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(6, 2, 6, 2);
     auto *caption = new QLabel(Translated("FindBar", "Find:"));
-    edit = new QLineEdit;
+    edit = new FindField;
     edit->setClearButtonEnabled(true);
-    edit->setMinimumWidth(240);
+    edit->setMinimumWidth(96);
     edit->setToolTip(Translated("FindBar", "Enter, F3: next; Shift+F3: previous; Esc: close"));
     caption->setBuddy(edit);
     notFound = new QLabel(Translated("FindBar", "Not found"));

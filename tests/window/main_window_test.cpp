@@ -16,6 +16,7 @@
 #include "definitions.h"
 #include "edit_loop.h"
 #include "find_and_keys.h"
+#include "find_bar.h"
 #include "main_window.h"
 #include "mod_folder.h"
 #include "problems_panel.h"
@@ -77,6 +78,11 @@ TEST_F(MainWindowTest, FindBarAndProblemsListInSight)
     // paint.
     QTest::qWait(50);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
+    // The bar at its widest: a text found nowhere shows both the count and
+    // "Not found".
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("nowhere"));
+    ASSERT_TRUE(WindowParts(form).findAndKeys->findBar()->notFoundShown());
+    ASSERT_FALSE(WindowParts(form).findAndKeys->findBar()->countText().isEmpty());
     WindowParts(form).editLoop->showProblems();
     QApplication::processEvents();
 
@@ -94,7 +100,8 @@ TEST_F(MainWindowTest, FindBarAndProblemsListInSight)
         EXPECT_TRUE(part->isVisible());
         const QRect inWindow(part->mapTo(&form, QPoint(0, 0)), part->size());
         EXPECT_TRUE(form.rect().contains(inWindow))
-            << inWindow.y() << " + " << inWindow.height() << " in " << form.height();
+            << inWindow.x() << "," << inWindow.y() << " " << inWindow.width() << " x "
+            << inWindow.height() << " in " << form.width() << " x " << form.height();
         EXPECT_GE(part->height(), part->minimumSizeHint().height());
     }
 }
