@@ -14,7 +14,7 @@ packages=(
     librsvg2-dev                      # draws the metafiles' SVG (QtSvg 6.4 ignores clip-path)
     fonts-urw-base35                  # libwmf refuses every WMF without its font map
     fonts-wine                        # Tahoma with Cyrillic, the font the layout was drawn for
-    xvfb xdotool x11-utils x11-apps imagemagick strace
+    xvfb xdotool x11-utils x11-apps x11-xkb-utils imagemagick strace
     libxcb-damage0-dev                # the window benchmark watches the real program draw its first frame
     locales                           # localedef, for the tests under ru_RU.UTF-8
     desktop-file-utils appstream man-db   # the tests validate the launcher, metainfo and manual page

@@ -17,6 +17,7 @@ fail() { echo "FAIL (back-and-filter): $*" >&2; exit 1; }
 
 mkdir -p "$shots"
 start_xserver
+cyrillic_keyboard
 open_mod_copy "$mod" "$program"
 
 shot() {  # NAME [BEFORE]: the window once painted and idle

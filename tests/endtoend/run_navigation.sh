@@ -18,6 +18,7 @@ fail() { echo "FAIL (navigation): $*" >&2; exit 1; }
 
 mkdir -p "$shots"
 start_xserver
+cyrillic_keyboard
 open_mod_copy "$mod" "$program"
 
 # The views' content starts at (3, 40) of the window; sample mod rows are 50

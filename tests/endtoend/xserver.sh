@@ -84,6 +84,15 @@ start_xserver() {
     export QT_QPA_PLATFORM=xcb
 }
 
+# A Russian group beside the US one, set before the program starts, for the
+# scripts that type Cyrillic: xdotool then reaches each letter through the
+# group. Without it xdotool maps each letter onto a spare key for a moment,
+# and a busy program that reads the keyboard map only after it has been
+# taken back loses the letter.
+cyrillic_keyboard() {
+    setxkbmap -layout us,ru
+}
+
 # Starts program $2 in a copy of mod folder $1 (in the work folder, so that
 # nothing of the original changes), with the arguments after them and its
 # output in $work/kettrow.log; sets `app`, and `window` once its main window
