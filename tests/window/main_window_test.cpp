@@ -77,6 +77,7 @@ TEST_F(MainWindowTest, FindBarAndProblemsListInSight)
     // The frame is known once the window is shown; it fits after its first
     // paint.
     QTest::qWait(50);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
     // The bar at its widest: a text found nowhere shows both the count and
     // "Not found".

@@ -125,9 +125,18 @@ protected:
         for (QChar c : text)
             WindowParts(*form).findAndKeys->findBar()->field()->insert(QString(c));
     }
+    // A key as the user presses it, to the window once it is active: a menu
+    // just closed hands the activation back a moment later, and until then
+    // no widget has the focus and the window's shortcuts do not answer.
     void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
     {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+        if (QApplication::activeWindow() != form.get()) {
+            QApplication::setActiveWindow(form.get());
+            ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        }
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, Qt::Key(key), modifiers);
     }
 
     ModFolder mod;
