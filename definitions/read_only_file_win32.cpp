@@ -25,17 +25,24 @@ ReadOnlyFile::ReadOnlyFile(const std::string &path)
             throw InputOutputError::BrokenLink(error);
         throw InputOutputError(error);
     }
-    handle = file;
+    // A constructor that throws runs no destructor: the handle is closed
+    // here then, or the file stays held (a server would hold one more at
+    // every check, and the file could not be deleted for good meanwhile).
+    auto refuse = [file](const InputOutputError &error) {
+        CloseHandle(file);
+        throw error;
+    };
     BY_HANDLE_FILE_INFORMATION about;
     if (!GetFileInformationByHandle(file, &about))
-        throw InputOutputError(ErrnoOfWindowsError(GetLastError()));
+        refuse(InputOutputError(ErrnoOfWindowsError(GetLastError())));
     if (about.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        throw InputOutputError::NotRegular(S_IFDIR);
+        refuse(InputOutputError::NotRegular(S_IFDIR));
     if (GetFileType(file) != FILE_TYPE_DISK)
-        throw InputOutputError::NotRegular(S_IFCHR);
+        refuse(InputOutputError::NotRegular(S_IFCHR));
     const uint64_t size = (uint64_t(about.nFileSizeHigh) << 32) | about.nFileSizeLow;
     if (size > MaxDefinitionFileSize)
-        throw InputOutputError::FileTooLarge(path, MaxDefinitionFileSize);
+        refuse(InputOutputError::FileTooLarge(path, MaxDefinitionFileSize));
+    handle = file;
 }
 
 ReadOnlyFile::~ReadOnlyFile()
