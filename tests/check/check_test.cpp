@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -16,9 +17,17 @@
 #include "mod_check.h"
 #include "mod_files.h"
 #include "mod_folder.h"
-#include "picture_fixtures.h"
+#include "picture_bytes.h"
+#include "texts.h"
+#include "windows_text.h"
+
+#ifdef _WIN32
+#include "windows_picture_decoder.h"
+using PlatformPictureDecoder = WindowsPictureDecoder;
+#else
 #include "qt_picture_decoder.h"
-#include "translation.h"
+using PlatformPictureDecoder = QtPictureDecoder;
+#endif
 
 namespace fs = std::filesystem;
 
@@ -40,7 +49,7 @@ Report Check(const std::string &folder, const std::string &given = "")
     Report report;
     const fs::path before = fs::current_path();
     fs::current_path(folder);
-    QtPictureDecoder pictures;
+    PlatformPictureDecoder pictures;
     report.status = RunModCheck(given, out, err, pictures);
     fs::current_path(before);
     std::istringstream lines(out.str());
@@ -90,8 +99,8 @@ Files GoodMod()
         {"sys/items.inf", "id=1\r\nname=Stone\r\nicon=gfx\\stone.bmp\r\n"
                           "id=2\r\nname=Leaf\r\nicon=gfx\\leaf.ico\r\n"},
         {"sys/combinations.inf", "combi=start\r\nid=pile\r\nreq=1,2\r\ngen=2,stay\r\n"},
-        {"gfx/stone.bmp", BitmapBytes(QSize(4, 4), Qt::gray)},
-        {"gfx/leaf.ico", IconBytes(QSize(16, 16), Qt::green)},
+        {"gfx/stone.bmp", BitmapBytes(4, 4, 0xA0A0A4)},
+        {"gfx/leaf.ico", IconBytes(16, 16, 0x00FF00)},
     };
 }
 
@@ -185,7 +194,7 @@ std::vector<CheckCase> Cases()
          {Error(items + ":3", "id предмета: «7 » — не число", "item id: '7 ' is not a number"),
           Warning(combinations + ":2", "req=: нет предмета с id=7", "req=: no item with id=7")}},
         {"the rejected text is quoted, Cyrillic included",
-         GoodModWith({{"sys/items_b.inf", "id=" + Cp1251(QStringLiteral("семь")) + "\n"}}),
+         GoodModWith({{"sys/items_b.inf", "id=" + Utf8ToWindows1251("семь") + "\n"}}),
          {Error(itemsB + ":1", "id предмета: «семь» — не число",
                 "item id: 'семь' is not a number")}},
         {"ids outside the table drop their lines until the next id",
@@ -295,8 +304,8 @@ std::vector<CheckCase> Cases()
                        "id=21\nname=NoIcon\nicon=\n"                    // 31-33
                        "id=22\nname=Folder\nicon=gfx\n"},               // 34-36
                       {"sys/combinations.inf", "combi=start\nreq=19\ngen=1\n"},
-                      {"gfx/picture.png", BitmapBytes(QSize(2, 2), Qt::red)},
-                      {"gfx/picture", BitmapBytes(QSize(2, 2), Qt::red)},
+                      {"gfx/picture.png", BitmapBytes(2, 2, 0xFF0000)},
+                      {"gfx/picture", BitmapBytes(2, 2, 0xFF0000)},
                       {"gfx/bad.bmp", bad},
                       {"gfx/bad.ico", bad},
                       {"gfx/bad.emf", bad}}),
@@ -321,7 +330,7 @@ std::vector<CheckCase> Cases()
           Warning(combinations + ":2", "req=: нет предмета с id=19", "req=: no item with id=19")}},
         {"a Cyrillic icon path",
          GoodModWith({{"sys/items_b.inf",
-                       "id=3\nname=x\nicon=" + Cp1251(QStringLiteral("gfx\\камень.bmp")) + "\n"}}),
+                       "id=3\nname=x\nicon=" + Utf8ToWindows1251("gfx\\камень.bmp") + "\n"}}),
          {Warning(itemsB + ":3", "файл иконки не найден: gfx\\камень.bmp",
                   "icon file not found: gfx\\камень.bmp")}},
         {"files named as they are on disk, in the order Windows lists them",
@@ -333,6 +342,8 @@ std::vector<CheckCase> Cases()
           Warning("SYS/ITEMS.INF:1", BeforeFirstIdRu, BeforeFirstIdEn),
           Warning("SYS/Items_B.INF:1", BeforeFirstIdRu, BeforeFirstIdEn),
           Warning("SYS/Combinations.Inf:1", BeforeFirstCombinationRu, BeforeFirstCombinationEn)}},
+#ifndef _WIN32
+        // Windows names are UTF-16: a name cannot hold raw bytes there.
         {"names kept as raw Windows-1251 bytes are printed as UTF-8",
          {{"sys/items_\xCF\xF0\xE5\xE4\xEC\xE5\xF2\xFB.inf", "name=b\nid=1\nname=Stone\nid=1\n"},
           {"sys/items.inf", "name=a\n"}},
@@ -341,6 +352,7 @@ std::vector<CheckCase> Cases()
           Warning("sys/items_Предметы.inf:4",
                   "предмет id=1 уже определён в sys/items_Предметы.inf:2",
                   "item id=1 is already defined at sys/items_Предметы.inf:2")}},
+#endif
         {"a reader's key written otherwise is named, with the key meant",
          GoodModWith(
              {{"sys/items_b.inf", "id=3\nName=Three\nid =4\n name=Four\nnmae=Four\nicn=gfx\\a.bmp\n"
@@ -651,6 +663,10 @@ TEST(ModCheck, SampleModReportsOnlyTheIconItLeavesOutOnPurpose)
     EXPECT_EQ(report.status, 1);
 }
 
+#ifndef _WIN32
+// Only POSIX makes these: Windows folders hold no named pipes, sockets or
+// devices, and its permissions are not these modes.
+
 // What the scan meets in sys that it does not read as a file, and icons that
 // are no files: each named for what it is. A link that cannot be followed is
 // a file the readers cannot open, an error; the rest are passed over.
@@ -697,6 +713,8 @@ TEST(ModCheck, EntriesThatAreNoRegularFileAreNamedForWhatTheyAre)
     EXPECT_EQ(report.status, 1);
 }
 
+#endif
+
 // Beyond the bounds a file is an error at the line where reading stopped,
 // and the check goes on with the next file.
 TEST(ModCheck, FilesBeyondTheBoundsAreErrorsAtTheirLine)
@@ -705,8 +723,14 @@ TEST(ModCheck, FilesBeyondTheBoundsAreErrorsAtTheirLine)
     for (const auto &[path, bytes] : GoodMod())
         mod.Write(path, bytes);
     mod.Write("sys/items_a.inf", "id=3\nname=" + std::string(MaxLineLength, 'x') + "\nid=4\n");
-    mod.Write("sys/items_b.inf", "");
-    std::filesystem::resize_file("sys/items_b.inf", 2ull << 30);
+    {
+        // One byte past the bound, taking no room: a byte written at the
+        // end, where a resize_file on Windows writes every zero before it.
+        std::ofstream big("sys/items_b.inf", std::ios::binary);
+        big.seekp(std::streamoff(MaxDefinitionFileSize));
+        big.put('\0');
+        ASSERT_TRUE(big.good());
+    }
     mod.Write("sys/items_c.inf", "id=1\nid=5\nname=Five\nicon=gfx\\none.bmp\n");
     const Report report = Check(".");
     EXPECT_EQ(
@@ -722,8 +746,13 @@ TEST(ModCheck, FilesBeyondTheBoundsAreErrorsAtTheirLine)
                     "icon file not found: gfx\\none.bmp"),
         }));
     EXPECT_EQ(report.status, 1);
+    // The check holds no file it refused: Windows deletes a file still
+    // open only once it is closed.
+    std::filesystem::remove("sys/items_b.inf");
+    EXPECT_FALSE(std::filesystem::exists("sys/items_b.inf"));
 }
 
+#ifndef _WIN32
 // Only permissions make these faults, and root reads everything: run as
 // another user by the check.unprivileged test.
 TEST(ModCheck, UnreadableFilesAreReportedAndTheCheckGoesOn)
@@ -734,7 +763,7 @@ TEST(ModCheck, UnreadableFilesAreReportedAndTheCheckGoesOn)
     mod.Write("sys/items.inf", "id=1\nname=Locked\n");
     mod.Write("sys/items_b.inf", "id=2\nname=Open\nicon=gfx\\locked.bmp\n");
     mod.Write("sys/combinations.inf", "combi=start\nreq=2\ngen=3\n");
-    mod.Write("gfx/locked.bmp", BitmapBytes(QSize(2, 2), Qt::red));
+    mod.Write("gfx/locked.bmp", BitmapBytes(2, 2, 0xFF0000));
     ASSERT_EQ(chmod("sys/items.inf", 0), 0);
     ASSERT_EQ(chmod("gfx/locked.bmp", 0), 0);
     const std::string denied = std::strerror(EACCES);
@@ -788,5 +817,7 @@ TEST(ModCheck, UnreadableFolderCannotBeChecked)
                                  "unlisted: " + std::strerror(EACCES) + "\n");
     chmod("unlisted", S_IRWXU);
 }
+
+#endif
 
 } // namespace
