@@ -15,8 +15,7 @@ void Put32(std::string &bytes, uint32_t value)
 }
 
 // BITMAPINFOHEADER of an uncompressed bottom-up image.
-void PutInfoHeader(std::string &bytes, int width, int height, int bitsPerPixel,
-                   uint32_t imageSize)
+void PutInfoHeader(std::string &bytes, int width, int height, int bitsPerPixel, uint32_t imageSize)
 {
     Put32(bytes, 40);
     Put32(bytes, uint32_t(width));
