@@ -213,11 +213,19 @@ void ControlSheet::place(const Control *control)
     update(geometry);
 }
 
+// A frame's pen is one pixel at a scale of 1 but wider beyond it, and its
+// outer half then falls outside the frame's rectangle: repainting the
+// rectangle alone leaves that edge behind when the frame goes.
+static QRect WithFramePen(const QRect &area)
+{
+    return area.isNull() ? area : area.adjusted(-1, -1, 1, 1);
+}
+
 void ControlSheet::setMark(const QRect &area)
 {
-    update(marked);
+    update(WithFramePen(marked));
     marked = area;
-    update(marked);
+    update(WithFramePen(marked));
 }
 
 void ControlSheet::clearMark()
@@ -227,9 +235,9 @@ void ControlSheet::clearMark()
 
 void ControlSheet::setFocusRow(const QRect &area)
 {
-    update(focused);
+    update(WithFramePen(focused));
     focused = area;
-    update(focused);
+    update(WithFramePen(focused));
 }
 
 QSize ControlSheet::shownExtent() const
