@@ -528,24 +528,24 @@ void Navigator::goTo(const Stop &stop)
     restorePlace(stop.place);
 }
 
+void Navigator::travel(std::vector<Stop> &from, std::vector<Stop> &to)
+{
+    if (from.empty())
+        return;
+    to.push_back(here());
+    const Stop stop = std::move(from.back());
+    from.pop_back();
+    goTo(stop);
+}
+
 void Navigator::goBack()
 {
-    if (backStops.empty())
-        return;
-    forwardStops.push_back(here());
-    const Stop stop = std::move(backStops.back());
-    backStops.pop_back();
-    goTo(stop);
+    travel(backStops, forwardStops);
 }
 
 void Navigator::goForward()
 {
-    if (forwardStops.empty())
-        return;
-    backStops.push_back(here());
-    const Stop stop = std::move(forwardStops.back());
-    forwardStops.pop_back();
-    goTo(stop);
+    travel(forwardStops, backStops);
 }
 
 void Navigator::clearMark()

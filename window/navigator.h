@@ -227,6 +227,8 @@ private:
     Stop here() const;
     void remember(bool byFind);
     void goTo(const Stop &stop);
+    // To the last stop of `from`, the place left kept on `to`.
+    void travel(std::vector<Stop> &from, std::vector<Stop> &to);
 
     QTabWidget *tabs;
     std::vector<Stop> backStops;
